@@ -1,0 +1,94 @@
+#include "app/program_entry.h"
+
+#include "cli/command_line.h"
+#include "engine/formats.h"
+#include "engine/input_file_list.h"
+#include "platform/instance_lock.h"
+#include "platform/paths.h"
+#include "resources/language.h"
+
+#include <FreeImage.h>
+#include <QStringList>
+
+#include <cstdio>
+#include <cstdlib>
+
+QString configFilePath;
+
+namespace {
+
+int lockHandle = 0;
+
+QStringList ProgramArguments(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+void ShutdownPlatform()
+{
+    FreeImage_DeInitialise();
+}
+
+[[noreturn]] void EndProcess(int exitCode)
+{
+    ReleaseSingleInstanceLock(lockHandle);
+    lockHandle = 0;
+    ShutdownPlatform();
+    std::fflush(stdout);
+    std::exit(exitCode);
+}
+
+// A second copy ends before it reads any parameter. With arguments it says
+// why and fails; a second windowed copy ends silently.
+void TakeSingleInstanceLock(const QString &title, bool hasArguments)
+{
+    lockHandle = AcquireSingleInstanceLock(title);
+    if (lockHandle != 0)
+        return;
+    if (hasArguments)
+        std::fprintf(stderr, "Error: Another copy of %s is running.\n", title.toUtf8().constData());
+    std::exit(hasArguments ? 1 : 0);
+}
+
+} // namespace
+
+void ProgramEntry(int argc, char **argv)
+{
+    const QStringList arguments = ProgramArguments(argc, argv);
+
+    // 1-2. Platform and the product's fixed lists and empty tables.
+    CreateProductLists();
+    AcceptedInputExtensions.clear();
+    InputFileList.clear();
+    InputFormatMap.clear();
+    FormatTable.clear();
+
+    // 3. Single-instance lock named after the product title.
+    TakeSingleInstanceLock(ProductTitle(), !arguments.isEmpty());
+
+    // 4. Image codecs.
+    FreeImage_Initialise(FALSE);
+
+    // 5. The command line ends the process itself unless the window is to start.
+    CommandLineEntry(arguments);
+
+    // 6. Configuration path (creates the two per-user folders).
+    configFilePath = ConfigurationFolder(BrandWord, ProductShortName) + QStringLiteral("config.ini");
+
+    // 7. LoadConfiguration(configFilePath) plugs in here.
+
+    // 8.
+    BuildLanguageTable();
+
+    // 9. LoadBuiltinImages, ScanThemes and LoadThemeImages plug in here.
+
+    // 10-11. CreateMainWindow, FinishMainWindow and RunEventLoop plug in here.
+    std::printf("The window of %s is not available yet.\n", ProductTitle().toUtf8().constData());
+
+    // Shutdown: SaveConfiguration(configFilePath) plugs in here, then the lock
+    // is released and the platform shut down.
+    EndProcess(0);
+}

@@ -1,0 +1,217 @@
+#include "engine/formats.h"
+
+#include "engine/input_file_list.h"
+#include "engine/saving.h"
+#include "platform/paths.h"
+
+#include <QRandomGenerator>
+
+QStringList InputExtensions;
+QStringList OutputExtensions;
+QStringList AcceptedInputExtensions;
+std::map<QString, InputFormatRow> InputFormatMap;
+std::map<QString, FormatTableEntry> FormatTable;
+ConversionJobRecord ConversionJob;
+
+namespace {
+
+struct InputRowData {
+    const char *extension;
+    const char *family;
+    const char *description;
+};
+
+const char *const kCameraRaw = "Camera RAW Image";
+
+const InputRowData kInputRows[] = {
+    {"tga", "tga", "Truevision Targa"},
+    {"targa", "tga", "Truevision Targa"},
+    {"bmp", "bmp", "Windows or OS/2 Bitmap"},
+    {"rle", "bmp", "Windows or OS/2 Bitmap"},
+    {"dib", "bmp", "Windows or OS/2 Bitmap"},
+    {"dds", "dds", "DirectDraw Surface"},
+    {"emf", "emf", "Enhanced Windows Metafile"},
+    {"emz", "emf", "Enhanced Windows Metafile"},
+    {"gif", "gif", "Graphics Interchange Format"},
+    {"hdr", "hdr", "High Dynamic Range Image"},
+    {"hdri", "hdr", "High Dynamic Range Image"},
+    {"ico", "ico", "Windows Icon"},
+    {"jpg", "jpg", "JPEG File Format"},
+    {"jpeg", "jpg", "JPEG File Format"},
+    {"jpe", "jpg", "JPEG File Format"},
+    {"jif", "jpg", "JPEG File Format"},
+    {"pcd", "pcd", "Kodak PhotoCD"},
+    {"pcd1", "pcd", "Kodak PhotoCD"},
+    {"pcds", "pcd", "Kodak PhotoCD"},
+    {"ppcd", "pcd", "Kodak PhotoCD"},
+    {"pcx", "pcx", "Zsoft Paintbrush"},
+    {"pic", "pic", "Macintosh PICT"},
+    {"pict", "pic", "Macintosh PICT"},
+    {"pct", "pic", "Macintosh PICT"},
+    {"png", "png", "Portable Network Graphics"},
+    {"psd", "psd", "Adobe Photoshop"},
+    {"tiff", "tiff", "Tagged Image File Format"},
+    {"tif", "tiff", "Tagged Image File Format"},
+    {"wmf", "wmf", "Windows Metafile"},
+    {"wmz", "wmf", "Windows Metafile"},
+    {"apm", "wmf", "Aldus Placeable Metafile"},
+    {"raw", "raw", kCameraRaw},
+    {"raw1", "raw", kCameraRaw},
+    {"raw2", "raw", kCameraRaw},
+    {"3fr", "raw", "Hasselblad Digital Camera Raw Image"},
+    {"arw", "raw", "Sony Digital Camera Raw Image"},
+    {"sr2", "raw", "Sony Digital Camera Raw Image"},
+    {"srf", "raw", "Sony Digital Camera Raw Image"},
+    {"bay", "raw", "Casio Digital Camera Raw Image"},
+    {"bmq", "raw", "NuCore Raw Image"},
+    {"cap", "raw", "Phase One Digital Camera Raw Image"},
+    {"iiq", "raw", "Phase One Digital Camera Raw Image"},
+    {"eip", "raw", "Phase One Digital Camera Raw Image"},
+    {"cine", "raw", "Phantom Software Raw Image"},
+    {"cr2", "raw", "Canon Digital Camera Raw Image"},
+    {"crw", "raw", "Canon Digital Camera Raw Image"},
+    {"cs1", "raw", "Sinar Capture Shop Raw Image"},
+    {"dc2", "raw", "Kodak Digital Camera Raw Image"},
+    {"dcr", "raw", "Kodak Digital Camera Raw Image"},
+    {"drf", "raw", "Kodak Digital Camera Raw Image"},
+    {"dsc", "raw", "Kodak Digital Camera Raw Image"},
+    {"k25", "raw", "Kodak Digital Camera Raw Image"},
+    {"kc2", "raw", "Kodak Digital Camera Raw Image"},
+    {"kdc", "raw", "Kodak Digital Camera Raw Image"},
+    {"dcs", "raw", "Kodak Digital Camera Raw Image"},
+    {"dng", "raw", "Adobe Digital Negative"},
+    {"erf", "raw", "Epson Digital Camera Raw Image"},
+    {"fff", "raw", "Imacon Digital Camera Raw Image"},
+    {"ia", "raw", "Sinar Raw Image"},
+    {"sti", "raw", "Sinar Capture Shop Raw Image"},
+    {"mdc", "raw", "Minolta Digital Camera Raw Image"},
+    {"mrw", "raw", "Minolta Digital Camera Raw Image"},
+    {"mef", "raw", "Mamiya Digital Camera Raw Image"},
+    {"mos", "raw", "Leaf Raw Image"},
+    {"nef", "raw", "Nikon Digital Camera Raw Image"},
+    {"nrw", "raw", "Nikon Digital Camera Raw Image"},
+    {"orf", "raw", "Olympus Digital Camera Raw Image"},
+    {"pef", "raw", "Pentax Digital Camera Raw Image"},
+    {"ptx", "raw", "Pentax Digital Camera Raw Image"},
+    {"pxn", "raw", "Logitech Digital Camera Raw Image"},
+    {"qtk", "raw", "Apple QuickTake Raw Image"},
+    {"raf", "raw", "Fuji Digital Camera Raw Image"},
+    {"rdc", "raw", "Ricoh Digital Camera Raw Image"},
+    {"rw2", "raw", "Panasonic Digital Camera Raw Image"},
+    {"rwz", "raw", kCameraRaw},
+    {"x3f", "raw", "Sigma Digital Camera Raw Image"},
+    {"ari", "raw", "ARRI Digital Camera Raw Image"},
+    {"r3d", "raw", "RED Digital Camera Raw Image"},
+    {"rwl", "raw", "Leica Digital Camera Raw Image"},
+};
+
+const FormatTableEntry kFormatRows[] = {
+    {0, "bmp", "Windows or OS/2 Bitmap", "1,4,8,16,24,32", &OutputSettings::bmpBpp},
+    {29, "exr", "ILM OpenEXR", "96", &OutputSettings::exrBpp},
+    {25, "gif", "Graphics Interchange Format", "8", &OutputSettings::gifBpp},
+    {26, "hdr", "High Dynamic Range Image", "96", &OutputSettings::hdrBpp},
+    {1, "ico", "Windows Icon", "1,4,8,16,24,32", &OutputSettings::icoBpp},
+    {30, "j2k", "JPEG-2000 Codestream", "8,24,32,48", &OutputSettings::j2kBpp},
+    {3, "jng", "JPEG Network Graphics", "24,32", &OutputSettings::jngBpp},
+    {31, "jp2", "JPEG-2000 File Format", "8,24,32,48", &OutputSettings::jp2Bpp},
+    {2, "jpg", "JPEG File Format", "8,24", &OutputSettings::jpgBpp},
+    {36, "jxr", "JPEG XR Image Format", "1,8,16,24,32,48,96", &OutputSettings::jxrBpp},
+    {7, "pbm", "Portable Bitmap", "1", &OutputSettings::pbmBpp},
+    {32, "pfm", "Portable Floatmap", "96", &OutputSettings::pfmBpp},
+    {11, "pgm", "Portable Greymap", "8", &OutputSettings::pgmBpp},
+    {13, "png", "Portable Network Graphics", "1,4,8,24,32,48", &OutputSettings::pngBpp},
+    {14, "ppm", "Portable Pixelmap", "24,48", &OutputSettings::ppmBpp},
+    {17, "tga", "Truevision Targa", "8,16,24,32", &OutputSettings::tgaBpp},
+    {18, "tiff", "Tagged Image File Format", "1,4,8,24,32,48,96", &OutputSettings::tiffBpp},
+    {19, "wbmp", "Wireless Bitmap", "1", &OutputSettings::wbmpBpp},
+    {35, "webp", "Google WebP Image Format", "24,32", &OutputSettings::webpBpp},
+    {23, "xpm", "X11 Pixmap Format", "24", &OutputSettings::xpmBpp},
+};
+
+} // namespace
+
+void CreateProductLists()
+{
+    // The one place that names the formats this product offers.
+    InputExtensions = {QStringLiteral("tga")};
+    OutputExtensions = {QStringLiteral("jpg")};
+}
+
+void BuildInputFormatMap()
+{
+    InputFormatMap.clear();
+    for (const InputRowData &row : kInputRows)
+        InputFormatMap[QString::fromLatin1(row.extension)] =
+            {QString::fromLatin1(row.family), QString::fromLatin1(row.description)};
+}
+
+void BuildFormatTable()
+{
+    FormatTable.clear();
+    for (const FormatTableEntry &row : kFormatRows)
+        FormatTable[row.extension] = row;
+}
+
+namespace {
+
+void RebuildAcceptedInputExtensions()
+{
+    QString joined;
+    for (const QString &family : InputExtensions)
+        for (const auto &[extension, row] : InputFormatMap)
+            if (row.family == family)
+                joined += extension + QLatin1Char(',');
+    if (joined.endsWith(QLatin1Char(',')))
+        joined.chop(1);
+    AcceptedInputExtensions = joined.split(QLatin1Char(','));
+}
+
+} // namespace
+
+bool IsAcceptedInputFile(const QString &fileName)
+{
+    const qsizetype slash = fileName.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot > slash ? fileName.mid(dot + 1).toLower() : QString();
+    return AcceptedInputExtensions.contains(extension, Qt::CaseSensitive);
+}
+
+int32_t NewRandomNumber()
+{
+    return QRandomGenerator::global()->bounded(1, 100000);
+}
+
+void ResetConversionJob()
+{
+    ConversionJobRecord &job = ConversionJob;
+    job.programFolder = ProgramFolder();
+    job.jobFileName = QStringLiteral("untitled.wyb");
+    job.inputPath.clear();
+    job.commandLineInput.clear();
+    job.relativeFolder.clear();
+    job.outputPath.clear();
+    job.outputFolder.clear();
+    job.randomNumber = NewRandomNumber();
+    job.fileCounter = 1;
+    job.inputFormat.clear();
+    job.inputBpp = 0;
+    job.formatId = 0;
+    job.conversionType.clear();
+    job.outputBpp = 0;
+    job.saveFlags = 0;
+    job.autoBpp = 0;
+    job.rebuildRequest = 0;
+    job.commandLineRun = 0;
+    job.preferencesStartPage = 0;
+    InputFileList.clear();
+    RebuildAcceptedInputExtensions();
+}
+
+void PrepareOutputFormat(const QString &extension)
+{
+    const FormatTableEntry &row = FormatTable.at(extension);
+    ConversionJob.formatId = row.formatId;
+    ConversionJob.outputBpp = Settings.OutputSettings.*row.bppField;
+    ConversionJob.saveFlags = SaveFlags(extension);
+    ConversionJob.autoBpp = ConversionJob.outputBpp == 0 ? 1 : 0;
+}

@@ -1,0 +1,75 @@
+// The product's format lists, the engine's format tables and the job record.
+// The engine is written against these tables; only the two product lists
+// name the formats this product offers.
+#pragma once
+
+#include "engine/settings.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <map>
+
+struct InputFormatRow {
+    QString family;       // extension naming the row's format
+    QString description;
+};
+
+struct FormatTableEntry {
+    int32_t formatId = 0;  // FreeImage format id
+    QString extension;
+    QString description;
+    QString allowedBpp;    // ascending decimal depths separated by ","
+    int32_t OutputSettings::*bppField = nullptr;  // the format's bit-depth setting
+};
+
+extern QStringList InputExtensions;
+extern QStringList OutputExtensions;
+extern QStringList AcceptedInputExtensions;
+extern std::map<QString, InputFormatRow> InputFormatMap;
+extern std::map<QString, FormatTableEntry> FormatTable;
+
+// Fills the product lists; done once at start-up before any mode runs.
+void CreateProductLists();
+void BuildInputFormatMap();
+void BuildFormatTable();
+
+// Lower-cased extension of a file name is one of AcceptedInputExtensions.
+bool IsAcceptedInputFile(const QString &fileName);
+
+struct ConversionJobRecord {
+    QString programFolder;      // ends in "/"
+    QString jobFileName;
+    QString inputPath;
+    QString commandLineInput;
+    QString relativeFolder;
+    QString outputPath;
+    QString outputFolder;       // ends in "/" once validated
+    int32_t randomNumber = 0;   // %rnd%
+    int32_t fileCounter = 0;    // %n%
+    QString inputFormat;
+    int32_t inputBpp = 0;
+    int32_t formatId = 0;
+    QString conversionType;     // output extension, a key of FormatTable
+    int32_t outputBpp = 0;      // 0 = automatic
+    int32_t saveFlags = 0;
+    int8_t autoBpp = 0;
+    int32_t rebuildRequest = 0;
+    int8_t commandLineRun = 0;
+    QString runMode;            // "", "DEBUG" or "T"
+    int32_t resultWidth = 0;
+    int32_t resultHeight = 0;
+    int8_t preferencesStartPage = 0;
+};
+
+extern ConversionJobRecord ConversionJob;
+
+// A new random integer for %rnd%, in 1..99999.
+int32_t NewRandomNumber();
+
+// Resets the job record, empties InputFileList and rebuilds AcceptedInputExtensions.
+void ResetConversionJob();
+
+// Sets formatId, outputBpp, saveFlags and autoBpp for an output extension
+// (one of OutputExtensions; callers refuse any other before calling).
+void PrepareOutputFormat(const QString &extension);

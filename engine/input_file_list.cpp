@@ -1,0 +1,3 @@
+#include "engine/input_file_list.h"
+
+std::map<QString, InputFileEntry> InputFileList;

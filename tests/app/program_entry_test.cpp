@@ -1,0 +1,70 @@
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Sandbox {
+    QTemporaryDir config;
+    QTemporaryDir runtime;
+    QStringList environment() const
+    {
+        return {"XDG_CONFIG_HOME=" + config.path(), "XDG_RUNTIME_DIR=" + runtime.path()};
+    }
+};
+
+// Holds the product's lock from another process, as a running copy does.
+bool HoldLockWithSecondProcess(const Sandbox &box, QProcess &holder)
+{
+    QStringList env = QProcess::systemEnvironment();
+    env << box.environment();
+    holder.setEnvironment(env);
+    const QString lockFile = box.runtime.path() + "/Tovask TGA to JPG 2.7.lock";
+    holder.start("flock", {"--no-fork", "-x", lockFile, "sleep", "30"});
+    if (!holder.waitForStarted())
+        return false;
+    for (int i = 0; i < 100 && !QFile::exists(lockFile); ++i)
+        QThread::msleep(20);
+    QThread::msleep(100);
+    return QFile::exists(lockFile);
+}
+
+} // namespace
+
+TEST(ProgramEntryTest, SecondCopyWithArgumentsFailsWithAnErrorLine)
+{
+    Sandbox box;
+    QProcess holder;
+    ASSERT_TRUE(HoldLockWithSecondProcess(box, holder));
+
+    const ProcessResult withArguments = RunMorvale({"-i", "x.tga"}, box.environment());
+    EXPECT_EQ(withArguments.exitCode, 1);
+    EXPECT_EQ(withArguments.standardOutput, "");
+    EXPECT_EQ(withArguments.standardError, "Error: Another copy of Tovask TGA to JPG 2.7 is running.\n");
+
+    const ProcessResult windowed = RunMorvale({}, box.environment());
+    EXPECT_EQ(windowed.exitCode, 0);
+    EXPECT_EQ(windowed.standardOutput, "");
+    EXPECT_EQ(windowed.standardError, "");
+    // The refused copy never created the configuration folder.
+    EXPECT_TRUE(QDir(box.config.path()).isEmpty());
+
+    holder.kill();
+    holder.waitForFinished();
+    // With the holder gone (killed), the lock is free again.
+    const ProcessResult afterKill = RunMorvale({"--version"}, box.environment());
+    EXPECT_EQ(afterKill.exitCode, 0);
+}
+
+TEST(ProgramEntryTest, CommandLineRunNeverCreatesTheConfigurationFolder)
+{
+    Sandbox box;
+    const ProcessResult run = RunMorvale({"--version"}, box.environment());
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(QDir(box.config.path()).isEmpty());
+}

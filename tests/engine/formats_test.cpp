@@ -1,0 +1,103 @@
+#include "engine/formats.h"
+#include "engine/input_file_list.h"
+
+#include <gtest/gtest.h>
+
+class FormatsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CreateProductLists();
+        BuildInputFormatMap();
+        BuildFormatTable();
+        ResetConversionJob();
+    }
+};
+
+TEST_F(FormatsTest, TablesHoldEveryRow)
+{
+    EXPECT_EQ(InputFormatMap.size(), 79u);
+    EXPECT_EQ(FormatTable.size(), 20u);
+    EXPECT_EQ(InputFormatMap.at("targa").family, "tga");
+    EXPECT_EQ(InputFormatMap.at("targa").description, "Truevision Targa");
+    EXPECT_EQ(InputFormatMap.at("nef").family, "raw");
+    const FormatTableEntry &jpg = FormatTable.at("jpg");
+    EXPECT_EQ(jpg.formatId, 2);
+    EXPECT_EQ(jpg.description, "JPEG File Format");
+    EXPECT_EQ(jpg.allowedBpp, "8,24");
+    EXPECT_EQ(FormatTable.at("tiff").allowedBpp, "1,4,8,24,32,48,96");
+    EXPECT_EQ(FormatTable.at("webp").formatId, 35);
+    BuildFormatTable();
+    EXPECT_EQ(FormatTable.size(), 20u);
+}
+
+TEST_F(FormatsTest, AcceptedInputExtensionsAreExactlyTheTargaFamily)
+{
+    QStringList accepted = AcceptedInputExtensions;
+    accepted.sort();
+    EXPECT_EQ(accepted, QStringList({"targa", "tga"}));
+}
+
+TEST_F(FormatsTest, MembershipLowerCasesTheExtension)
+{
+    EXPECT_TRUE(IsAcceptedInputFile("/pics/photo.TGA"));
+    EXPECT_TRUE(IsAcceptedInputFile("/pics/photo.targa"));
+    EXPECT_FALSE(IsAcceptedInputFile("/pics/photo.tif"));
+    EXPECT_FALSE(IsAcceptedInputFile("/pics.tga/photo"));
+    EXPECT_FALSE(IsAcceptedInputFile("tga"));
+}
+
+TEST_F(FormatsTest, AnEmptyFamilyListGivesOneEmptyEntry)
+{
+    InputExtensions.clear();
+    ResetConversionJob();
+    EXPECT_EQ(AcceptedInputExtensions, QStringList({""}));
+    EXPECT_FALSE(IsAcceptedInputFile("photo.tga"));
+    CreateProductLists();
+}
+
+TEST_F(FormatsTest, ResetRestartsTheCounterAndDrawsANewRandomNumber)
+{
+    ConversionJob.fileCounter = 42;
+    ConversionJob.inputPath = "/x.tga";
+    ConversionJob.runMode = "DEBUG";
+    InputFileList["/x.tga"] = {};
+    bool changed = false;
+    int32_t previous = ConversionJob.randomNumber;
+    for (int i = 0; i < 20 && !changed; ++i) {
+        ResetConversionJob();
+        EXPECT_GE(ConversionJob.randomNumber, 1);
+        EXPECT_LE(ConversionJob.randomNumber, 99999);
+        changed = ConversionJob.randomNumber != previous;
+        previous = ConversionJob.randomNumber;
+    }
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(ConversionJob.fileCounter, 1);
+    EXPECT_TRUE(ConversionJob.inputPath.isEmpty());
+    EXPECT_EQ(ConversionJob.jobFileName, "untitled.wyb");
+    EXPECT_EQ(ConversionJob.runMode, "DEBUG");  // reset leaves the run mode alone
+    EXPECT_TRUE(ConversionJob.programFolder.endsWith('/'));
+    EXPECT_TRUE(InputFileList.empty());
+}
+
+TEST_F(FormatsTest, PreparingTheOutputFormatReadsTheFormatsDepthSetting)
+{
+    LoadDefaultSettings(true);
+    PrepareOutputFormat("jpg");
+    EXPECT_EQ(ConversionJob.formatId, 2);
+    EXPECT_EQ(ConversionJob.outputBpp, 0);
+    EXPECT_EQ(ConversionJob.autoBpp, 1);
+
+    Settings.OutputSettings.jpgBpp = 8;
+    PrepareOutputFormat("jpg");
+    EXPECT_EQ(ConversionJob.outputBpp, 8);
+    EXPECT_EQ(ConversionJob.autoBpp, 0);
+}
+
+TEST_F(FormatsTest, ProductListsOfferOneFormatEach)
+{
+    EXPECT_EQ(InputExtensions, QStringList({"tga"}));
+    EXPECT_EQ(OutputExtensions, QStringList({"jpg"}));
+    for (const QString &extension : OutputExtensions)
+        EXPECT_TRUE(FormatTable.count(extension));
+}

@@ -1,0 +1,131 @@
+#include "engine/formats.h"
+#include "engine/settings.h"
+#include "platform/desktop.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+DesktopSize FullHd() { return {1920, 1080}; }
+DesktopSize Narrow() { return {500, 200}; }
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override { CreateProductLists(); }
+    void TearDown() override { SetDesktopSizeProvider(nullptr); }
+};
+
+// Compares two records field by field through the group structs' members.
+bool SameExceptAspect(SettingsRecord a, SettingsRecord b)
+{
+    a.TransformSettings.keepAspectRatio = b.TransformSettings.keepAspectRatio;
+    a.GeneralSettings.updateDate = b.GeneralSettings.updateDate;
+    a.AdvancedSettings.customTimestamp = b.AdvancedSettings.customTimestamp;
+    return a.GeneralSettings.cfg == b.GeneralSettings.cfg &&
+           a.GeneralSettings.language == b.GeneralSettings.language &&
+           a.GeneralSettings.updateRange == b.GeneralSettings.updateRange &&
+           a.WindowSettings.x == b.WindowSettings.x && a.WindowSettings.y == b.WindowSettings.y &&
+           a.InterfaceSettings.uiTheme == b.InterfaceSettings.uiTheme &&
+           a.OutputSettings.jpgQuality == b.OutputSettings.jpgQuality &&
+           a.OutputSettings.format == b.OutputSettings.format &&
+           a.InputSettings.format == b.InputSettings.format &&
+           a.TransformSettings.imageResizeAlgorithm == b.TransformSettings.imageResizeAlgorithm &&
+           a.WatermarkSettings.text == b.WatermarkSettings.text &&
+           a.WatermarkSettings.fontColors == b.WatermarkSettings.fontColors &&
+           a.AdvancedSettings.filenameMask == b.AdvancedSettings.filenameMask;
+}
+
+} // namespace
+
+TEST_F(SettingsTest, CommandLineAndWindowedDefaultsDifferOnlyInAspectRatio)
+{
+    LoadDefaultSettings(false);
+    const SettingsRecord windowed = Settings;
+    LoadDefaultSettings(true);
+    const SettingsRecord commandLine = Settings;
+    EXPECT_EQ(windowed.TransformSettings.keepAspectRatio, 1);
+    EXPECT_EQ(commandLine.TransformSettings.keepAspectRatio, 0);
+    EXPECT_TRUE(SameExceptAspect(windowed, commandLine));
+}
+
+TEST_F(SettingsTest, DefaultValuesOfEachGroup)
+{
+    LoadDefaultSettings(false);
+    EXPECT_EQ(Settings.GeneralSettings.cfg, 17);
+    EXPECT_EQ(Settings.GeneralSettings.language, "en");
+    EXPECT_EQ(Settings.GeneralSettings.updateRange, UpdateRange::EveryMonth);
+    EXPECT_EQ(Settings.GeneralSettings.saveWindowPosition, 1);
+    EXPECT_EQ(Settings.WindowSettings.width, 510);
+    EXPECT_EQ(Settings.WindowSettings.height, 260);
+    EXPECT_EQ(Settings.InterfaceSettings.uiTheme, "handdrawn");
+    EXPECT_EQ(Settings.InterfaceSettings.uiSize, UiSize::Large);
+    EXPECT_EQ(Settings.InputSettings.format, "tga");
+    EXPECT_EQ(Settings.InputSettings.rawToneMapping, RawToneMapping::Al);
+    EXPECT_EQ(Settings.OutputSettings.format, "jpg");
+    EXPECT_EQ(Settings.OutputSettings.jpgQuality, 95);
+    EXPECT_EQ(Settings.OutputSettings.jpgBpp, 0);
+    EXPECT_EQ(Settings.TransformSettings.imageRotationBackColor, "000000");
+    EXPECT_EQ(Settings.TransformSettings.imageResizeAlgorithm, ImageResizeAlgorithm::Bicubic);
+    EXPECT_FLOAT_EQ(Settings.AdjustmentSettings.imageGamma, 1.0f);
+    EXPECT_EQ(Settings.FrameSettings.solidOpacity, 255);
+    EXPECT_EQ(Settings.WatermarkSettings.fonts, "Arial,Tahoma,Verdana");
+    EXPECT_EQ(Settings.WatermarkSettings.font, "Arial");
+    EXPECT_EQ(Settings.WatermarkSettings.fontSize, 14);
+    EXPECT_EQ(Settings.WatermarkSettings.fontColor, "FFFFFF");
+    EXPECT_EQ(Settings.WatermarkSettings.backOpacity, 1);
+    EXPECT_EQ(Settings.WatermarkSettings.textPosition, WatermarkPosition::BottomRight);
+    EXPECT_EQ(Settings.WatermarkSettings.imageXOffset, 10);
+    EXPECT_EQ(Settings.WatermarkSettings.textScale, 10);
+    EXPECT_TRUE(Settings.WatermarkSettings.text.contains(QStringLiteral("Tovask")));
+    EXPECT_EQ(Settings.AdvancedSettings.filenameMask, "%filename%.%ext%");
+    EXPECT_EQ(Settings.AdvancedSettings.outFoldersHistory, OutFoldersHistory::KeepFolders);
+    EXPECT_EQ(Settings.AdvancedSettings.outFoldersNumber, 5);
+    EXPECT_EQ(Settings.AdvancedSettings.keepSubfolders, 1);
+    EXPECT_EQ(Settings.FileSettings.recentOutFolders, "");
+    EXPECT_EQ(Settings.GeneralSettings.updateDate, Settings.AdvancedSettings.customTimestamp);
+}
+
+TEST_F(SettingsTest, DefaultWindowPositionFollowsTheDesktop)
+{
+    SetDesktopSizeProvider(FullHd);
+    LoadDefaultSettings(false);
+    EXPECT_EQ(Settings.WindowSettings.x, 705);
+    EXPECT_EQ(Settings.WindowSettings.y, 410);
+
+    SetDesktopSizeProvider(Narrow);
+    LoadDefaultSettings(false);
+    EXPECT_EQ(Settings.WindowSettings.x, 100);
+    EXPECT_EQ(Settings.WindowSettings.y, 100);
+}
+
+TEST_F(SettingsTest, NoScreenCountsAsAnEmptyDesktop)
+{
+    // The test process has no GUI application, as a headless command-line run.
+    LoadDefaultSettings(true);
+    EXPECT_EQ(Settings.WindowSettings.x, 100);
+    EXPECT_EQ(Settings.WindowSettings.y, 100);
+}
+
+TEST(UiSizePixelsTest, CodesOutsideTheListMeanSixteen)
+{
+    EXPECT_EQ(UiSizePixels(UiSize::Small), 16);
+    EXPECT_EQ(UiSizePixels(UiSize::Medium), 24);
+    EXPECT_EQ(UiSizePixels(UiSize::Large), 32);
+    EXPECT_EQ(UiSizePixels(UiSize::ExtraLarge), 48);
+    EXPECT_EQ(UiSizePixels(UiSize::Huge), 64);
+    EXPECT_EQ(UiSizePixels(static_cast<UiSize>(7)), 16);
+}
+
+TEST(EnumerationCodesTest, CodesMatchTheStoredIntegers)
+{
+    EXPECT_EQ(static_cast<int>(UpdateRange::Never), 5);
+    EXPECT_EQ(static_cast<int>(TiffCompression::LogLuv), 8);
+    EXPECT_EQ(static_cast<int>(ImageResizeAlgorithm::Lanczos), 5);
+    EXPECT_EQ(static_cast<int>(WatermarkPosition::BottomRight), 8);
+    EXPECT_EQ(static_cast<int>(FontEffect::Strikeout), 2);
+    EXPECT_EQ(static_cast<int>(JpgSaveAs::Progressive), 3);
+    EXPECT_EQ(sizeof(ImageResizeAlgorithm), 1u);
+    EXPECT_EQ(sizeof(UpdateRange), 4u);
+}

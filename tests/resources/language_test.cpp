@@ -1,0 +1,21 @@
+#include "resources/language.h"
+
+#include <gtest/gtest.h>
+
+TEST(VersionTextTest, InsertsDotsAndDropsATrailingZero)
+{
+    EXPECT_EQ(VersionText(270), "2.7");
+    EXPECT_EQ(VersionText(271), "2.7.1");
+    EXPECT_EQ(VersionText(300), "3.0");
+    EXPECT_EQ(ProductTitle(), "Tovask TGA to JPG 2.7");
+}
+
+TEST(FillPlaceholdersTest, FillsNonEmptyValuesInAnyCase)
+{
+    const QString text = "Files converted: %s1% of %s2%";
+    EXPECT_EQ(FillPlaceholders(text, "3", "5"), "Files converted: 3 of 5");
+    EXPECT_EQ(FillPlaceholders(text, "3", ""), "Files converted: 3 of %s2%");
+    EXPECT_EQ(FillPlaceholders("%S1% and %s1%", "x"), "x and x");
+    EXPECT_EQ(FillPlaceholders("%s1%", "%s2%", "y"), "y");
+    EXPECT_EQ(FillPlaceholders("", "x"), "");
+}

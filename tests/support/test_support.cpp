@@ -1,0 +1,32 @@
+#include "support/test_support.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+QString TestDataPath(const QString &relative)
+{
+    return QStringLiteral(MORVALE_TEST_DATA) + QLatin1Char('/') + relative;
+}
+
+ProcessResult RunMorvale(const QStringList &arguments, const QStringList &environment, int timeoutMs)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString &assignment : environment) {
+        const qsizetype eq = assignment.indexOf(QLatin1Char('='));
+        env.insert(assignment.left(eq), assignment.mid(eq + 1));
+    }
+    process.setProcessEnvironment(env);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(QStringLiteral(MORVALE_EXECUTABLE), arguments);
+    ProcessResult result;
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.standardOutput = process.readAllStandardOutput();
+    result.standardError = process.readAllStandardError();
+    return result;
+}

@@ -1,0 +1,20 @@
+// Helpers shared by the test suites.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Path of a file below tests/data.
+QString TestDataPath(const QString &relative);
+
+struct ProcessResult {
+    int exitCode = -1;
+    QByteArray standardOutput;
+    QByteArray standardError;
+};
+
+// Runs the morvale executable with the given arguments and environment
+// additions ("NAME=value"), no standard input, and waits for it.
+ProcessResult RunMorvale(const QStringList &arguments, const QStringList &environment = {},
+                         int timeoutMs = 60000);
