@@ -1,0 +1,16 @@
+#include "engine/console_sink.h"
+
+namespace {
+ConsoleSink currentSink = nullptr;
+}
+
+void SetConsoleSink(ConsoleSink sink)
+{
+    currentSink = sink;
+}
+
+void ConsoleLine(const QString &line)
+{
+    if (currentSink)
+        currentSink(line);
+}
