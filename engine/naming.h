@@ -1,0 +1,21 @@
+// Output file naming from the filename mask.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The placeholders of the mask and the watermark text, in expansion order.
+extern const QStringList PlaceholderList;
+
+// Full output path of the current file (ConversionJob.outputFolder, the
+// relative folder when kept, and the expanded mask).
+QString OutputPathFor();
+
+// The file name the mask gives for the current file.
+QString ExpandFilenameMask();
+
+// Replaces every occurrence of a placeholder (any case) by its value.
+QString ExpandPlaceholder(const QString &text, const QString &placeholder);
+
+// File part of a path without its last extension.
+QString FilenameBase(const QString &path);

@@ -1,0 +1,7 @@
+#include "engine/pipeline.h"
+
+// Filled in with the pipeline stages.
+bool ConvertOneFile()
+{
+    return false;
+}

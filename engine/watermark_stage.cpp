@@ -1,0 +1,7 @@
+#include "engine/watermark_stage.h"
+
+// Pass-through until the drawing layer lands.
+FIBITMAP *WatermarkStage(FIBITMAP *bitmap, int, int)
+{
+    return bitmap;
+}
