@@ -11,6 +11,11 @@ extern const QStringList PlaceholderList;
 // relative folder when kept, and the expanded mask).
 QString OutputPathFor();
 
+// The same path for a file name expanded beforehand, so that a caller that
+// checks the name (IsPlainFileName) composes the path from that very name:
+// the date and time placeholders read the clock on every expansion.
+QString OutputPathFor(const QString &fileName);
+
 // The file name the mask gives for the current file.
 QString ExpandFilenameMask();
 
@@ -19,3 +24,7 @@ QString ExpandPlaceholder(const QString &text, const QString &placeholder);
 
 // File part of a path without its last extension.
 QString FilenameBase(const QString &path);
+
+// True when an expanded name names a file inside its folder: not empty, no
+// "/" (nor NUL), and neither "." nor "..". A mask must not reach other folders.
+bool IsPlainFileName(const QString &name);
