@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 #include <vector>
 
 const QString ProductName = QStringLiteral("Tovask TGA to JPG");
@@ -37,6 +38,15 @@ QString Data(size_t index)
     return QString::fromUtf16(BuiltinLanguageData[index]);
 }
 
+// Ordinal comparison by UTF-16 code unit, as the sorted groups and the key
+// search both require.
+int OrdinalCompare(const QString &a, const QString &b)
+{
+    const std::u16string_view left(reinterpret_cast<const char16_t *>(a.utf16()), size_t(a.size()));
+    const std::u16string_view right(reinterpret_cast<const char16_t *>(b.utf16()), size_t(b.size()));
+    return left.compare(right);
+}
+
 void SortGroup(GroupSlot &group)
 {
     if (group.last < group.first)
@@ -44,16 +54,19 @@ void SortGroup(GroupSlot &group)
     std::vector<QString> combined;
     for (int i = group.first; i <= group.last; ++i)
         combined.push_back(LanguageTable.keys[i]);
+    // The separator sorts below every printable character, so a key comes
+    // before any longer key that starts with it.
     std::sort(combined.begin(), combined.end(),
-              [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseSensitive) < 0; });
-    int previousCode = -1;
+              [](const QString &a, const QString &b) { return OrdinalCompare(a, b) < 0; });
+    // An empty key (code 0) is never indexed, so lookups cannot find it.
+    int previousCode = 0;
     for (int i = group.first; i <= group.last; ++i) {
         const QString &entry = combined[i - group.first];
         const qsizetype cut = entry.indexOf(kSeparator);
         LanguageTable.keys[i] = entry.left(cut);
         LanguageTable.texts[i] = entry.mid(cut + 1);
         const int code = LanguageTable.keys[i].isEmpty() ? 0 : LanguageTable.keys[i].at(0).unicode();
-        if (code != previousCode && code != 0 && code < 256)
+        if (code != previousCode && code < 256)
             group.firstByCharacter[code] = i;
         previousCode = code;
     }
@@ -101,7 +114,7 @@ QString Translate(const QString &group, const QString &key)
         return kNoString;
     const QString groupName = group.toUpper();
     const QString keyName = key.toUpper();
-    if (table.groups[table.currentGroup].name != groupName || table.currentGroup == 0) {
+    if (table.groups[table.currentGroup].name != groupName) {
         table.currentGroup = 0;
         for (size_t g = 1; g < table.groups.size(); ++g) {
             if (table.groups[g].name == groupName) {
@@ -120,7 +133,7 @@ QString Translate(const QString &group, const QString &key)
     if (start == 0)
         return kNoString;
     for (int i = start; i <= slot.last; ++i) {
-        const int order = QString::compare(keyName, table.keys[i], Qt::CaseSensitive);
+        const int order = OrdinalCompare(keyName, table.keys[i]);
         if (order == 0)
             return table.texts[i];
         if (order < 0)
@@ -138,17 +151,20 @@ QString FillPlaceholders(const QString &text, const QString &value1, const QStri
     const QString *values[] = {&value1, &value2, &value3, &value4};
     for (int n = 0; n < 4; ++n) {
         if (!values[n]->isEmpty())
-            result.replace(QStringLiteral("%s%1%").arg(n + 1), *values[n], Qt::CaseInsensitive);
+            result.replace(QStringLiteral("%s") + QString::number(n + 1) + QLatin1Char('%'), *values[n],
+                           Qt::CaseInsensitive);
     }
     return result;
 }
 
 QString VersionText(int number)
 {
+    // A dot goes before the second and the fourth character only where that
+    // character exists, so short numbers get no trailing dot.
     QString text = QString::number(number);
-    if (text.size() >= 1)
+    if (text.size() >= 2)
         text.insert(1, QLatin1Char('.'));
-    if (text.size() >= 3)
+    if (text.size() >= 4)
         text.insert(3, QLatin1Char('.'));
     if (text.endsWith(QLatin1Char('0')))
         text = text.left(3);

@@ -10,6 +10,13 @@ TEST(VersionTextTest, InsertsDotsAndDropsATrailingZero)
     EXPECT_EQ(ProductTitle(), "Tovask TGA to JPG 2.7");
 }
 
+TEST(VersionTextTest, ShortNumbersGetNoTrailingDot)
+{
+    EXPECT_EQ(VersionText(27), "2.7");
+    EXPECT_EQ(VersionText(20), "2.0");
+    EXPECT_EQ(VersionText(5), "5");
+}
+
 TEST(FillPlaceholdersTest, FillsNonEmptyValuesInAnyCase)
 {
     const QString text = "Files converted: %s1% of %s2%";
