@@ -1,0 +1,51 @@
+#include "engine/colour_helpers.h"
+
+#include <cmath>
+
+namespace {
+
+int HexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+// Value of a two-digit hex pair, read up to the first non-digit.
+int HexPair(const QString &text, int from)
+{
+    int value = 0;
+    for (int i = from; i < from + 2; ++i) {
+        const int digit = HexDigit(text.at(i));
+        if (digit < 0)
+            break;
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+} // namespace
+
+QColor HexToColor(const QString &text)
+{
+    if (text.size() != 6)
+        return QColor(0, 0, 0);
+    return QColor(HexPair(text, 0), HexPair(text, 2), HexPair(text, 4));
+}
+
+QColor HexToRgba(const QString &text, int alpha)
+{
+    QColor colour = HexToColor(text);
+    colour.setAlpha(qBound(0, alpha, 255));
+    return colour;
+}
+
+double RoundHalfAway(double x)
+{
+    return x > 0 ? std::floor(x + 0.5) : std::ceil(x - 0.5);
+}

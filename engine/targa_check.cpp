@@ -1,0 +1,178 @@
+#include "engine/targa_check.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int64_t kHeaderSize = 18;
+constexpr int64_t kFooterSize = 26;
+constexpr int64_t kExtensionSize = 495;
+constexpr int64_t kStampOffsetField = 486;
+constexpr char kFooterSignature[] = "TRUEVISION-XFILE.";  // with its NUL: 18 bytes
+
+uint16_t Word(const uint8_t *p) { return uint16_t(p[0] | p[1] << 8); }
+uint32_t Dword(const uint8_t *p) { return uint32_t(Word(p)) | uint32_t(Word(p + 2)) << 16; }
+
+bool IsColourMapped(int type) { return type == 1 || type == 9; }
+bool IsTrueColour(int type) { return type == 2 || type == 10; }
+bool IsGrey(int type) { return type == 3 || type == 11; }
+
+bool DepthFitsType(int type, int depth, int alphaBits)
+{
+    if (IsColourMapped(type))
+        return depth == 8;
+    if (IsTrueColour(type))
+        return depth == 15 || depth == 16 || depth == 24 || depth == 32;
+    if (IsGrey(type))
+        return depth == 8 || (depth == 16 && alphaBits == 8);
+    return false;
+}
+
+bool IsMapEntrySize(int bits) { return bits == 15 || bits == 16 || bits == 24 || bits == 32; }
+
+// Walks the RLE packets of the pixel data: each packet must lie inside the
+// file and no packet may run past the image's last pixel.
+bool RlePixelsFit(void *source, int64_t size, TargaReadAt readAt, int64_t position,
+                  int64_t pixels, int pixelBytes)
+{
+    uint8_t buffer[16384];
+    int64_t bufferStart = 0;
+    int64_t bufferLength = 0;
+    while (pixels > 0) {
+        if (position >= size)
+            return false;
+        if (position < bufferStart || position >= bufferStart + bufferLength) {
+            bufferStart = position;
+            bufferLength = size - position < int64_t(sizeof buffer) ? size - position
+                                                                    : int64_t(sizeof buffer);
+            if (!readAt(source, bufferStart, buffer, bufferLength))
+                return false;
+        }
+        const uint8_t packet = buffer[position - bufferStart];
+        const int64_t count = (packet & 0x7f) + 1;
+        if (count > pixels)
+            return false;
+        position += 1 + (packet & 0x80 ? 1 : count) * pixelBytes;
+        if (position > size)
+            return false;
+        pixels -= count;
+    }
+    return true;
+}
+
+// A TGA 2.0 footer, when present, must point at an extension area and a
+// postage stamp that lie inside the file.
+bool FooterFits(void *source, int64_t size, TargaReadAt readAt, int pixelBytes)
+{
+    if (size < kHeaderSize + kFooterSize)
+        return true;
+    uint8_t footer[kFooterSize];
+    if (!readAt(source, size - kFooterSize, footer, kFooterSize))
+        return false;
+    if (std::memcmp(footer + 8, kFooterSignature, sizeof kFooterSignature) != 0)
+        return true;
+    const int64_t extension = Dword(footer);
+    if (extension == 0)
+        return true;
+    if (extension < kHeaderSize || extension + kExtensionSize > size - kFooterSize)
+        return false;
+    uint8_t field[4];
+    if (!readAt(source, extension + kStampOffsetField, field, 4))
+        return false;
+    const int64_t stamp = Dword(field);
+    if (stamp == 0)
+        return true;
+    uint8_t stampSize[2];
+    if (stamp < kHeaderSize || !readAt(source, stamp, stampSize, 2))
+        return false;
+    return stamp + 2 + int64_t(stampSize[0]) * stampSize[1] * pixelBytes <= size;
+}
+
+struct MemoryBlock {
+    const uint8_t *data;
+    int64_t size;
+};
+
+bool ReadMemoryAt(void *source, int64_t offset, void *buffer, int64_t length)
+{
+    const auto *block = static_cast<const MemoryBlock *>(source);
+    if (offset < 0 || length < 0 || offset > block->size || length > block->size - offset)
+        return false;
+    std::memcpy(buffer, block->data + offset, size_t(length));
+    return true;
+}
+
+} // namespace
+
+bool IsRleTarga(const TargaLayout &layout) { return layout.imageType >= 9; }
+int TargaAlphaBits(const TargaLayout &layout) { return layout.descriptor & 0x0f; }
+bool TargaTopToBottom(const TargaLayout &layout) { return layout.descriptor & 0x20; }
+bool TargaRightToLeft(const TargaLayout &layout) { return layout.descriptor & 0x10; }
+
+bool CheckTarga(void *source, int64_t size, TargaReadAt readAt, TargaLayout *layout)
+{
+    uint8_t header[kHeaderSize];
+    if (size < kHeaderSize || !readAt(source, 0, header, kHeaderSize))
+        return false;
+    TargaLayout found;
+    found.imageType = header[2];
+    found.width = Word(header + 12);
+    found.height = Word(header + 14);
+    found.depth = header[16];
+    found.descriptor = header[17];
+    const int idLength = header[0];
+    const int mapType = header[1];
+    const int mapFirst = Word(header + 3);
+    const int mapLength = Word(header + 5);
+    const int mapEntryBits = header[7];
+
+    if (found.width == 0 || found.height == 0)
+        return false;
+    if (!DepthFitsType(found.imageType, found.depth, TargaAlphaBits(found)))
+        return false;
+    if (mapType > 1 || (IsColourMapped(found.imageType) && mapType != 1))
+        return false;
+    int64_t mapBytes = 0;
+    if (mapType == 1) {
+        if (mapLength == 0 || !IsMapEntrySize(mapEntryBits))
+            return false;
+        if (IsColourMapped(found.imageType) && mapFirst + mapLength > 256)
+            return false;
+        mapBytes = int64_t(mapLength) * ((mapEntryBits + 7) / 8);
+    }
+    found.pixelOffset = kHeaderSize + idLength + mapBytes;
+    if (found.pixelOffset > size)
+        return false;
+
+    const int pixelBytes = (found.depth + 7) / 8;
+    const int64_t pixels = int64_t(found.width) * found.height;
+    const bool pixelsFit = IsRleTarga(found)
+        ? RlePixelsFit(source, size, readAt, found.pixelOffset, pixels, pixelBytes)
+        : found.pixelOffset + pixels * pixelBytes <= size;
+    if (!pixelsFit || !FooterFits(source, size, readAt, pixelBytes))
+        return false;
+    if (layout)
+        *layout = found;
+    return true;
+}
+
+bool ReadFileAt(void *file, int64_t offset, void *buffer, int64_t length)
+{
+    FILE *stream = static_cast<FILE *>(file);
+    return fseeko(stream, offset, SEEK_SET) == 0
+        && fread(buffer, 1, size_t(length), stream) == size_t(length);
+}
+
+bool CheckTargaFile(FILE *file, TargaLayout *layout)
+{
+    if (fseeko(file, 0, SEEK_END) != 0)
+        return false;
+    const int64_t size = ftello(file);
+    return size >= 0 && CheckTarga(file, size, ReadFileAt, layout);
+}
+
+bool CheckTargaMemory(const uint8_t *data, int64_t size, TargaLayout *layout)
+{
+    MemoryBlock block{data, size};
+    return CheckTarga(&block, size, ReadMemoryAt, layout);
+}

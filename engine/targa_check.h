@@ -1,0 +1,34 @@
+// Structural check of a Targa file before any decoder sees it: the header, the
+// ID field, the colour map and the pixel data size (RLE packets are walked, not
+// decoded). Nothing is allocated for pixels.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+struct TargaLayout {
+    int imageType = 0;     // 1, 2, 3 raw; 9, 10, 11 RLE
+    int width = 0;
+    int height = 0;
+    int depth = 0;         // bits per pixel
+    int descriptor = 0;    // alpha bits (low nibble) and origin (bits 4, 5)
+    int64_t pixelOffset = 0;
+};
+
+bool IsRleTarga(const TargaLayout &layout);
+int TargaAlphaBits(const TargaLayout &layout);
+bool TargaTopToBottom(const TargaLayout &layout);
+bool TargaRightToLeft(const TargaLayout &layout);
+
+// Reads exactly length bytes at offset; false when the source ends first.
+using TargaReadAt = bool (*)(void *source, int64_t offset, void *buffer, int64_t length);
+
+// True when the file is consistent and complete; fills layout when given.
+bool CheckTarga(void *source, int64_t size, TargaReadAt readAt, TargaLayout *layout);
+
+// The same over an open file (its position is left undefined) or a memory block.
+bool CheckTargaFile(FILE *file, TargaLayout *layout);
+bool CheckTargaMemory(const uint8_t *data, int64_t size, TargaLayout *layout);
+
+// Reads from an open file at an offset (the callback the file check uses).
+bool ReadFileAt(void *file, int64_t offset, void *buffer, int64_t length);
