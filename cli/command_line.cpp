@@ -1,11 +1,65 @@
 #include "cli/command_line.h"
 
+#include "cli/arguments.h"
+#include "cli/command_line_run.h"
+#include "cli/help_output.h"
+#include "cli/option_parser.h"
 #include "engine/formats.h"
 #include "engine/settings.h"
+#include "platform/console.h"
 #include "resources/language.h"
 
-#include <cstdio>
 #include <cstdlib>
+
+namespace {
+
+[[noreturn]] void EndConsole(ExitCode code)
+{
+    ReleaseConsole();
+    std::exit(code);
+}
+
+// Runs one console output framed by the title and the release.
+[[noreturn]] void ConsoleOutput(void (*print)())
+{
+    SetConsoleTitle(ProductTitle());
+    print();
+    EndConsole(ExitSuccess);
+}
+
+[[noreturn]] void ReportParseError(const ParseOutcome &outcome)
+{
+    SetConsoleTitle(ProductTitle());
+    ConsoleError("Error: " + outcome.error);
+    if (outcome.pause)
+        WaitForKeyPress();
+    EndConsole(ExitParseError);
+}
+
+[[noreturn]] void RunConversion(const ParseOutcome &outcome)
+{
+    SetConsoleTitle(ProductTitle());
+    if (!outcome.quiet)
+        PrintBanner();
+    const bool converted = CommandLineRun(outcome.quiet);
+    if (outcome.pause) {
+        ConsolePrint(QStringLiteral("Press any key to exit."));
+        WaitForKeyPress();
+    }
+    EndConsole(converted ? ExitSuccess : ExitFailure);
+}
+
+void PrintUninstallUnavailable()
+{
+    ConsolePrint(QStringLiteral("The uninstall window is not available in this build."));
+}
+
+void PrintScreenshotUnavailable()
+{
+    ConsolePrint(QStringLiteral("The screenshot mode is not available in this build."));
+}
+
+} // namespace
 
 void CommandLineEntry(const QStringList &arguments)
 {
@@ -16,10 +70,22 @@ void CommandLineEntry(const QStringList &arguments)
     ResetConversionJob();
     LoadDefaultSettings(true);
     BuildLanguageTable();
-    // The option parser and the console run plug in here.
-    std::printf("%s\n", ProductTitle().toUtf8().constData());
-    std::printf("Engine tables built: %zu input extensions, %zu output formats.\n",
-                InputFormatMap.size(), FormatTable.size());
-    std::fflush(stdout);
-    std::exit(0);
+
+    // These switches count only as the first argument.
+    const QString first = ArgOption(arguments, 0);
+    if (first == QLatin1String("-U"))
+        ConsoleOutput(PrintUninstallUnavailable);
+    if (first == QLatin1String("-T"))
+        ConsoleOutput(PrintScreenshotUnavailable);
+    if (first == QLatin1String("-V") || first == QLatin1String("--VERSION"))
+        ConsoleOutput(PrintVersion);
+    if (first == QLatin1String("-H") || first == QLatin1String("-?") || first == QLatin1String("--HELP"))
+        ConsoleOutput(PrintHelp);
+
+    const ParseOutcome outcome = ParseArguments(arguments);
+    if (!outcome.error.isEmpty())
+        ReportParseError(outcome);
+    if (ConversionJob.commandLineRun)
+        RunConversion(outcome);
+    // No input option and no error: the windowed mode starts.
 }

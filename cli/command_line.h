@@ -3,6 +3,13 @@
 
 #include <QStringList>
 
+// Exit codes of a command-line run.
+enum ExitCode : int {
+    ExitSuccess = 0,     // converted, help, version
+    ExitFailure = 1,     // a validation error or "Conversion stopped"
+    ExitParseError = 2,  // the arguments or the profile could not be read
+};
+
 // Decides between the two modes. Returns only when the windowed mode is to
 // start; on every other path it ends the process with the run's exit code.
 void CommandLineEntry(const QStringList &arguments);

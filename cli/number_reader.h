@@ -1,0 +1,14 @@
+// Number values of options: integers in decimal, "$" hexadecimal or "%"
+// binary; decimals with infinities and NaN by name.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+// Leading blanks and tabs, an optional sign, then digits up to the first
+// other character. No digits give 0; the result wraps to 32 bits.
+int32_t ReadInteger(const QString &text);
+
+// "+Infinity", "-Infinity" and "NaN" (any case) by name; otherwise the longest
+// readable floating-point prefix ("." as decimal point), 0 when none.
+float ReadDecimal(const QString &text);

@@ -1,0 +1,103 @@
+#include "cli/option_parser.h"
+
+#include "cli/arguments.h"
+#include "cli/number_reader.h"
+#include "cli/option_table.h"
+#include "resources/ini_file.h"
+
+namespace {
+
+const QString kIncorrectParameters = QStringLiteral("Incorrect number of parameters");
+const QString kInvalidProfile = QStringLiteral("Invalid profile file");
+
+// Stores a value already freed of its command-line or profile wrapping.
+void StoreValue(const OptionRow &row, const QString &value)
+{
+    switch (row.kind) {
+    case ValueKind::Integer:
+        StoreCode(row.field, ReadInteger(value));
+        break;
+    case ValueKind::Decimal:
+        StoreDecimal(row.field, ReadDecimal(value));
+        break;
+    case ValueKind::Keyword:
+        StoreCode(row.field, LookupKeyword(*row.keywords, TrimBlanks(value)));
+        break;
+    default:
+        StoreText(row.field, value);
+        break;
+    }
+}
+
+// Handles the option at index; returns the error text, empty when none.
+QString ParseOption(const OptionRow &row, const QStringList &arguments, qsizetype &index)
+{
+    ApplyFixedValues(row);
+    switch (row.kind) {
+    case ValueKind::Flag:
+    case ValueKind::Switch:
+        return {};
+    case ValueKind::Path:
+    case ValueKind::Word: {
+        // The short form takes the next argument; the long form its own "=" part.
+        if (ArgOption(arguments, index) != QLatin1String(row.longName))
+            ++index;
+        QString value = ArgValue(arguments, index);
+        if (value.isEmpty() || value.startsWith(QLatin1Char('-')))
+            return kIncorrectParameters;
+        if (row.kind == ValueKind::Path)
+            value = QuoteJoin(arguments, index, value);
+        StoreText(row.field, StripQuotes(value));
+        return {};
+    }
+    default:
+        break;
+    }
+    QString value = ArgValue(arguments, index);
+    if (value.isEmpty() || value.startsWith(QLatin1String("--")))
+        return kIncorrectParameters;
+    if (row.kind == ValueKind::Text || row.kind == ValueKind::Mask || row.kind == ValueKind::ProfilePath)
+        value = StripQuotes(QuoteJoin(arguments, index, value));
+    if (row.kind == ValueKind::ProfilePath)
+        return ReadProfile(value) ? QString() : kInvalidProfile;
+    StoreValue(row, value);
+    return {};
+}
+
+} // namespace
+
+ParseOutcome ParseArguments(const QStringList &arguments)
+{
+    RunSwitches = {};
+    ParseOutcome outcome;
+    for (qsizetype i = 0; i < arguments.size() && outcome.error.isEmpty(); ++i) {
+        const OptionRow *row = FindOption(ArgOption(arguments, i));
+        if (row)
+            outcome.error = ParseOption(*row, arguments, i);
+    }
+    outcome.quiet = RunSwitches.quiet != 0;
+    outcome.pause = RunSwitches.pause != 0;
+    return outcome;
+}
+
+bool ReadProfile(const QString &path)
+{
+    IniDocument document;
+    if (path.isEmpty() || !ReadIniFile(path, document))
+        return false;
+    const IniGroup *group = FindIniGroup(document, QStringLiteral("CLI"));
+    if (!group)
+        return true;
+    for (const IniKey &key : group->keys) {
+        const OptionRow *row = FindProfileKey(key.name.toUpper());
+        if (!row)
+            continue;
+        ApplyFixedValues(*row);
+        if (row->kind == ValueKind::Flag)
+            continue;
+        // Texts keep their quotes; the mask loses them.
+        const QString value = row->kind == ValueKind::Mask ? StripQuotes(key.value) : TrimBlanks(key.value);
+        StoreValue(*row, value);
+    }
+    return true;
+}

@@ -1,0 +1,76 @@
+// Every command-line option and profile key: its names, the kind of value it
+// takes and the fields it sets.
+#pragma once
+
+#include "cli/keywords.h"
+#include "engine/settings.h"
+
+#include <QString>
+#include <span>
+#include <variant>
+
+enum class ValueKind {
+    Flag,         // no value; sets its fixed fields
+    Switch,       // a run switch: a flag the profile does not read
+    Integer,      // "=" value read as a 32-bit integer
+    Decimal,      // "=" value read as a single-precision number
+    Keyword,      // "=" value looked up in the row's keyword list
+    Text,         // "=" value, quote-joined, quotes removed
+    Mask,         // as Text; in a profile its quotes are removed too
+    Path,         // separate value, quote-joined
+    Word,         // separate value, not joined
+    ProfilePath,  // "=" value naming a profile file, applied at once
+};
+
+// Any field an option can write.
+using FieldPointer = std::variant<std::monostate, int8_t *, int32_t *, LocalSeconds *, float *, QString *,
+                                  DdsLoadAs *, FrameLoading *, RawLoadAs *, RawToneMapping *,
+                                  BmpCompression *, BmpColorTable *, ExrCompression *, JpgChroma *,
+                                  JpgSaveAs *, PngCompression *, TgaCompression *, TiffCompression *,
+                                  TiffColorModel *, ImageRotationType *, SizeUnit *, ImageResizeType *,
+                                  ImageResizeAlgorithm *, DoFrame *, DoWatermark *, FontStyle *,
+                                  FontEffect *, TextAlignment *, WatermarkBoundary *,
+                                  WatermarkPosition *, WatermarkSize *, FileTimestamp *>;
+
+// A field set to a fixed code (or text) whenever its option is met.
+struct FixedValue {
+    FieldPointer field;
+    int code = 1;
+    const char *text = nullptr;
+};
+
+struct OptionRow {
+    const char *shortName;   // "-I", or nullptr
+    const char *longName;    // "--INPUT"
+    ValueKind kind;
+    FieldPointer field;      // receives the option's value
+    const KeywordList *keywords = nullptr;
+    FixedValue fixed[2] = {};
+    const char *profileName = nullptr;  // the profile key where it is spelt otherwise
+};
+
+// The quiet and pause switches of one command line.
+struct RunSwitchRecord {
+    int8_t quiet = 0;
+    int8_t pause = 0;
+};
+extern RunSwitchRecord RunSwitches;
+
+extern const std::span<const OptionRow> OptionTable;
+
+// The row whose short or long name equals an upper-case option name.
+const OptionRow *FindOption(const QString &name);
+
+// The row a profile key (upper case) names; nullptr for keys the profile ignores.
+const OptionRow *FindProfileKey(const QString &key);
+
+// The key that names a row in a profile; empty when the profile does not read it.
+QString ProfileKeyOf(const OptionRow &row);
+
+// Store a number (or keyword code), a decimal or a text in a field.
+void StoreCode(const FieldPointer &field, int64_t code);
+void StoreDecimal(const FieldPointer &field, float value);
+void StoreText(const FieldPointer &field, const QString &text);
+
+// Sets the row's fixed fields.
+void ApplyFixedValues(const OptionRow &row);
