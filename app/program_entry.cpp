@@ -5,6 +5,7 @@
 #include "engine/input_file_list.h"
 #include "platform/instance_lock.h"
 #include "platform/paths.h"
+#include "resources/configuration.h"
 #include "resources/language.h"
 
 #include <FreeImage.h>
@@ -78,7 +79,8 @@ void ProgramEntry(int argc, char **argv)
     // 6. Configuration path (creates the two per-user folders).
     configFilePath = ConfigurationFolder(BrandWord, ProductShortName) + QStringLiteral("config.ini");
 
-    // 7. LoadConfiguration(configFilePath) plugs in here.
+    // 7. Settings from config.ini; defaults when there is none.
+    LoadConfiguration(configFilePath);
 
     // 8.
     BuildLanguageTable();
@@ -88,7 +90,8 @@ void ProgramEntry(int argc, char **argv)
     // 10-11. CreateMainWindow, FinishMainWindow and RunEventLoop plug in here.
     std::printf("The window of %s is not available yet.\n", ProductTitle().toUtf8().constData());
 
-    // Shutdown: SaveConfiguration(configFilePath) plugs in here, then the lock
+    // Shutdown: the configuration is saved (a failure is silent), then the lock
     // is released and the platform shut down.
+    SaveConfiguration(configFilePath);
     EndProcess(0);
 }

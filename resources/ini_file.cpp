@@ -95,6 +95,15 @@ qsizetype SkipSpaceAndSign(QStringView text, bool &negative)
     return i;
 }
 
+// A line break inside a name or value would end its line early and let the
+// rest read as other keys or groups; it is written as a space instead.
+QString OnOneLine(QString text)
+{
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
 } // namespace
 
 IniDocument ParseIniText(const QByteArray &bytes)
@@ -237,9 +246,9 @@ QByteArray FormatIniText(const IniDocument &document)
     QString text;
     text += QStringLiteral("\r\n");
     for (const IniGroup &group : document.groups) {
-        text += QLatin1Char('[') + group.name + QStringLiteral("]\r\n");
+        text += QLatin1Char('[') + OnOneLine(group.name) + QStringLiteral("]\r\n");
         for (const IniKey &key : group.keys)
-            text += key.name + QStringLiteral(" = ") + key.value + QStringLiteral("\r\n");
+            text += OnOneLine(key.name) + QStringLiteral(" = ") + OnOneLine(key.value) + QStringLiteral("\r\n");
         text += QStringLiteral("; \r\n");
     }
     return Utf8Bom + text.toUtf8();

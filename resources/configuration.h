@@ -1,0 +1,17 @@
+// config.ini: every field of Settings, kept between windowed runs.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+// The configuration format this program writes into "CFG".
+inline constexpr int32_t CurrentConfigurationVersion = 17;
+
+// Reads the file into Settings. A file that cannot be opened gives the windowed
+// defaults; a key missing from an existing file gives its load default. Older
+// formats are migrated.
+void LoadConfiguration(const QString &path);
+
+// Writes all of Settings to the file, replacing it only once the new text is
+// complete. False when it cannot be written; the old file is then left as it was.
+bool SaveConfiguration(const QString &path);
