@@ -3,5 +3,7 @@
 
 #include <FreeImage.h>
 
-// W and H are the picture's size after the resize stage.
+// W and H are the picture's size after the resize stage. Any frame setting
+// widens the picture to 24 bits; a solid frame is then blended over its
+// outer band with the frame's opacity.
 FIBITMAP *FrameStage(FIBITMAP *bitmap, int W, int H);

@@ -1,0 +1,8 @@
+// Fonts and text drawing need a Qt GUI application object.
+#pragma once
+
+// Creates an offscreen QGuiApplication when no application object exists yet,
+// so no display is ever needed. Call it on the main thread, before any thread
+// draws text. True when a GUI application is available afterwards (false only
+// when another kind of application object was created first).
+bool EnsureGuiApplication();
