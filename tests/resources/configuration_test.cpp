@@ -363,7 +363,8 @@ TEST_F(ConfigurationTest, AProcessKilledDuringASaveLeavesACompleteFile)
         const QByteArray bytes = ReadBytes(path);
         sawANewSave = sawANewSave || bytes != first;
         ASSERT_TRUE(bytes.endsWith("\r\n; \r\n")) << "round " << round;
-        const QString *folders = FindIniValue(ParseIniText(bytes), "File", "Recent Out Folders");
+        const IniDocument document = ParseIniText(bytes);
+        const QString *folders = FindIniValue(document, "File", "Recent Out Folders");
         ASSERT_NE(folders, nullptr) << "round " << round;
         EXPECT_TRUE(complete.contains(*folders)) << "round " << round;
     }
