@@ -1,7 +1,117 @@
 #include "engine/pipeline.h"
 
-// Filled in with the pipeline stages.
+#include "engine/bit_depth.h"
+#include "engine/colour_stages.h"
+#include "engine/formats.h"
+#include "engine/frame_stage.h"
+#include "engine/naming.h"
+#include "engine/saving.h"
+#include "engine/settings.h"
+#include "engine/targa_check.h"
+#include "engine/transforms.h"
+#include "engine/watermark_stage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// Formats whose decoder must not see a file before our own structural check.
+struct GuardedLoader {
+    FREE_IMAGE_FORMAT format;
+    FIBITMAP *(*load)(FILE *file, int formatId);
+};
+
+const GuardedLoader kGuardedLoaders[] = {
+    {FIF_TARGA, LoadCheckedTargaFile},
+};
+
+// FreeImage format id of the job's input family, through the format tables.
+int InputFormatId()
+{
+    const QString &chosen = ConversionJob.inputFormat.isEmpty() ? Settings.InputSettings.format
+                                                                : ConversionJob.inputFormat;
+    const auto row = InputFormatMap.find(chosen);
+    const QString family = row == InputFormatMap.end() ? chosen : row->second.family;
+    const auto format = FormatTable.find(family);
+    if (format != FormatTable.end())
+        return format->second.formatId;
+    return FreeImage_GetFIFFromFilename(QFile::encodeName(family).constData());
+}
+
+FIBITMAP *LoadInput(const QString &path)
+{
+    const int formatId = InputFormatId();
+    if (formatId < 0)
+        return nullptr;
+    FILE *file = fopen(QFile::encodeName(path).constData(), "rb");
+    if (!file)
+        return nullptr;
+    FIBITMAP *bitmap = nullptr;
+    bool guarded = false;
+    for (const GuardedLoader &loader : kGuardedLoaders)
+        if (loader.format == formatId) {
+            bitmap = loader.load(file, formatId);
+            guarded = true;
+        }
+    if (!guarded) {
+        FreeImageIO io = StdioFreeImageIO();
+        bitmap = FreeImage_LoadFromHandle(FREE_IMAGE_FORMAT(formatId), &io, file, 0);
+    }
+    fclose(file);
+    return bitmap;
+}
+
+// The output is refused when the mask's name would leave its folder or when
+// the path names the input file itself.
+bool MayWrite(const QString &fileName, const QString &outputPath)
+{
+    return IsPlainFileName(fileName) && !IsSameFile(outputPath, ConversionJob.inputPath);
+}
+
+bool MakeOutputFolder(const QString &outputPath)
+{
+    if (!Settings.AdvancedSettings.keepSubfolders || ConversionJob.relativeFolder.isEmpty())
+        return true;
+    return QDir().mkpath(QFileInfo(outputPath).path());
+}
+
+} // namespace
+
 bool ConvertOneFile()
 {
-    return false;
+    FIBITMAP *bitmap = LoadInput(ConversionJob.inputPath);
+    if (!bitmap)
+        return false;
+    ConversionJob.inputBpp = int32_t(FreeImage_GetBPP(bitmap));
+    if (FreeImage_GetWidth(bitmap) == 0 || FreeImage_GetHeight(bitmap) == 0) {
+        FreeImage_Unload(bitmap);
+        return false;
+    }
+
+    bitmap = RotateStage(bitmap);
+    bitmap = ResizeStage(bitmap, int(FreeImage_GetWidth(bitmap)), int(FreeImage_GetHeight(bitmap)));
+    const int width = bitmap ? int(FreeImage_GetWidth(bitmap)) : 0;
+    const int height = bitmap ? int(FreeImage_GetHeight(bitmap)) : 0;
+    FlipStage(bitmap);
+    bitmap = ColourAdjustStage(bitmap);
+    bitmap = GreyscaleStage(bitmap);
+    bitmap = ThresholdStage(bitmap);
+    bitmap = FrameStage(bitmap, width, height);
+    bitmap = WatermarkStage(bitmap, width, height);
+    bitmap = SetBitDepth(bitmap);
+
+    ConversionJob.resultWidth = width;
+    ConversionJob.resultHeight = height;
+    const QString fileName = ExpandFilenameMask();
+    ConversionJob.outputPath = OutputPathFor(fileName);
+    const QString &outputPath = ConversionJob.outputPath;
+
+    const bool saved = bitmap && MayWrite(fileName, outputPath) && MakeOutputFolder(outputPath)
+        && SaveBitmapAtomically(bitmap, ConversionJob.formatId, ConversionJob.saveFlags,
+                                outputPath);
+    if (bitmap)
+        FreeImage_Unload(bitmap);
+    return saved;
 }

@@ -1,5 +1,7 @@
 #include "engine/targa_check.h"
 
+#include "engine/grey_alpha.h"
+
 #include <cstring>
 
 namespace {
@@ -102,6 +104,23 @@ bool ReadMemoryAt(void *source, int64_t offset, void *buffer, int64_t length)
     return true;
 }
 
+unsigned StdioRead(void *buffer, unsigned size, unsigned count, fi_handle handle)
+{
+    return unsigned(fread(buffer, size, count, static_cast<FILE *>(handle)));
+}
+
+unsigned StdioWrite(void *buffer, unsigned size, unsigned count, fi_handle handle)
+{
+    return unsigned(fwrite(buffer, size, count, static_cast<FILE *>(handle)));
+}
+
+int StdioSeek(fi_handle handle, long offset, int origin)
+{
+    return fseek(static_cast<FILE *>(handle), offset, origin);
+}
+
+long StdioTell(fi_handle handle) { return ftell(static_cast<FILE *>(handle)); }
+
 } // namespace
 
 bool IsRleTarga(const TargaLayout &layout) { return layout.imageType >= 9; }
@@ -175,4 +194,37 @@ bool CheckTargaMemory(const uint8_t *data, int64_t size, TargaLayout *layout)
 {
     MemoryBlock block{data, size};
     return CheckTarga(&block, size, ReadMemoryAt, layout);
+}
+
+FreeImageIO StdioFreeImageIO()
+{
+    return FreeImageIO{StdioRead, StdioWrite, StdioSeek, StdioTell};
+}
+
+FIBITMAP *LoadCheckedTargaFile(FILE *file, int formatId)
+{
+    TargaLayout layout;
+    if (!CheckTargaFile(file, &layout) || fseeko(file, 0, SEEK_END) != 0)
+        return nullptr;
+    const int64_t size = ftello(file);
+    if (IsGreyAlphaTarga(layout))
+        return DecodeGreyAlphaTarga(file, size, ReadFileAt, layout);
+    if (fseeko(file, 0, SEEK_SET) != 0)
+        return nullptr;
+    FreeImageIO io = StdioFreeImageIO();
+    return FreeImage_LoadFromHandle(FREE_IMAGE_FORMAT(formatId), &io, file, 0);
+}
+
+FIBITMAP *LoadCheckedTargaMemory(const uint8_t *data, int64_t size, int formatId)
+{
+    TargaLayout layout;
+    MemoryBlock block{data, size};
+    if (!CheckTarga(&block, size, ReadMemoryAt, &layout))
+        return nullptr;
+    if (IsGreyAlphaTarga(layout))
+        return DecodeGreyAlphaTarga(&block, size, ReadMemoryAt, layout);
+    FIMEMORY *memory = FreeImage_OpenMemory(const_cast<BYTE *>(data), DWORD(size));
+    FIBITMAP *bitmap = FreeImage_LoadFromMemory(FREE_IMAGE_FORMAT(formatId), memory, 0);
+    FreeImage_CloseMemory(memory);
+    return bitmap;
 }

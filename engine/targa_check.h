@@ -3,6 +3,7 @@
 // decoded). Nothing is allocated for pixels.
 #pragma once
 
+#include <FreeImage.h>
 #include <cstdint>
 #include <cstdio>
 
@@ -32,3 +33,11 @@ bool CheckTargaMemory(const uint8_t *data, int64_t size, TargaLayout *layout);
 
 // Reads from an open file at an offset (the callback the file check uses).
 bool ReadFileAt(void *file, int64_t offset, void *buffer, int64_t length);
+
+// FreeImage handle I/O over a stdio stream.
+FreeImageIO StdioFreeImageIO();
+
+// The guarded load: the check, then our decoder for grey+alpha and FreeImage
+// (format formatId) for every other variant. Null for a refused file.
+FIBITMAP *LoadCheckedTargaFile(FILE *file, int formatId);
+FIBITMAP *LoadCheckedTargaMemory(const uint8_t *data, int64_t size, int formatId);

@@ -1,0 +1,13 @@
+// Output bit depth: chosen per file from the format's allowed depths, or fixed.
+#pragma once
+
+#include <FreeImage.h>
+#include <QString>
+
+// The smallest allowed depth of the extension's FormatTable row that holds
+// the loaded depth, else the largest allowed one; 0 for an unknown extension.
+int AutoBpp(const QString &extension, int loadedDepth);
+
+// Brings the bitmap to ConversionJob.outputBpp (recomputed first when
+// autoBpp is set); null for a depth no conversion reaches.
+FIBITMAP *SetBitDepth(FIBITMAP *bitmap);

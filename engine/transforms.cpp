@@ -1,0 +1,138 @@
+#include "engine/transforms.h"
+
+#include "engine/colour_helpers.h"
+
+#include <climits>
+#include <cmath>
+
+namespace {
+
+// Rotation works on 24- and 32-bit bitmaps only.
+FIBITMAP *WidenForRotation(FIBITMAP *bitmap)
+{
+    const unsigned depth = FreeImage_GetBPP(bitmap);
+    if (depth > 16 && depth <= 32)
+        return bitmap;
+    return ReplaceBitmap(bitmap, FreeImage_ConvertTo24Bits(bitmap));
+}
+
+int ClampToInt(double value)
+{
+    if (!(value > INT_MIN))  // also NaN
+        return INT_MIN;
+    if (value > INT_MAX)
+        return INT_MAX;
+    return int(value);
+}
+
+struct FilterRow {
+    ImageResizeAlgorithm algorithm;
+    FREE_IMAGE_FILTER filter;
+};
+
+const FilterRow kFilters[] = {
+    {ImageResizeAlgorithm::Box, FILTER_BOX},
+    {ImageResizeAlgorithm::Bilinear, FILTER_BILINEAR},
+    {ImageResizeAlgorithm::BSpline, FILTER_BSPLINE},
+    {ImageResizeAlgorithm::Bicubic, FILTER_BICUBIC},
+    {ImageResizeAlgorithm::CatmullRom, FILTER_CATMULLROM},
+    {ImageResizeAlgorithm::Lanczos, FILTER_LANCZOS3},
+};
+
+} // namespace
+
+FIBITMAP *ReplaceBitmap(FIBITMAP *given, FIBITMAP *result)
+{
+    if (given && given != result)
+        FreeImage_Unload(given);
+    return result;
+}
+
+FIBITMAP *RotateStage(FIBITMAP *bitmap)
+{
+    const TransformSettings &t = Settings.TransformSettings;
+    if (!bitmap || !t.doImageRotation)
+        return bitmap;
+    const int angle = t.imageRotation;
+    if (angle <= 0 || angle >= 360)
+        return bitmap;
+    const double width = FreeImage_GetWidth(bitmap);
+    const double height = FreeImage_GetHeight(bitmap);
+    bitmap = WidenForRotation(bitmap);
+    if (!bitmap)
+        return nullptr;
+    switch (t.imageRotationType) {
+    case ImageRotationType::Simple: {
+        const QColor colour = HexToColor(t.imageRotationBackColor);
+        RGBQUAD background{};
+        background.rgbRed = BYTE(colour.red());
+        background.rgbGreen = BYTE(colour.green());
+        background.rgbBlue = BYTE(colour.blue());
+        return ReplaceBitmap(bitmap, FreeImage_Rotate(bitmap, angle, &background));
+    }
+    case ImageRotationType::Advanced:
+        return ReplaceBitmap(bitmap, FreeImage_RotateEx(bitmap, angle, 0.0, 0.0, width / 2.0,
+                                                        height / 2.0, FALSE));
+    }
+    return bitmap;
+}
+
+int ScaledDimension(int value, SizeUnit unit, int current)
+{
+    switch (unit) {
+    case SizeUnit::Pixels:
+        return value;
+    case SizeUnit::Percent:
+        // nearbyint rounds halves to the even neighbour in the default mode.
+        return ClampToInt(std::nearbyint(value / 100.0 * current));
+    }
+    return 0;
+}
+
+FREE_IMAGE_FILTER ResizeFilter(ImageResizeAlgorithm algorithm)
+{
+    for (const FilterRow &row : kFilters)
+        if (row.algorithm == algorithm)
+            return row.filter;
+    return FILTER_BICUBIC;
+}
+
+FIBITMAP *ResizeStage(FIBITMAP *bitmap, int width, int height)
+{
+    const TransformSettings &t = Settings.TransformSettings;
+    if (!bitmap || !t.doImageResize)
+        return bitmap;
+    const int targetWidth = ScaledDimension(t.imageWidth, t.imageWidthUnit, width);
+    const int targetHeight = ScaledDimension(t.imageHeight, t.imageHeightUnit, height);
+    if (targetWidth <= 0 || targetHeight <= 0)
+        return bitmap;
+    if (width == targetWidth && height == targetHeight)
+        return bitmap;
+    if (t.imageResizeType == ImageResizeType::LargeImages && width < targetWidth
+        && height < targetHeight)
+        return bitmap;
+    int newWidth = targetWidth;
+    int newHeight = targetHeight;
+    if (t.keepAspectRatio) {
+        // The longer side decides; a square counts as wide.
+        if (width >= height) {
+            const float ratio = float(width) / float(height);
+            newHeight = ClampToInt(RoundHalfAway(float(targetWidth) / ratio));
+        } else {
+            const float ratio = float(height) / float(width);
+            newWidth = ClampToInt(RoundHalfAway(float(targetHeight) / ratio));
+        }
+    }
+    return ReplaceBitmap(bitmap, FreeImage_Rescale(bitmap, newWidth, newHeight,
+                                                   ResizeFilter(t.imageResizeAlgorithm)));
+}
+
+void FlipStage(FIBITMAP *bitmap)
+{
+    if (!bitmap)
+        return;
+    if (Settings.TransformSettings.doImageFlipHorizontal)
+        FreeImage_FlipHorizontal(bitmap);
+    if (Settings.TransformSettings.doImageFlipVertical)
+        FreeImage_FlipVertical(bitmap);
+}

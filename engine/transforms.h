@@ -1,0 +1,24 @@
+// Geometric stages: rotation, resize and flips, driven by TransformSettings.
+#pragma once
+
+#include "engine/settings.h"
+
+#include <FreeImage.h>
+
+// The hand-over rule of every stage: when a call made a new bitmap (or none),
+// the one it was given is unloaded. Returns result.
+FIBITMAP *ReplaceBitmap(FIBITMAP *given, FIBITMAP *result);
+
+FIBITMAP *RotateStage(FIBITMAP *bitmap);
+
+// width and height are the bitmap's current size.
+FIBITMAP *ResizeStage(FIBITMAP *bitmap, int width, int height);
+
+// Both flips in place.
+void FlipStage(FIBITMAP *bitmap);
+
+// Target size in pixels: the value itself, a percentage of current rounded
+// half to even, or 0 for an unknown unit.
+int ScaledDimension(int value, SizeUnit unit, int current);
+
+FREE_IMAGE_FILTER ResizeFilter(ImageResizeAlgorithm algorithm);

@@ -1,0 +1,86 @@
+// Shared set-up and image helpers of the pipeline tests.
+#pragma once
+
+#include "engine/formats.h"
+#include "engine/settings.h"
+#include "support/test_support.h"
+
+#include <FreeImage.h>
+#include <QFile>
+#include <cmath>
+
+// The job a starter prepares for a JPEG conversion into outputFolder.
+inline void PrepareJpegJob(const QString &outputFolder = {})
+{
+    CreateProductLists();
+    BuildInputFormatMap();
+    BuildFormatTable();
+    ResetConversionJob();
+    LoadDefaultSettings(true);
+    PrepareOutputFormat(QStringLiteral("jpg"));
+    ConversionJob.conversionType = QStringLiteral("jpg");
+    ConversionJob.outputFolder = outputFolder;
+}
+
+// Any image file FreeImage recognises, decoded from its UTF-8 path.
+inline FIBITMAP *LoadImageFile(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const FREE_IMAGE_FORMAT format = FreeImage_GetFileType(name.constData(), 0);
+    return format == FIF_UNKNOWN ? nullptr : FreeImage_Load(format, name.constData(), 0);
+}
+
+// A bitmap whose pixel (x, y) has red x * 8, green y * 8 and blue 100
+// (palette index or grey level x * 8 for 8 bits).
+inline FIBITMAP *MakeGradient(int width, int height, int depth)
+{
+    FIBITMAP *rgb = FreeImage_Allocate(width, height, 24);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            RGBQUAD colour{100, BYTE(y * 8), BYTE(x * 8), 0};
+            FreeImage_SetPixelColor(rgb, x, y, &colour);
+        }
+    FIBITMAP *result = nullptr;
+    switch (depth) {
+    case 8: result = FreeImage_ConvertToGreyscale(rgb); break;
+    case 16: result = FreeImage_ConvertTo16Bits555(rgb); break;
+    case 24: return rgb;
+    case 32: result = FreeImage_ConvertTo32Bits(rgb); break;
+    default: result = nullptr;
+    }
+    FreeImage_Unload(rgb);
+    return result;
+}
+
+inline RGBQUAD PixelOf(FIBITMAP *bitmap, int x, int y)
+{
+    FIBITMAP *rgb = FreeImage_ConvertTo24Bits(bitmap);
+    RGBQUAD colour{};
+    FreeImage_GetPixelColor(rgb, x, y, &colour);
+    FreeImage_Unload(rgb);
+    return colour;
+}
+
+// Peak signal-to-noise ratio over the red, green and blue channels; 0 when
+// the sizes differ, a large value for equal pictures.
+inline double ColourPsnr(FIBITMAP *first, FIBITMAP *second)
+{
+    if (!first || !second || FreeImage_GetWidth(first) != FreeImage_GetWidth(second)
+        || FreeImage_GetHeight(first) != FreeImage_GetHeight(second))
+        return 0;
+    FIBITMAP *a = FreeImage_ConvertTo24Bits(first);
+    FIBITMAP *b = FreeImage_ConvertTo24Bits(second);
+    const unsigned width = FreeImage_GetWidth(a);
+    const unsigned height = FreeImage_GetHeight(a);
+    double squares = 0;
+    for (unsigned y = 0; y < height; ++y) {
+        const BYTE *p = FreeImage_GetScanLine(a, int(y));
+        const BYTE *q = FreeImage_GetScanLine(b, int(y));
+        for (unsigned i = 0; i < width * 3; ++i)
+            squares += double(p[i] - q[i]) * (p[i] - q[i]);
+    }
+    FreeImage_Unload(a);
+    FreeImage_Unload(b);
+    const double mse = squares / (double(width) * height * 3);
+    return mse == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / mse);
+}
