@@ -1,0 +1,16 @@
+// Fresh process-wide records for the command-line unit tests.
+#pragma once
+
+#include "engine/formats.h"
+#include "engine/settings.h"
+#include "resources/language.h"
+
+inline void FreshCommandLineState()
+{
+    CreateProductLists();
+    BuildInputFormatMap();
+    BuildFormatTable();
+    ResetConversionJob();
+    LoadDefaultSettings(true);
+    BuildLanguageTable();
+}

@@ -1,0 +1,61 @@
+#include "cli/run_checks.h"
+#include "cli_state.h"
+#include "engine/input_file_list.h"
+#include "engine/input_queue.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString MakeFile(const QTemporaryDir &folder, const QString &name, const QByteArray &bytes)
+{
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return path;
+}
+
+} // namespace
+
+TEST(InputQueueTest, QueuesOneAcceptedNonEmptyFile)
+{
+    FreshCommandLineState();
+    QTemporaryDir folder;
+    const QString first = MakeFile(folder, "a.tga", "x");
+    const QString upper = MakeFile(folder, "B.TGA", "x");
+    EXPECT_FALSE(AddInputFile(MakeFile(folder, "empty.tga", "")));
+    EXPECT_FALSE(AddInputFile(MakeFile(folder, "c.png", "x")));
+    EXPECT_TRUE(InputFileList.empty());
+
+    EXPECT_TRUE(AddInputFile(first));
+    EXPECT_TRUE(AddInputFile(upper));
+    ASSERT_EQ(InputFileList.size(), 1u);
+    EXPECT_EQ(InputFileList.begin()->first, upper);
+    EXPECT_EQ(InputFileList.begin()->second.added, 1);
+    EXPECT_EQ(InputFileList.begin()->second.relativeFolder, "");
+
+    // A refused file leaves the queued one in place.
+    EXPECT_FALSE(AddInputFile(MakeFile(folder, "d.txt", "x")));
+    EXPECT_EQ(InputFileList.begin()->first, upper);
+}
+
+TEST(RunChecksTest, CheckBpp)
+{
+    FreshCommandLineState();
+    struct Case {
+        const char *extension;
+        int bpp;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"jpg", 0, true}, {"jpg", 8, true},  {"jpg", 24, true},  {"jpg", 16, false},
+        {"jpg", 2, false}, {"png", 48, true}, {"png", 16, false}, {"nope", 8, false},
+        {"nope", 0, true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(CheckBpp(c.extension, c.bpp), c.allowed) << c.extension << " " << c.bpp;
+}

@@ -1,0 +1,199 @@
+#include "cli/arguments.h"
+#include "cli/number_reader.h"
+#include "cli/option_parser.h"
+#include "cli_state.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace {
+
+ParseOutcome Parse(const QStringList &arguments)
+{
+    FreshCommandLineState();
+    return ParseArguments(arguments);
+}
+
+QString WriteProfile(const QTemporaryDir &folder, const QByteArray &text)
+{
+    const QString path = folder.filePath("profile.ini");
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(text);
+    return path;
+}
+
+} // namespace
+
+TEST(ArgumentsTest, NamesAndValues)
+{
+    struct Case {
+        const char *argument;
+        const char *option;
+        const char *value;
+    };
+    const Case cases[] = {
+        {"  --Jpg-Quality=90 ", "--JPG-QUALITY", "90"},
+        {"--wm-text=a=b", "--WM-TEXT", "a=b"},
+        {"--help", "--HELP", "--help"},
+        {"-i=a.tga", "-I=A.TGA", "-i=a.tga"},
+        {"-d", "-D", "-d"},
+        {"a.tga", "", "a.tga"},
+        {"", "", ""},
+    };
+    for (const Case &c : cases) {
+        const QStringList arguments{QString::fromLatin1(c.argument)};
+        EXPECT_EQ(ArgOption(arguments, 0), c.option) << c.argument;
+        EXPECT_EQ(ArgValue(arguments, 0), c.value) << c.argument;
+    }
+    EXPECT_EQ(ArgOption({"-i"}, 1), "");
+    EXPECT_EQ(ArgValue({"-i"}, 1), "");
+}
+
+TEST(ArgumentsTest, QuoteJoiningConsumesUpToTheClosingQuote)
+{
+    const QStringList arguments{"--wm-text=\"Hello", "big", "world\"", "tail"};
+    qsizetype index = 0;
+    EXPECT_EQ(QuoteJoin(arguments, index, ArgValue(arguments, 0)), "\"Hello big world\"");
+    EXPECT_EQ(index, 2);
+
+    const QStringList unclosed{"\"a", "b"};
+    index = 0;
+    EXPECT_EQ(QuoteJoin(unclosed, index, unclosed[0]), "\"a b");
+    EXPECT_EQ(index, 1);
+
+    EXPECT_EQ(StripQuotes("\"\"x\"y\"\""), "x\"y");
+}
+
+TEST(NumberReaderTest, Integers)
+{
+    struct Case {
+        const char *text;
+        int32_t value;
+    };
+    const Case cases[] = {
+        {"42", 42},       {" \t-7", -7},    {"+3", 3},           {"$50", 80},   {"$fF", 255},
+        {"-$10", -16},    {"%101", 5},      {"%102", 2},         {"12abc", 12}, {"abc", 0},
+        {"", 0},          {"$", 0},         {"4294967297", 1},   {"2147483648", std::numeric_limits<int32_t>::min()},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ReadInteger(QString::fromLatin1(c.text)), c.value) << c.text;
+}
+
+TEST(NumberReaderTest, Decimals)
+{
+    const float infinity = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char *text;
+        float value;
+    };
+    const Case cases[] = {
+        {"9.99", 9.99f}, {"+Infinity", infinity}, {"-INFINITY", -infinity}, {"  -2.5x", -2.5f},
+        {"1e1", 10.0f},  {"1e", 1.0f},            {".5", 0.5f},             {"5.", 5.0f},
+        {"abc", 0.0f},   {"", 0.0f},              {"1e400", infinity},      {"1,5", 1.0f},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ReadDecimal(QString::fromLatin1(c.text)), c.value) << c.text;
+    EXPECT_TRUE(std::isnan(ReadDecimal("nan")));
+    EXPECT_TRUE(std::isnan(ReadDecimal("NaN")));
+}
+
+TEST(ParseTest, MalformedValuesAreParseErrors)
+{
+    const QStringList cases[] = {
+        {"-i"},
+        {"--input"},
+        {"--input="},
+        {"-i", "-x.tga"},
+        {"--brightness=--20"},
+        {"--jpg-quality"},
+        {"-o", "-i", "a.tga"},
+        {"--wm-text="},
+    };
+    for (const QStringList &arguments : cases)
+        EXPECT_EQ(Parse(arguments).error, "Incorrect number of parameters") << arguments.join(' ').toStdString();
+}
+
+TEST(ParseTest, ValuesAndTheirForms)
+{
+    EXPECT_EQ(Parse({"--brightness=-20"}).error, "");
+    EXPECT_EQ(Settings.AdjustmentSettings.imageBrightness, -20);
+
+    EXPECT_EQ(Parse({"--jpg-quality=$50"}).error, "");
+    EXPECT_EQ(Settings.OutputSettings.jpgQuality, 80);
+
+    // The value of the argument after "-i" follows the same rule.
+    Parse({"-i", "--anything=/pics/a.tga"});
+    EXPECT_EQ(ConversionJob.commandLineInput, "/pics/a.tga");
+
+    Parse({"-i", "\"/my", "pics/a", "b.tga\"", "-o", "\"out\""});
+    EXPECT_EQ(ConversionJob.commandLineInput, "/my pics/a b.tga");
+    EXPECT_EQ(ConversionJob.outputFolder, "out");
+
+    // The conversion value is not joined, only stripped of its quotes.
+    Parse({"-c", "\"jpg", "x\""});
+    EXPECT_EQ(ConversionJob.conversionType, "jpg");
+
+    Parse({"--wm-text=\"Hello", "big", "world\"", "--width=5"});
+    EXPECT_EQ(Settings.WatermarkSettings.text, "Hello big world");
+    EXPECT_EQ(Settings.TransformSettings.imageWidth, 5);
+
+    // A flag ignores what follows its "=".
+    Parse({"--flip-vertical=no"});
+    EXPECT_EQ(Settings.TransformSettings.doImageFlipVertical, 1);
+}
+
+TEST(ParseTest, OptionsThatAreNotOptions)
+{
+    // Switches of the first argument, "-i=" forms and stray words are skipped.
+    EXPECT_EQ(Parse({"-i=a.tga", "stray", "-h", "--unknown=1", "-x"}).error, "");
+    EXPECT_EQ(ConversionJob.commandLineRun, 0);
+    EXPECT_EQ(ConversionJob.commandLineInput, "");
+
+    // The input flag is set even when its value then fails.
+    EXPECT_NE(Parse({"-i"}).error, "");
+    EXPECT_EQ(ConversionJob.commandLineRun, 1);
+}
+
+TEST(ParseTest, LaterWatermarkKindWins)
+{
+    Parse({"--wm-text=A", "--wm-image=b.png"});
+    EXPECT_EQ(Settings.WatermarkSettings.doWatermark, DoWatermark::Image);
+    Parse({"--wm-image=b.png", "--wm-text=A"});
+    EXPECT_EQ(Settings.WatermarkSettings.doWatermark, DoWatermark::Text);
+}
+
+TEST(ParseTest, ProfileAppliesWhereItStands)
+{
+    QTemporaryDir folder;
+    const QString profile = WriteProfile(folder, "[CLI]\n--jpg-quality = 50\n");
+    Parse({"--profile=" + profile, "--jpg-quality=80"});
+    EXPECT_EQ(Settings.OutputSettings.jpgQuality, 80);
+    Parse({"--jpg-quality=80", "--profile=" + profile});
+    EXPECT_EQ(Settings.OutputSettings.jpgQuality, 50);
+
+    // A quoted path may span arguments.
+    const QString spaced = folder.filePath("my profile.ini");
+    QFile::copy(profile, spaced);
+    const QString firstWord = spaced.section(' ', 0, 0);
+    const QString rest = spaced.section(' ', 1);
+    EXPECT_EQ(Parse({"--profile=\"" + firstWord, rest + "\""}).error, "");
+    EXPECT_EQ(Settings.OutputSettings.jpgQuality, 50);
+}
+
+TEST(ParseTest, MissingProfileStopsTheParse)
+{
+    QTemporaryDir folder;
+    const ParseOutcome outcome =
+        Parse({"-q", "--profile=" + folder.filePath("missing.ini"), "--jpg-quality=10", "-p"});
+    EXPECT_EQ(outcome.error, "Invalid profile file");
+    EXPECT_EQ(Settings.OutputSettings.jpgQuality, 95);
+    EXPECT_TRUE(outcome.quiet);
+    // A pause after the failing option does not count.
+    EXPECT_FALSE(outcome.pause);
+
+    EXPECT_TRUE(Parse({"-p", "-i"}).pause);
+}
