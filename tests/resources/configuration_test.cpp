@@ -17,6 +17,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr int64_t FixedNow = 1798761600;
@@ -323,6 +325,25 @@ QString LargeFolderList(char tag)
     return folders.join(QLatin1Char('\t'));
 }
 
+// Changes whenever the file is rewritten in place or replaced.
+struct FileStamp {
+    ino_t inode = 0;
+    timespec modified{};
+    bool operator!=(const FileStamp &other) const
+    {
+        return inode != other.inode || modified.tv_sec != other.modified.tv_sec ||
+               modified.tv_nsec != other.modified.tv_nsec;
+    }
+};
+
+FileStamp StampOf(const QString &path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    return {status.st_ino, status.st_mtim};
+}
+
 } // namespace
 
 // Run only as the child of the test below: saves large settings until killed.
@@ -344,31 +365,35 @@ TEST_F(ConfigurationTest, AProcessKilledDuringASaveLeavesACompleteFile)
     LoadFixedDefaults();
     Settings.FileSettings.recentOutFolders = LargeFolderList('a');
     ASSERT_TRUE(SaveConfiguration(path));
-    const QByteArray first = ReadBytes(path);
     const QStringList complete = {LargeFolderList('a'), LargeFolderList('b'), LargeFolderList('c')};
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(SaveLoopPathVariable, path);
-    bool sawANewSave = false;
     for (int round = 0; round < 12; ++round) {
+        const FileStamp before = StampOf(path);
         QProcess child;
         child.setProcessEnvironment(environment);
         child.start(QFileInfo("/proc/self/exe").canonicalFilePath(),
                     {"--gtest_also_run_disabled_tests", "--gtest_filter=ConfigurationSaveChild.*"});
         ASSERT_TRUE(child.waitForStarted());
-        QThread::msleep(150 + 23 * round);
+        // Once the child has saved at least once, kill it at a varying point of a later save.
+        bool saved = false;
+        for (int wait = 0; wait < 1000 && !saved; ++wait) {
+            QThread::msleep(10);
+            saved = StampOf(path) != before;
+        }
+        QThread::msleep((round * 7) % 45);
         child.kill();
         child.waitForFinished();
+        ASSERT_TRUE(saved) << "round " << round;
 
         const QByteArray bytes = ReadBytes(path);
-        sawANewSave = sawANewSave || bytes != first;
         ASSERT_TRUE(bytes.endsWith("\r\n; \r\n")) << "round " << round;
         const IniDocument document = ParseIniText(bytes);
         const QString *folders = FindIniValue(document, "File", "Recent Out Folders");
         ASSERT_NE(folders, nullptr) << "round " << round;
         EXPECT_TRUE(complete.contains(*folders)) << "round " << round;
     }
-    EXPECT_TRUE(sawANewSave);
 }
 
 TEST(WindowedStartTest, WritesConfigIniIntoTheConfigurationFolderAndKeepsKnownValues)
