@@ -1,0 +1,105 @@
+// The chain of stages of one conversion, end to end.
+#include "engine/pipeline.h"
+#include "pipeline_support.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class PipelineTest : public ::testing::Test {
+protected:
+    QTemporaryDir output;
+
+    void SetUp() override { PrepareJpegJob(output.path() + QLatin1Char('/')); }
+
+    static QString Corpus(const char *name)
+    {
+        return TestDataPath(QStringLiteral("tga-corpus/common/") + QLatin1String(name));
+    }
+
+    // Converts and decodes the JPEG; null when the conversion failed.
+    FIBITMAP *ConvertAndLoad(const QString &input)
+    {
+        ConversionJob.inputPath = input;
+        return ConvertOneFile() ? LoadImageFile(ConversionJob.outputPath) : nullptr;
+    }
+};
+
+TEST_F(PipelineTest, ColourMappedFileRotatedBecomesGrey)
+{
+    Settings.TransformSettings.doImageRotation = 1;
+    Settings.TransformSettings.imageRotation = 90;
+    FIBITMAP *jpeg = ConvertAndLoad(Corpus("200x32_p_bl_raw.tga"));
+    ASSERT_NE(jpeg, nullptr);
+    EXPECT_EQ(ConversionJob.inputBpp, 8);
+    EXPECT_EQ(ConversionJob.outputBpp, 8);
+    EXPECT_EQ(FreeImage_GetColorType(jpeg), FIC_MINISBLACK);
+    EXPECT_EQ(FreeImage_GetWidth(jpeg), 32u);
+    EXPECT_EQ(FreeImage_GetHeight(jpeg), 200u);
+    FreeImage_Unload(jpeg);
+}
+
+TEST_F(PipelineTest, ColourMappedFileWithoutStagesStaysInColour)
+{
+    FIBITMAP *jpeg = ConvertAndLoad(Corpus("200x32_p_bl_raw.tga"));
+    ASSERT_NE(jpeg, nullptr);
+    EXPECT_EQ(FreeImage_GetBPP(jpeg), 24u);
+    FreeImage_Unload(jpeg);
+}
+
+TEST_F(PipelineTest, SizeAfterResizeNamesTheOutput)
+{
+    TransformSettings &t = Settings.TransformSettings;
+    t.doImageResize = 1;
+    t.imageWidth = t.imageHeight = 50;
+    t.imageWidthUnit = t.imageHeightUnit = SizeUnit::Percent;
+    t.doImageRotation = 1;
+    t.imageRotation = 90;
+    Settings.AdvancedSettings.filenameMask = QStringLiteral("%width%x%height%_%bpp%.%ext%");
+    FIBITMAP *jpeg = ConvertAndLoad(Corpus("200x32_rgb_tl_rle.tga"));
+    ASSERT_NE(jpeg, nullptr);
+    EXPECT_EQ(ConversionJob.inputBpp, 24);
+    EXPECT_EQ(ConversionJob.resultWidth, 16);  // rotated first, then halved
+    EXPECT_EQ(ConversionJob.resultHeight, 100);
+    EXPECT_EQ(ConversionJob.outputPath, output.filePath(QStringLiteral("16x100_24.jpg")));
+    FreeImage_Unload(jpeg);
+}
+
+TEST_F(PipelineTest, FlipsAndColourStagesRunInOrder)
+{
+    Settings.TransformSettings.doImageFlipVertical = 1;
+    Settings.AdjustmentSettings.doImageThreshold = 1;
+    Settings.AdjustmentSettings.imageThreshold = 0;
+    FIBITMAP *jpeg = ConvertAndLoad(Corpus("200x32_rgb_bl_raw.tga"));
+    ASSERT_NE(jpeg, nullptr);
+    EXPECT_EQ(FreeImage_GetBPP(jpeg), 24u);  // the depth as loaded decides
+    EXPECT_GE(PixelOf(jpeg, 10, 10).rgbGreen, 250);
+    FreeImage_Unload(jpeg);
+}
+
+TEST_F(PipelineTest, InputIsReadInTheJobsInputFamilyWhateverItsExtension)
+{
+    QTemporaryDir input;
+    const QString renamed = input.filePath(QStringLiteral("picture.png"));
+    ASSERT_TRUE(QFile::copy(Corpus("200x32_rgb_bl_raw.tga"), renamed));
+    ConversionJob.inputFormat = QStringLiteral("targa");
+    FIBITMAP *jpeg = ConvertAndLoad(renamed);
+    ASSERT_NE(jpeg, nullptr);
+    EXPECT_EQ(ConversionJob.outputPath, output.filePath(QStringLiteral("picture.jpg")));
+    FreeImage_Unload(jpeg);
+}
+
+TEST_F(PipelineTest, MissingOrEmptyInputFails)
+{
+    ConversionJob.inputPath = output.filePath(QStringLiteral("none.tga"));
+    EXPECT_FALSE(ConvertOneFile());
+    QFile empty(output.filePath(QStringLiteral("empty.tga")));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    ConversionJob.inputPath = empty.fileName();
+    EXPECT_FALSE(ConvertOneFile());
+    EXPECT_FALSE(QFileInfo::exists(output.filePath(QStringLiteral("empty.jpg"))));
+}
+
+} // namespace
