@@ -1,0 +1,30 @@
+#include "engine/file_timestamp.h"
+
+#include "engine/settings.h"
+#include "platform/local_time.h"
+
+#include <QFile>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+void ApplyFileTimestamp(const QString &inputPath, const QString &outputPath)
+{
+    timespec times[2] = {};
+    times[0].tv_nsec = UTIME_OMIT;  // access time stays as it is
+    switch (Settings.AdvancedSettings.fileTimestamp) {
+    case FileTimestamp::Original: {
+        struct stat input {};
+        if (stat(QFile::encodeName(inputPath).constData(), &input) != 0)
+            return;
+        times[1] = input.st_mtim;
+        break;
+    }
+    case FileTimestamp::Custom:
+        times[1].tv_sec =
+            time_t(FromLocalSeconds(Settings.AdvancedSettings.customTimestamp).toSecsSinceEpoch());
+        break;
+    default:
+        return;
+    }
+    utimensat(AT_FDCWD, QFile::encodeName(outputPath).constData(), times, 0);
+}

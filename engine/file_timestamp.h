@@ -1,0 +1,10 @@
+// The output file's modification date, by AdvancedSettings.fileTimestamp.
+#pragma once
+
+#include <QString>
+
+// Current: leaves the time of writing. Original: copies the input file's
+// modification time. Custom: sets AdvancedSettings.customTimestamp (local
+// seconds). Any other code does nothing. Access times are never changed and
+// failures are silent: the file then keeps its times.
+void ApplyFileTimestamp(const QString &inputPath, const QString &outputPath);

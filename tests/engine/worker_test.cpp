@@ -1,0 +1,268 @@
+#include "engine/formats.h"
+#include "engine/input_file_list.h"
+#include "engine/console_sink.h"
+#include "engine/settings.h"
+#include "engine/watermark_font.h"
+#include "engine/worker.h"
+#include "platform/local_time.h"
+#include "support/test_support.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+// Console lines the worker wrote; read by the test only after the run was waited for.
+QStringList consoleLines;
+// What the sink does on each "Processing: " line, on the worker thread.
+void (*onProcessing)() = nullptr;
+std::atomic<int> processingSeen{0};
+
+void RecordLine(const QString &line)
+{
+    consoleLines << line;
+    if (line.startsWith(QStringLiteral("Processing: "))) {
+        if (onProcessing)
+            onProcessing();
+        ++processingSeen;
+    }
+}
+
+const QString kGoodFile = QStringLiteral("tga-corpus/common/200x32_rgb_tl_raw.tga");
+const QString kMalformedFile = QStringLiteral("malformed/header-01.tga");
+
+class WorkerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(inputDir.isValid() && outputDir.isValid());
+        LoadDefaultSettings(true);
+        CreateProductLists();
+        BuildInputFormatMap();
+        BuildFormatTable();
+        ResetConversionJob();
+        ConversionJob.commandLineRun = 1;
+        ConversionJob.runMode = QStringLiteral("DEBUG");
+        ConversionJob.outputFolder = outputDir.path() + QLatin1Char('/');
+        ConversionJob.conversionType = QStringLiteral("jpg");
+        PrepareOutputFormat(ConversionJob.conversionType);
+        consoleLines.clear();
+        onProcessing = nullptr;
+        processingSeen = 0;
+        SetConsoleSink(RecordLine);
+    }
+
+    void TearDown() override
+    {
+        WaitForConversionRun();
+        SetConsoleSink(nullptr);
+        InputFileList.clear();
+    }
+
+    // Queues a copy of a test file (or, with an empty source, a missing file) under the given name.
+    QString Queue(const QString &name, const QString &source)
+    {
+        const QString path = inputDir.filePath(name);
+        if (!source.isEmpty()) {
+            EXPECT_TRUE(QFile::copy(TestDataPath(source), path));
+        }
+        InputFileList[path] = {1, QString()};
+        return path;
+    }
+
+    QStringList Outputs() const
+    {
+        return QDir(outputDir.path()).entryList(QDir::Files, QDir::Name);
+    }
+
+    QTemporaryDir inputDir;
+    QTemporaryDir outputDir;
+};
+
+TEST_F(WorkerTest, AnEmptyListEndsAtOnce)
+{
+    ASSERT_TRUE(StartConversionRun());
+    EXPECT_FALSE(StartConversionRun()) << "a second run before the first was waited for";
+    EXPECT_EQ(WaitForConversionRun(), 0);
+    const ProgressSnapshot progress = ReadProgress();
+    EXPECT_TRUE(progress.finished);
+    EXPECT_EQ(progress.currentIndex, 0);
+    EXPECT_TRUE(consoleLines.isEmpty());
+    EXPECT_EQ(ConversionJob.fileCounter, 1);
+}
+
+TEST_F(WorkerTest, FailedFilesAdvanceNothingAndTheWorkerGoesOn)
+{
+    const QString missing = Queue(QStringLiteral("a.tga"), QString());
+    const QString malformed = Queue(QStringLiteral("b.tga"), kMalformedFile);
+    ConversionJob.randomNumber = 777;
+    ASSERT_TRUE(StartConversionRun());
+    EXPECT_EQ(WaitForConversionRun(), 0);
+    EXPECT_EQ(ConversionJob.fileCounter, 1);
+    EXPECT_EQ(ConversionJob.randomNumber, 777);
+    EXPECT_TRUE(Outputs().isEmpty());
+    const ProgressSnapshot progress = ReadProgress();
+    EXPECT_EQ(progress.currentIndex, 2);
+    EXPECT_EQ(progress.currentFile, malformed);
+    // No output name is computed for a file that fails to load.
+    EXPECT_EQ(consoleLines, QStringList({"Processing: " + missing, "Saving As: ", "Not OK",
+                                         "Processing: " + malformed, "Saving As: ", "Not OK"}));
+}
+
+TEST_F(WorkerTest, DebugLinesOnlyInACommandLineDebugRun)
+{
+    Queue(QStringLiteral("a.tga"), QString());
+    const struct {
+        int8_t commandLineRun;
+        const char *runMode;
+        bool lines;
+    } cases[] = {{1, "DEBUG", true}, {1, "T", false}, {1, "", false}, {0, "DEBUG", false}};
+    for (const auto &c : cases) {
+        consoleLines.clear();
+        ConversionJob.commandLineRun = c.commandLineRun;
+        ConversionJob.runMode = QString::fromLatin1(c.runMode);
+        ASSERT_TRUE(StartConversionRun());
+        WaitForConversionRun();
+        EXPECT_EQ(!consoleLines.isEmpty(), c.lines) << int(c.commandLineRun) << " " << c.runMode;
+    }
+}
+
+TEST_F(WorkerTest, SuccessesAdvanceTheCounterAndDrawANewRandomNumber)
+{
+    Settings.AdvancedSettings.filenameMask = QStringLiteral("%n%-%rnd%.%ext%");
+    Queue(QStringLiteral("a.tga"), kGoodFile);
+    Queue(QStringLiteral("b.tga"), kMalformedFile);
+    Queue(QStringLiteral("c.tga"), kGoodFile);
+    ConversionJob.randomNumber = 0;  // never drawn, so the first success must replace it
+    ASSERT_TRUE(StartConversionRun());
+    EXPECT_EQ(WaitForConversionRun(), 2);
+    EXPECT_EQ(ConversionJob.fileCounter, 3);
+    EXPECT_GE(ConversionJob.randomNumber, 1);
+    EXPECT_LE(ConversionJob.randomNumber, 99999);
+
+    // The good file after the failed one takes the next number directly.
+    const QStringList outputs = Outputs();
+    ASSERT_EQ(outputs.size(), 2) << outputs.join(' ').toStdString();
+    EXPECT_EQ(outputs[0], QStringLiteral("00001-00000.jpg"));
+    EXPECT_TRUE(outputs[1].startsWith(QStringLiteral("00002-")));
+    EXPECT_NE(outputs[1], QStringLiteral("00002-00000.jpg"));
+    EXPECT_EQ(consoleLines.mid(6), QStringList({"Processing: " + inputDir.filePath("c.tga"),
+                                                "Saving As: " + outputDir.filePath(outputs[1]),
+                                                "OK"}));
+}
+
+TEST_F(WorkerTest, AStopWhileAFileConvertsFinishesAndCountsThatFile)
+{
+    Queue(QStringLiteral("a.tga"), kGoodFile);
+    Queue(QStringLiteral("b.tga"), kGoodFile);
+    onProcessing = StopConversionRun;
+    ASSERT_TRUE(StartConversionRun());
+    EXPECT_EQ(WaitForConversionRun(), 1);
+    EXPECT_EQ(processingSeen, 1);
+    EXPECT_EQ(ReadProgress().currentIndex, 1);
+    EXPECT_EQ(Outputs(), QStringList({"a.jpg"}));
+    EXPECT_EQ(consoleLines.last(), QStringLiteral("OK"));
+}
+
+TEST_F(WorkerTest, AHeldRunTakesNoFurtherEntryUntilResumed)
+{
+    Queue(QStringLiteral("a.tga"), QString());
+    Queue(QStringLiteral("b.tga"), QString());
+    Queue(QStringLiteral("c.tga"), QString());
+    static std::atomic<bool> heldOnce{false};
+    heldOnce = false;
+    onProcessing = [] {
+        if (!heldOnce.exchange(true))
+            HoldConversionRun();
+    };
+    ASSERT_TRUE(StartConversionRun());
+    while (processingSeen == 0)
+        std::this_thread::yield();
+    // Whatever the timing, the worker now waits before the second entry.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ProgressSnapshot progress = ReadProgress();
+    EXPECT_EQ(progress.currentIndex, 1);
+    EXPECT_FALSE(progress.finished);
+    ResumeConversionRun();
+    WaitForConversionRun();
+    EXPECT_EQ(ReadProgress().currentIndex, 3);
+
+    // A stop during a hold ends the run before the next entry.
+    heldOnce = false;
+    processingSeen = 0;
+    ASSERT_TRUE(StartConversionRun());
+    while (processingSeen == 0)
+        std::this_thread::yield();
+    StopConversionRun();
+    WaitForConversionRun();
+    progress = ReadProgress();
+    EXPECT_EQ(progress.currentIndex, 1);
+    EXPECT_TRUE(progress.finished);
+}
+
+TEST_F(WorkerTest, TheOutputGetsTheChosenFileDate)
+{
+    const QString input = Queue(QStringLiteral("a.tga"), kGoodFile);
+    const QDateTime original(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::LocalTime);
+    {
+        QFile file(input);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(original, QFileDevice::FileModificationTime));
+    }
+    const QDateTime custom(QDate(2015, 7, 14), QTime(9, 30, 15), Qt::LocalTime);
+    Settings.AdvancedSettings.customTimestamp = ToLocalSeconds(custom);
+
+    const struct {
+        FileTimestamp policy;
+        QDateTime expected;  // invalid: the time of writing
+    } cases[] = {
+        {FileTimestamp::Current, QDateTime()},
+        {FileTimestamp::Original, original},
+        {FileTimestamp::Custom, custom},
+    };
+    for (const auto &c : cases) {
+        Settings.AdvancedSettings.fileTimestamp = c.policy;
+        const QDateTime started = QDateTime::currentDateTime().addSecs(-2);
+        ASSERT_TRUE(StartConversionRun());
+        ASSERT_EQ(WaitForConversionRun(), 1) << int(c.policy);
+        const QDateTime modified = QFileInfo(outputDir.filePath("a.jpg")).lastModified();
+        if (c.expected.isValid())
+            EXPECT_EQ(modified, c.expected) << int(c.policy);
+        else
+            EXPECT_GE(modified, started) << int(c.policy);
+    }
+}
+
+TEST_F(WorkerTest, ATextWatermarkRunHoldsTheFontWhileItRuns)
+{
+    Queue(QStringLiteral("a.tga"), QString());
+    Settings.WatermarkSettings.doWatermark = DoWatermark::Text;
+    static std::atomic<bool> fontDuringRun{false};
+    onProcessing = [] { fontDuringRun = WatermarkFont() != nullptr; };
+
+    // Loaded by the start when the caller has not, freed when waited for.
+    FreeWatermarkFont();
+    ASSERT_TRUE(StartConversionRun());
+    WaitForConversionRun();
+    EXPECT_TRUE(fontDuringRun);
+    EXPECT_EQ(WatermarkFont(), nullptr);
+
+    // A font the caller loaded stays the caller's.
+    ASSERT_TRUE(LoadWatermarkFont());
+    fontDuringRun = false;
+    ASSERT_TRUE(StartConversionRun());
+    WaitForConversionRun();
+    EXPECT_TRUE(fontDuringRun);
+    EXPECT_NE(WatermarkFont(), nullptr);
+    FreeWatermarkFont();
+}
+
+} // namespace
