@@ -61,6 +61,20 @@ void PrintScreenshotUnavailable()
 
 } // namespace
 
+FirstSwitch FindFirstSwitch(const QStringList &arguments)
+{
+    const QString first = ArgOption(arguments, 0);
+    if (first == QLatin1String("-U"))
+        return FirstSwitch::Uninstall;
+    if (first == QLatin1String("-T"))
+        return FirstSwitch::Screenshot;
+    if (first == QLatin1String("-V") || first == QLatin1String("--VERSION"))
+        return FirstSwitch::Version;
+    if (first == QLatin1String("-H") || first == QLatin1String("-?") || first == QLatin1String("--HELP"))
+        return FirstSwitch::Help;
+    return FirstSwitch::None;
+}
+
 void CommandLineEntry(const QStringList &arguments)
 {
     if (arguments.isEmpty())
@@ -71,16 +85,18 @@ void CommandLineEntry(const QStringList &arguments)
     LoadDefaultSettings(true);
     BuildLanguageTable();
 
-    // These switches count only as the first argument.
-    const QString first = ArgOption(arguments, 0);
-    if (first == QLatin1String("-U"))
+    switch (FindFirstSwitch(arguments)) {
+    case FirstSwitch::Uninstall:
         ConsoleOutput(PrintUninstallUnavailable);
-    if (first == QLatin1String("-T"))
+    case FirstSwitch::Screenshot:
         ConsoleOutput(PrintScreenshotUnavailable);
-    if (first == QLatin1String("-V") || first == QLatin1String("--VERSION"))
+    case FirstSwitch::Version:
         ConsoleOutput(PrintVersion);
-    if (first == QLatin1String("-H") || first == QLatin1String("-?") || first == QLatin1String("--HELP"))
+    case FirstSwitch::Help:
         ConsoleOutput(PrintHelp);
+    case FirstSwitch::None:
+        break;
+    }
 
     const ParseOutcome outcome = ParseArguments(arguments);
     if (!outcome.error.isEmpty())

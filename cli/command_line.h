@@ -10,6 +10,10 @@ enum ExitCode : int {
     ExitParseError = 2,  // the arguments or the profile could not be read
 };
 
+// The switches that count only as the first argument.
+enum class FirstSwitch { None, Uninstall, Screenshot, Version, Help };
+FirstSwitch FindFirstSwitch(const QStringList &arguments);
+
 // Decides between the two modes. Returns only when the windowed mode is to
 // start; on every other path it ends the process with the run's exit code.
 void CommandLineEntry(const QStringList &arguments);

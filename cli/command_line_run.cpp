@@ -63,7 +63,7 @@ bool ResolveOutputFolder(bool debug)
         folder = FolderPart(ConversionJob.inputPath);
         // A relative input is relative to the working folder, and so is its folder.
         if (!folder.isEmpty() && !folder.startsWith(QLatin1Char('/')))
-            folder = QDir::current().absoluteFilePath(folder) + QLatin1Char('/');
+            folder = QDir::cleanPath(QDir::current().absoluteFilePath(folder)) + QLatin1Char('/');
     }
     if (debug)
         ConsolePrint("Output: " + folder);

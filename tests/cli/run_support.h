@@ -1,0 +1,72 @@
+// End-to-end runs of the executable in a sandbox of temporary folders.
+#pragma once
+
+#include "support/test_support.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+struct RunSandbox {
+    QTemporaryDir config;
+    QTemporaryDir runtime;
+    QTemporaryDir work;
+
+    QStringList environment() const
+    {
+        return {"XDG_CONFIG_HOME=" + config.path(), "XDG_RUNTIME_DIR=" + runtime.path()};
+    }
+    QString path(const QString &name) const { return work.filePath(name); }
+
+    // A copy of a test fixture in the work folder.
+    QString copy(const QString &fixture, const QString &name) const
+    {
+        QFile::copy(TestDataPath(fixture), path(name));
+        return path(name);
+    }
+    QString write(const QString &name, const QByteArray &bytes) const
+    {
+        QFile file(path(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return path(name);
+    }
+    ProcessResult run(const QStringList &arguments) const { return RunMorvale(arguments, environment()); }
+
+    // Runs with the given working folder.
+    ProcessResult runIn(const QString &folder, const QStringList &arguments) const
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", config.path());
+        env.insert("XDG_RUNTIME_DIR", runtime.path());
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(folder);
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.start(QStringLiteral(MORVALE_EXECUTABLE), arguments);
+        ProcessResult result;
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished();
+            return result;
+        }
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.standardOutput = process.readAllStandardOutput();
+        result.standardError = process.readAllStandardError();
+        return result;
+    }
+    bool configurationUntouched() const { return QDir(config.path()).isEmpty(); }
+};
+
+inline QByteArray Banner()
+{
+    return QByteArray("Tovask TGA to JPG 2.7\nCopyright (c) 2026 Tovask\n") + MORVALE_WEB_SITE + "\n \n";
+}
+
+inline QByteArray Lines(const QStringList &lines)
+{
+    return (lines.join('\n') + '\n').toUtf8();
+}

@@ -1,0 +1,325 @@
+#include "run_support.h"
+
+#include <QFileInfo>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char *const kGoodFixture = "tga-corpus/common/200x32_rgb_bl_raw.tga";
+
+const QByteArray kNoInput = "Importing...\nImport complete, new files added: 0\nConversion stopped\n"
+                            "No input file(s) found. Please, add valid file(s) and try again!\n";
+
+struct ErrorCase {
+    const char *title;
+    std::function<QStringList(const RunSandbox &)> arguments;
+    const char *errorLine;
+    int exitCode;
+};
+
+QStringList WithInput(const RunSandbox &box, QStringList options)
+{
+    return QStringList{"-i", box.copy(kGoodFixture, "good.tga")} + options;
+}
+
+} // namespace
+
+TEST(CommandLineRunTest, EveryErrorLineWithItsExitCode)
+{
+    const ErrorCase cases[] = {
+        {"no extension", [](const RunSandbox &b) { return QStringList{"-i", b.write("noext", "x")}; },
+         "Error: Invalid input file", 1},
+        {"dot opens the name", [](const RunSandbox &b) { return QStringList{"-i", b.write(".tga", "x")}; },
+         "Error: Invalid input file", 1},
+        {"missing input", [](const RunSandbox &b) { return QStringList{"-i", b.path("missing.tga")}; },
+         "Error: Invalid input file", 1},
+        {"folder as input",
+         [](const RunSandbox &b) {
+             QDir(b.work.path()).mkdir("folder.tga");
+             return QStringList{"-i", b.path("folder.tga")};
+         },
+         "Error: Invalid input file", 1},
+        {"empty input", [](const RunSandbox &b) { return QStringList{"-i", b.write("empty.tga", "")}; },
+         "Error: Invalid input file", 1},
+        {"output above the program", [](const RunSandbox &b) { return WithInput(b, {"-o", "../out"}); },
+         "Error: Incorrect output folder", 1},
+        {"missing output", [](const RunSandbox &b) { return WithInput(b, {"-o", b.path("nowhere")}); },
+         "Error: Invalid output folder", 1},
+        {"upper-case type", [](const RunSandbox &b) { return WithInput(b, {"-c", "JPG"}); },
+         "Error: Invalid conversion type", 1},
+        {"other type", [](const RunSandbox &b) { return WithInput(b, {"--conversion=png"}); },
+         "Error: Invalid conversion type", 1},
+        {"bit depth", [](const RunSandbox &b) { return WithInput(b, {"--jpg-bpp=16"}); },
+         "Error: Invalid jpg-bpp value", 1},
+        {"quality 0", [](const RunSandbox &b) { return WithInput(b, {"--jpg-quality=0"}); },
+         "Error: Invalid jpg-quality value", 1},
+        {"quality 101", [](const RunSandbox &b) { return WithInput(b, {"--jpg-quality=101"}); },
+         "Error: Invalid jpg-quality value", 1},
+        {"width only", [](const RunSandbox &b) { return WithInput(b, {"--width=800"}); },
+         "Error: Invalid height value", 1},
+        {"height only", [](const RunSandbox &b) { return WithInput(b, {"--height=600"}); },
+         "Error: Invalid width value", 1},
+        {"brightness", [](const RunSandbox &b) { return WithInput(b, {"--brightness=101"}); },
+         "Error: Invalid brightness value", 1},
+        {"contrast", [](const RunSandbox &b) { return WithInput(b, {"--contrast=-101"}); },
+         "Error: Invalid contrast value", 1},
+        {"gamma 10", [](const RunSandbox &b) { return WithInput(b, {"--gamma=10"}); },
+         "Error: Invalid gamma value", 1},
+        {"gamma NaN", [](const RunSandbox &b) { return WithInput(b, {"--gamma=NaN"}); },
+         "Error: Invalid gamma value", 1},
+        {"font", [](const RunSandbox &b) { return WithInput(b, {"--wm-text=Hi", "--wm-font=No Such Family Xq"}); },
+         "Error: Invalid watermark font", 1},
+        {"missing image", [](const RunSandbox &b) { return WithInput(b, {"--wm-image=" + b.path("none.png")}); },
+         "Error: Invalid watermark image", 1},
+        {"empty image", [](const RunSandbox &b) { return WithInput(b, {"--wm-image=" + b.write("e.png", "")}); },
+         "Error: Invalid watermark image", 1},
+        {"no value", [](const RunSandbox &) { return QStringList{"-i"}; }, "Error: Incorrect number of parameters", 2},
+        {"quiet parse error", [](const RunSandbox &) { return QStringList{"-q", "--input="}; },
+         "Error: Incorrect number of parameters", 2},
+        {"missing profile",
+         [](const RunSandbox &b) { return QStringList{"--profile=" + b.path("none.ini"), "-i", "x.tga"}; },
+         "Error: Invalid profile file", 2},
+    };
+    for (const ErrorCase &c : cases) {
+        RunSandbox box;
+        const ProcessResult result = box.run(c.arguments(box));
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.title;
+        EXPECT_EQ(result.standardError, QByteArray(c.errorLine) + "\n") << c.title;
+        // Validation ends right after "Preparing..."; a parse error prints nothing else.
+        const QByteArray output = c.exitCode == 2 ? QByteArray() : Banner() + "Preparing...\n";
+        EXPECT_EQ(result.standardOutput, output) << c.title;
+        EXPECT_TRUE(box.configurationUntouched()) << c.title;
+    }
+}
+
+TEST(CommandLineRunTest, BoundaryValuesPassTheTests)
+{
+    const QStringList cases[] = {
+        {"--jpg-bpp=24"}, {"--jpg-bpp=0"},      {"--jpg-bpp=8"},          {"--jpg-quality=1"},
+        {"--jpg-quality=100"}, {"--gamma=9.99"}, {"--gamma=0.01"},       {"--brightness=-100", "--contrast=100"},
+        {"--width=-5", "--height=-5"},
+    };
+    for (const QStringList &options : cases) {
+        RunSandbox box;
+        // A PNG input passes every test and then finds nothing to import.
+        const ProcessResult result = box.run(QStringList{"-i", box.write("a.png", "x")} + options);
+        EXPECT_EQ(result.standardError, "") << options.join(' ').toStdString();
+        EXPECT_EQ(result.standardOutput, Banner() + "Preparing...\n" + kNoInput) << options.join(' ').toStdString();
+        EXPECT_EQ(result.exitCode, 1);
+    }
+}
+
+TEST(CommandLineRunTest, PngInputFindsNoInputFiles)
+{
+    RunSandbox box;
+    const ProcessResult quiet = box.run({"-q", "-i", box.write("picture.png", "x")});
+    EXPECT_EQ(quiet.exitCode, 1);
+    EXPECT_EQ(quiet.standardOutput,
+              "Conversion stopped\nNo input file(s) found. Please, add valid file(s) and try again!\n");
+    EXPECT_EQ(quiet.standardError, "");
+}
+
+TEST(CommandLineRunTest, SuccessfulRunPrintsItsProgressAndWritesTheFile)
+{
+    RunSandbox box;
+    const QString input = box.copy(kGoodFixture, "sunny day.tga");
+    const ProcessResult result = box.run({"-i", input});
+    EXPECT_EQ(result.standardError, "");
+    EXPECT_EQ(result.standardOutput, Banner() + "Preparing...\nImporting...\nImport complete, new files added: 1\n"
+                                                "Converting...\nConversion complete\nFiles converted: 1 of 1\n");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_GT(QFileInfo(box.path("sunny day.jpg")).size(), 0);
+    EXPECT_TRUE(box.configurationUntouched());
+}
+
+TEST(CommandLineRunTest, QuietRunPrintsNothing)
+{
+    RunSandbox box;
+    QDir(box.work.path()).mkdir("out");
+    const ProcessResult result = box.run({"-q", "-i", box.copy(kGoodFixture, "a.tga"), "-o", box.path("out")});
+    EXPECT_EQ(result.standardOutput, "");
+    EXPECT_EQ(result.standardError, "");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(QFileInfo::exists(box.path("out/a.jpg")));
+    EXPECT_TRUE(box.configurationUntouched());
+}
+
+TEST(CommandLineRunTest, FailedConversionStops)
+{
+    RunSandbox box;
+    // Accepted by name and size, refused by the loader.
+    const ProcessResult result = box.run({"-i", box.write("broken.tga", "not a targa file")});
+    EXPECT_EQ(result.standardOutput, Banner() + "Preparing...\nImporting...\nImport complete, new files added: 1\n"
+                                                "Converting...\nConversion stopped\n");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_FALSE(QFileInfo::exists(box.path("broken.jpg")));
+}
+
+TEST(CommandLineRunTest, DebugEchoOfEveryStage)
+{
+    RunSandbox box;
+    const QString input = box.copy(kGoodFixture, "a.tga");
+    const QString logo = box.copy("tga-corpus/common/1x1_l.png", "logo.png");
+    const ProcessResult result = box.run({
+        "-d", "-i", input, "--rotation=90", "--rotation-type=advanced", "--rotation-back-color=FF0000",
+        "--width=50", "--width-unit=percent", "--height=60", "--height-unit=percent", "--keep-aspect-ratio",
+        "--resize-type=largeimages", "--resize-algorithm=lanczos", "--flip-horizontal", "--flip-vertical",
+        "--brightness=10", "--contrast=-10", "--gamma=1.5", "--invert", "--greyscale", "--threshold=100",
+        "--fr-solid-left=2", "--fr-solid-right=3", "--fr-solid-top=4", "--fr-solid-bottom=5",
+        "--fr-solid-left-color=112233", "--fr-solid-opacity=128", "--wm-image=" + logo, "--wm-image-greyscale",
+        "--wm-image-opacity=100", "--wm-image-position=topleft", "--wm-image-x-offset=1", "--wm-image-y-offset=2",
+        "--wm-image-rotation=30", "--filename-mask=%filename%_out.%ext%", "--file-timestamp=custom",
+        "--file-timestamp-custom=1000000", "--no-subfolders", "--jpg-quality=80", "--jpg-chroma=high",
+        "--jpg-save-as=progressive", "--jpg-bpp=24"});
+    const QString folder = box.work.path() + "/";
+    const QByteArray expected = Banner() + Lines({
+        "Preparing...",
+        "Input: " + input,
+        "Output: " + folder,
+        "Conversion: jpg",
+        "JPG BPP: 24",
+        "JPG Quality: 80",
+        "JPG Chroma Subsampling: high",
+        "JPG Save As: progressive",
+        "Image Rotation Type: advanced",
+        "Image Rotation: 90",
+        "Image Rotation Back Color: FF0000",
+        "Width: 50 percent",
+        "Height: 60 percent",
+        "Keep Aspect Ratio: 1",
+        "Image Resize Type: largeimages",
+        "Image Resize Algorithm: lanczos",
+        "Flip Horizontal: 1",
+        "Flip Vertical: 1",
+        "Brightness: 10",
+        "Contrast: -10",
+        "Gamma: 1.50",
+        "Invert: 1",
+        "Greyscale: 1",
+        "Image Threshold: 100",
+        "Frame: solid",
+        "Frame left: 2",
+        "Frame right: 3",
+        "Frame top: 4",
+        "Frame bottom: 5",
+        "Frame left color: 112233",
+        "Frame right color: 000000",
+        "Frame top color: 000000",
+        "Frame bottom color: 000000",
+        "Frame opacity: 128",
+        "Watermark: image",
+        "Watermark image: " + logo,
+        "Watermark greyscale: 1",
+        "Watermark opacity: 100",
+        "Watermark boundary: image",
+        "Watermark position: topleft",
+        "Watermark offset (x/y): 1/2",
+        "Watermark rotation: 30",
+        "Watermark size/mode: fixed",
+        "Filename Mask: %filename%_out.%ext%",
+        "File Timestamp: custom",
+        "Custom Timestamp: 1000000",
+        "Keep Subfolders: 0",
+        "Importing...",
+        "Import complete, new files added: 1",
+        "Converting...",
+        "Processing: " + input,
+        "Saving As: " + folder + "a_out.jpg",
+        "OK",
+        "Conversion complete",
+        "Files converted: 1 of 1",
+    });
+    EXPECT_EQ(result.standardOutput.toStdString(), expected.toStdString());
+    EXPECT_EQ(result.standardError, "");
+    EXPECT_EQ(result.exitCode, 0);
+}
+
+TEST(CommandLineRunTest, DebugEchoOfTheTextWatermark)
+{
+    RunSandbox box;
+    const ProcessResult result = box.run({"-d", "-i", box.write("a.png", "x"), "--wm-text=\"Hello", "world\"",
+                                          "--wm-font=Arial", "--wm-font-size=20", "--wm-font-style=bold",
+                                          "--wm-font-effect=strikethrought", "--wm-text-antialiasing",
+                                          "--wm-text-alignment=center", "--wm-text-position=middlecenter"});
+    const QByteArray block = Lines({
+        "Frame: none",
+        "Watermark: text",
+        "Watermark text: Hello world",
+        "Watermark font: Arial",
+        "Watermark font size: 20",
+        "Watermark font leading: 0",
+        "Watermark font color: FFFFFF",
+        "Watermark font style: bold",
+        "Watermark font effect: strikethrought",
+        "Watermark text antialiasing: 1",
+        "Watermark text alignment: center",
+        "Watermark text padding: 0",
+        "Watermark text opacity: 255",
+        "Watermark background color: 000000",
+        "Watermark background opacity: 1",
+        "Watermark boundary: image",
+        "Watermark position: middlecenter",
+        "Watermark offset (x/y): 10/10",
+        "Watermark rotation: 0",
+        "Watermark size/mode: fixed",
+        "Filename Mask: %filename%.%ext%",
+        "File Timestamp: current",
+        "Keep Subfolders: 1",
+        "Importing...",
+    });
+    EXPECT_TRUE(result.standardOutput.contains(block)) << result.standardOutput.toStdString();
+    EXPECT_EQ(result.standardError, "");
+}
+
+TEST(CommandLineRunTest, RelativeOutputFoldersLieBelowTheProgram)
+{
+    RunSandbox box;
+    const QString programFolder = QFileInfo(MORVALE_EXECUTABLE).absolutePath();
+    const QString name = "cli-test-out-" + QFileInfo(box.work.path()).fileName();
+    ASSERT_TRUE(QDir(programFolder).mkdir(name));
+    const QString input = box.write("a.png", "x");
+    for (const QString &output : QStringList{name, "./" + name, programFolder + "/" + name}) {
+        const ProcessResult result = box.runIn(box.work.path(), {"-i", input, "-o", output});
+        EXPECT_EQ(result.standardError, "") << output.toStdString();
+    }
+    // The same name below the working folder is not used.
+    QDir(box.work.path()).mkdir(name + "-work");
+    const ProcessResult missing = box.runIn(box.work.path(), {"-i", input, "-o", name + "-work"});
+    EXPECT_EQ(missing.standardError, "Error: Invalid output folder\n");
+    QDir(programFolder).rmdir(name);
+}
+
+TEST(CommandLineRunTest, WithoutOutputOptionTheInputFolderIsUsed)
+{
+    RunSandbox box;
+    QDir(box.work.path()).mkpath("sub/deeper");
+    box.copy(kGoodFixture, "sub/deeper/a.tga");
+    // A relative input lies below the working folder, and so does its folder.
+    const ProcessResult relative = box.runIn(box.path("sub"), {"-i", "deeper/a.tga", "-q"});
+    EXPECT_EQ(relative.standardError, "");
+    EXPECT_EQ(relative.exitCode, 0);
+    EXPECT_TRUE(QFileInfo::exists(box.path("sub/deeper/a.jpg")));
+
+    const ProcessResult above = box.runIn(box.path("sub/deeper"), {"-i", "../deeper/a.tga", "-d"});
+    EXPECT_TRUE(above.standardOutput.contains(("\nOutput: " + box.path("sub/deeper") + "/\n").toUtf8()))
+        << above.standardOutput.toStdString();
+
+    // Without a folder part the output goes to the program's folder.
+    box.write("sub/b.png", "x");
+    const ProcessResult bare = box.runIn(box.path("sub"), {"-i", "b.png", "-d"});
+    EXPECT_TRUE(bare.standardOutput.contains("\nOutput: \n"));
+    EXPECT_EQ(bare.standardError, "");
+}
+
+TEST(CommandLineRunTest, PauseNeverWaitsWithoutATerminal)
+{
+    RunSandbox box;
+    const ProcessResult result = box.run({"-p", "-q", "-i", box.write("a.png", "x")});
+    EXPECT_TRUE(result.standardOutput.endsWith("\nPress any key to exit.\n"));
+    EXPECT_EQ(result.exitCode, 1);
+
+    const ProcessResult parseError = box.run({"-p", "-i"});
+    EXPECT_EQ(parseError.standardOutput, "");
+    EXPECT_EQ(parseError.exitCode, 2);
+}
