@@ -1,0 +1,38 @@
+// Read-only access to icon theme archives. A theme is outside input: only the
+// ZIP format is accepted, nothing is extracted to disk, and every read of an
+// entry stops at a limit the caller gives.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+#include <memory>
+
+struct archive;
+
+struct ThemeArchiveCloser {
+    void operator()(archive *handle) const;
+};
+using ThemeArchive = std::unique_ptr<archive, ThemeArchiveCloser>;
+
+// Opens a ZIP archive for reading; null when the file is missing, empty or
+// not a ZIP archive.
+ThemeArchive OpenThemeArchive(const QString &path);
+
+struct ThemeEntry {
+    QByteArray name;   // exactly as stored
+    qint64 size = -1;  // uncompressed size, -1 when the archive does not say
+    bool isFile = false;
+};
+
+enum class NextEntryResult { Entry, End, Damaged };
+
+// Moves to the next entry. After Damaged the archive is of no further use.
+NextEntryResult NextThemeEntry(archive *handle, ThemeEntry &entry);
+
+enum class EntryReadResult { Complete, Truncated, Damaged };
+
+// Decompresses the current entry into data, at most limit bytes. Truncated
+// when the entry holds more than that (data then has the first limit bytes).
+EntryReadResult ReadThemeEntry(archive *handle, qint64 limit, QByteArray &data);
