@@ -59,6 +59,8 @@ TEST_F(NamingTest, MasksExpandEveryNonClockPlaceholder)
         {"%filename[l]%", "/pics/ÉCOLE.tga", "école"},
         {"%filename[t]%", "/pics/éLAN.tga", "Élan"},
         {"ÄÖ_%filename%", "/pics/x.tga", "äö_x"},
+        {"%filename[t]%", "/pics/𐐨𐐀.tga", "𐐀𐐨"},
+        {"%filename[t]%x", "/pics/.tga", "x"},
         // A value inserted by an earlier placeholder is searched by later ones.
         {"%filename%", "/pics/%EXT%_%n%.tga", "jpg_00001"},
         {"%n%_%filename%", "/pics/%N%.tga", "00001_00001"},

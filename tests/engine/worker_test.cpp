@@ -68,13 +68,13 @@ protected:
     }
 
     // Queues a copy of a test file (or, with an empty source, a missing file) under the given name.
-    QString Queue(const QString &name, const QString &source)
+    QString Queue(const QString &name, const QString &source, const QString &relativeFolder = {})
     {
         const QString path = inputDir.filePath(name);
         if (!source.isEmpty()) {
             EXPECT_TRUE(QFile::copy(TestDataPath(source), path));
         }
-        InputFileList[path] = {1, QString()};
+        InputFileList[path] = {1, relativeFolder};
         return path;
     }
 
@@ -157,6 +157,22 @@ TEST_F(WorkerTest, SuccessesAdvanceTheCounterAndDrawANewRandomNumber)
     EXPECT_EQ(consoleLines.mid(6), QStringList({"Processing: " + inputDir.filePath("c.tga"),
                                                 "Saving As: " + outputDir.filePath(outputs[1]),
                                                 "OK"}));
+}
+
+TEST_F(WorkerTest, AnEntrysRelativeFolderIsKeptOnlyWhenAsked)
+{
+    Queue(QStringLiteral("a.tga"), kGoodFile, QStringLiteral("sub/deeper"));
+    const struct {
+        int8_t keepSubfolders;
+        const char *expected;
+    } cases[] = {{0, "a.jpg"}, {1, "sub/deeper/a.jpg"}};
+    for (const auto &c : cases) {
+        Settings.AdvancedSettings.keepSubfolders = c.keepSubfolders;
+        ASSERT_TRUE(StartConversionRun());
+        EXPECT_EQ(WaitForConversionRun(), 1);
+        EXPECT_EQ(ConversionJob.outputPath, outputDir.filePath(c.expected));
+        EXPECT_TRUE(QFileInfo(outputDir.filePath(c.expected)).isFile()) << c.expected;
+    }
 }
 
 TEST_F(WorkerTest, AStopWhileAFileConvertsFinishesAndCountsThatFile)
