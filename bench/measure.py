@@ -1,0 +1,78 @@
+#!/usr/bin/env python3
+"""Times each converter as a whole process: wall time, CPU time (user + sys)
+and peak resident memory from the kernel's accounting of the finished child.
+Tools run in turn, round after round, so a drifting machine hits all alike.
+Prints a Markdown table per picture size with ratios to the bare FreeImage run."""
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import time
+
+QUALITY = 95  # the product's default JPEG settings: quality 95, 4:4:4
+
+
+def tools(build, data, out, size, flags):
+    tga, ppm = f"{data}/{size}.tga", f"{data}/{size}.ppm"
+    magick = shutil.which("convert-im6.q16") or "/usr/bin/convert"
+    return [
+        ("bare FreeImage (floor)", [f"{build}/bare_freeimage", tga, f"{out}/bare.jpg", str(flags)]),
+        ("morvale pipeline", [f"{build}/pipeline_bench", tga, f"{out}/"]),
+        ("cjpeg (PPM in)", ["cjpeg", "-quality", str(QUALITY), "-sample", "1x1",
+                            "-outfile", f"{out}/cjpeg.jpg", ppm]),
+        ("ImageMagick", [magick, tga, "-quality", str(QUALITY), "-sampling-factor", "1x1",
+                         f"{out}/im.jpg"]),
+        ("GraphicsMagick", ["gm", "convert", tga, "-quality", str(QUALITY),
+                            "-sampling-factor", "1x1", f"{out}/gm.jpg"]),
+        ("libvips (PPM in)", ["vips", "copy", ppm, f"{out}/vips.jpg[Q={QUALITY},no-subsample]"]),
+    ]
+
+
+def run_once(command):
+    start = time.perf_counter()
+    with open(os.devnull, "wb") as null:
+        child = subprocess.Popen(command, stdout=null, stderr=null)
+        _, status, usage = os.wait4(child.pid, 0)
+    wall = time.perf_counter() - start
+    if os.waitstatus_to_exitcode(status) != 0:
+        raise SystemExit(f"failed: {' '.join(command)}")
+    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0
+
+
+def measure(named, runs):
+    samples = {name: [] for name, _ in named}
+    for name, command in named:  # warm-up: caches, page cache, dynamic loader
+        run_once(command)
+    for _ in range(runs):
+        for name, command in named:
+            samples[name].append(run_once(command))
+    return {name: tuple(statistics.median(s[i] for s in values) for i in range(3))
+            for name, values in samples.items()}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", required=True)
+    parser.add_argument("--data", required=True)
+    parser.add_argument("--runs", type=int, default=7)
+    args = parser.parse_args()
+    flags = int(subprocess.check_output([f"{args.build}/pipeline_bench", "-f"]).strip())
+    out = f"{args.build}/bench-out"
+    os.makedirs(out, exist_ok=True)
+    for size in ("6000x4000", "640x480"):
+        medians = measure(tools(args.build, args.data, out, size, flags), args.runs)
+        floor = medians["bare FreeImage (floor)"]
+        print(f"\n{size}, 24-bit Targa to JPEG (quality {QUALITY}, 4:4:4), "
+              f"median of {args.runs} runs\n")
+        print("| tool | wall ms | × floor | CPU ms | × floor | peak MB | × floor |")
+        print("|---|---:|---:|---:|---:|---:|---:|")
+        for name, (wall, cpu, rss) in medians.items():
+            print(f"| {name} | {wall * 1000:.1f} | {wall / floor[0]:.2f} | {cpu * 1000:.1f} | "
+                  f"{cpu / floor[1]:.2f} | {rss:.1f} | {rss / floor[2]:.2f} |")
+        sys.stdout.flush()
+
+
+if __name__ == "__main__":
+    main()

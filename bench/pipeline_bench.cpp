@@ -1,0 +1,34 @@
+// One conversion with the command-line defaults, set up the way a starter
+// prepares a job and run the way the worker runs an entry.
+//   pipeline_bench IN.tga OUTPUT_FOLDER/      prints the save flags with -f
+#include "engine/formats.h"
+#include "engine/pipeline.h"
+#include "engine/settings.h"
+
+#include <FreeImage.h>
+#include <QString>
+#include <cstdio>
+#include <cstring>
+
+int main(int argc, char **argv)
+{
+    FreeImage_Initialise(FALSE);
+    CreateProductLists();
+    BuildInputFormatMap();
+    BuildFormatTable();
+    ResetConversionJob();
+    LoadDefaultSettings(true);
+    PrepareOutputFormat(QStringLiteral("jpg"));
+    ConversionJob.conversionType = QStringLiteral("jpg");
+    if (argc == 2 && std::strcmp(argv[1], "-f") == 0) {
+        std::printf("%d\n", ConversionJob.saveFlags);
+        return 0;
+    }
+    if (argc != 3)
+        return 2;
+    ConversionJob.outputFolder = QString::fromLocal8Bit(argv[2]);
+    ConversionJob.inputPath = QString::fromLocal8Bit(argv[1]);
+    const bool converted = ConvertOneFile();
+    FreeImage_DeInitialise();
+    return converted ? 0 : 1;
+}

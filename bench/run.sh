@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Conversion benchmark: builds Release into build-bench/, makes deterministic
+# 6000x4000 and 640x480 24-bit Targa files, and times the product's conversion
+# beside a bare FreeImage load+save, cjpeg, ImageMagick, GraphicsMagick and
+# libvips on the same pixels (median wall time, CPU time and peak memory over
+# several runs, with ratios to the bare FreeImage floor).
+#   bench/run.sh [RUNS]          RUNS counted runs per tool (default 7)
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$here"
+runs=${1:-7}
+
+packages=(build-essential cmake ninja-build pkg-config python3
+          libfreeimage-dev qt6-base-dev libarchive-dev zlib1g-dev
+          imagemagick graphicsmagick libvips-tools libjpeg-turbo-progs)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+build=build-bench
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVALE_BENCH=ON -DMORVALE_TESTS=OFF
+fi
+cmake --build "$build" --target make_bench_targa bare_freeimage pipeline_bench
+
+data=$build/bench-data
+mkdir -p "$data"
+for size in 6000x4000 640x480; do
+  [ -f "$data/$size.tga" ] || "$build/make_bench_targa" "${size%x*}" "${size#*x}" "$data/$size.tga" "$data/$size.ppm"
+done
+
+exec python3 bench/measure.py --build "$build" --data "$data" --runs "$runs"
