@@ -5,8 +5,10 @@
 #include "engine/input_file_list.h"
 #include "platform/instance_lock.h"
 #include "platform/paths.h"
+#include "resources/builtin_images.h"
 #include "resources/configuration.h"
 #include "resources/language.h"
+#include "resources/themes.h"
 
 #include <FreeImage.h>
 #include <QStringList>
@@ -85,7 +87,10 @@ void ProgramEntry(int argc, char **argv)
     // 8.
     BuildLanguageTable();
 
-    // 9. LoadBuiltinImages, ScanThemes and LoadThemeImages plug in here.
+    // 9. Compiled-in pictures, the theme catalogue, then the chosen theme over them.
+    LoadBuiltinImages();
+    ScanThemes();
+    LoadThemeImages(true, true, true);
 
     // 10-11. CreateMainWindow, FinishMainWindow and RunEventLoop plug in here.
     std::printf("The window of %s is not available yet.\n", ProductTitle().toUtf8().constData());
