@@ -11,11 +11,11 @@ class NamingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        LoadDefaultSettings(false);
         CreateProductLists();
         BuildInputFormatMap();
         BuildFormatTable();
         ResetConversionJob();
+        LoadDefaultSettings(false);  // after the product lists, whose first entries are defaults
         ConversionJob.outputFolder = QStringLiteral("/out/");
         ConversionJob.conversionType = QStringLiteral("jpg");
         ConversionJob.inputPath = QStringLiteral("/pics/Photo.Final.TGA");

@@ -44,11 +44,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(inputDir.isValid() && outputDir.isValid());
-        LoadDefaultSettings(true);
         CreateProductLists();
         BuildInputFormatMap();
         BuildFormatTable();
         ResetConversionJob();
+        LoadDefaultSettings(true);  // after the product lists, whose first entries are defaults
         ConversionJob.commandLineRun = 1;
         ConversionJob.runMode = QStringLiteral("DEBUG");
         ConversionJob.outputFolder = outputDir.path() + QLatin1Char('/');
