@@ -52,3 +52,19 @@ inline QByteArray PngOf(const QColor &color, int pixels)
     SolidImage(color, pixels).save(&buffer, "PNG");
     return bytes;
 }
+
+// Rewrites the uncompressed size that the local and the central header of an
+// entry state, as a forged archive would.
+inline void StateEntrySize(QByteArray &zip, const QByteArray &name, quint32 size)
+{
+    const std::pair<QByteArray, int> headers[] = {{QByteArray("PK\x03\x04", 4), 22}, {QByteArray("PK\x01\x02", 4), 24}};
+    for (const auto &[signature, sizeOffset] : headers) {
+        const int nameOffset = signature[2] == 3 ? 30 : 46;
+        for (qsizetype at = zip.indexOf(signature); at >= 0; at = zip.indexOf(signature, at + 1)) {
+            if (zip.mid(at + nameOffset, name.size()) != name)
+                continue;
+            for (int i = 0; i < 4; ++i)
+                zip[at + sizeOffset + i] = char((size >> (8 * i)) & 0xff);
+        }
+    }
+}
