@@ -4,6 +4,7 @@
 #include "engine/settings.h"
 
 #include <QDateTime>
+#include <iterator>
 
 const QStringList PlaceholderList = {
     QStringLiteral("%filename%"), QStringLiteral("%filename[u]%"),
