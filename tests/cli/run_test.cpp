@@ -269,7 +269,7 @@ TEST(CommandLineRunTest, DebugEchoOfTheTextWatermark)
         "Importing...",
     });
     EXPECT_TRUE(result.standardOutput.contains(block)) << result.standardOutput.toStdString();
-    EXPECT_EQ(result.standardError, "");
+    EXPECT_EQ(result.standardError.toStdString(), "");
 }
 
 TEST(CommandLineRunTest, RelativeOutputFoldersLieBelowTheProgram)
