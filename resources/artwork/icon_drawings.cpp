@@ -51,13 +51,23 @@ void DrawFavFolder(IconCanvas &c)
     DrawShape(c, StarPath(QPointF(11, 11), 4.8, 2.1), Ink::Gold, QColor(0xa8, 0x7a, 0x00));
 }
 
+// A small landscape photo: sky, sun and hills inside a frame.
+void DrawPhoto(IconCanvas &c, const QRectF &frame)
+{
+    DrawShape(c, RectPath(frame), Ink::LightBlue, Ink::Line, 0);
+    const double l = frame.left(), t = frame.top(), r = frame.right(), b = frame.bottom();
+    const double w = frame.width(), h = frame.height();
+    DrawShape(c, CirclePath(QPointF(l + w * 0.73, t + h * 0.3), h * 0.18), Ink::Gold, Ink::Line, 0);
+    DrawShape(c, PolygonPath({{l, b}, {l + w * 0.32, t + h * 0.35}, {l + w * 0.55, t + h * 0.7}, {l + w * 0.7, t + h * 0.55},
+                              {r, b}}),
+              Ink::Green, Ink::Line, 0);
+    DrawStroke(c, RectPath(frame), Ink::Line, 1);
+}
+
 void DrawOutFormat(IconCanvas &c)
 {
     DrawShape(c, RoundedRectPath(QRectF(0.5, 2.5, 15, 11), 1), Ink::Paper);
-    DrawShape(c, RectPath(QRectF(2.5, 4.5, 11, 7)), Ink::LightBlue, Ink::Line, 0);
-    DrawShape(c, CirclePath(QPointF(10.5, 6.5), 1.3), Ink::Gold, Ink::Line, 0);
-    DrawShape(c, PolygonPath({{2.5, 11.5}, {6, 7}, {8.5, 9.5}, {10, 8.5}, {13.5, 11.5}}), Ink::Green, Ink::Line, 0);
-    DrawStroke(c, RectPath(QRectF(2.5, 4.5, 11, 7)), Ink::Line, 1);
+    DrawPhoto(c, QRectF(2.5, 4.5, 11, 7));
 }
 
 void DrawImportFiles(IconCanvas &c)
@@ -108,9 +118,12 @@ void DrawSelectAll(IconCanvas &c)
             DrawShape(c, RectPath(QRectF(x, y, 4, 4)), Ink::Blue, Ink::Blue.darker(170));
 }
 
-// Two bent arrows chasing each other round a circle.
+// Two bent arrows chasing each other round a circle; from 32 pixels on, the
+// picture being converted sits inside.
 void DrawConvert(IconCanvas &c)
 {
+    if (c.pixels >= 32)
+        DrawPhoto(c, QRectF(5.75, 5.75, 4.5, 4.5));
     const QPointF centre(8, 8);
     const double radius = 5.2;
     const QRectF ring(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
@@ -298,7 +311,7 @@ QImage RenderAboutBanner()
     painter.setFont(subtitle);
     painter.setPen(QColor(0xd8, 0xec, 0xfb));
     painter.drawText(QRectF(49, 26, 300, 13), Qt::AlignLeft | Qt::AlignTop,
-                     QStringLiteral("Targa pictures to JPEG, one file at a time"));
+                     QStringLiteral("Truevision Targa to JPEG image converter"));
     painter.end();
     return image.convertToFormat(QImage::Format_ARGB32);
 }
