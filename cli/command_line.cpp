@@ -103,5 +103,9 @@ void CommandLineEntry(const QStringList &arguments)
         ReportParseError(outcome);
     if (ConversionJob.commandLineRun)
         RunConversion(outcome);
-    // No input option and no error: the windowed mode starts.
+    // No input option and no error: the windowed mode starts, and what the
+    // options set must not reach it.
+    ResetConversionJob();
+    ConversionJob.runMode.clear();
+    LoadDefaultSettings(false);
 }
