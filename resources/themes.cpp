@@ -18,7 +18,7 @@ namespace {
 
 const QByteArray kDescriptionEntry = "theme.cfg";
 // Every read of a theme is bounded, so a damaged archive or a ZIP bomb costs
-// no more than this.
+// no more than this; a small PNG that claims huge dimensions is not decoded.
 const qint64 kDisplayNameBytes = 255;
 const qint64 kDescriptionLimit = 64 * 1024;
 const qint64 kPictureLimit = 4 * 1024 * 1024;
