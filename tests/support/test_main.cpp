@@ -1,0 +1,35 @@
+// Test entry: every suite runs on Qt's offscreen platform, with the per-user
+// configuration and runtime folders pointed at a private temporary folder, so
+// no test ever touches the real ~/.config or needs a display.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+int main(int argc, char **argv)
+{
+    char folder[] = "/tmp/morvale-test-XXXXXX";
+    if (!mkdtemp(folder)) {
+        std::perror("mkdtemp");
+        return 2;
+    }
+    const std::string base(folder);
+    const std::string config = base + "/config";
+    const std::string runtime = base + "/runtime";
+    mkdir(config.c_str(), 0700);
+    mkdir(runtime.c_str(), 0700);
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+
+    ::testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+    const std::string cleanup = "rm -rf '" + base + "'";
+    if (std::system(cleanup.c_str()) != 0)
+        std::fprintf(stderr, "could not remove %s\n", folder);
+    return result;
+}
