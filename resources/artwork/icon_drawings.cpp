@@ -118,11 +118,11 @@ void DrawSelectAll(IconCanvas &c)
             DrawShape(c, RectPath(QRectF(x, y, 4, 4)), Ink::Blue, Ink::Blue.darker(170));
 }
 
-// Two bent arrows chasing each other round a circle; from 32 pixels on, the
+// Two bent arrows chasing each other round a circle; from 48 pixels on, the
 // picture being converted sits inside.
 void DrawConvert(IconCanvas &c)
 {
-    if (c.pixels >= 32)
+    if (c.pixels >= 48)
         DrawPhoto(c, QRectF(5.75, 5.75, 4.5, 4.5));
     const QPointF centre(8, 8);
     const double radius = 5.2;

@@ -124,8 +124,8 @@ bool WriteTheme(const QString &zipPath)
 
 // Sheets for looking at the artwork: PREFIX-sizes.png has every picture at
 // every size, plain and hand-drawn, on light and dark ground, and the banner;
-// PREFIX-zoom.png the 16- and 24-pixel pictures enlarged pixel for pixel and
-// the hand-drawn 64-pixel ones.
+// PREFIX-zoom.png the small pictures enlarged pixel for pixel and the
+// hand-drawn 64-pixel ones.
 bool WriteSheets(const QString &prefix)
 {
     const QStringList names = IconNames();
@@ -144,7 +144,7 @@ bool WriteSheets(const QString &prefix)
     painter.drawImage(4, cell * int(names.size()) + 10, RenderAboutBanner());
     painter.end();
 
-    QImage zoom(11 * 68 + 8, 8 * 68 + 8, QImage::Format_ARGB32);
+    QImage zoom(11 * 68 + 8, 10 * 68 + 8, QImage::Format_ARGB32);
     zoom.fill(QColor(0xee, 0xee, 0xee));
     painter.begin(&zoom);
     for (int i = 0; i < names.size(); ++i) {
@@ -154,6 +154,7 @@ bool WriteSheets(const QString &prefix)
         painter.drawImage(x, y + 2 * 68, RenderIcon(names[i], 16, true).scaled(64, 64));
         painter.drawImage(x, y + 4 * 68, RenderIcon(names[i], 24, true).scaled(48, 48));
         painter.drawImage(x, y + 6 * 68, RenderIcon(names[i], 64, true));
+        painter.drawImage(x, y + 8 * 68, RenderIcon(names[i], 32, true).scaled(64, 64));
     }
     painter.end();
     return sheet.save(prefix + QStringLiteral("-sizes.png"), "PNG") &&
