@@ -2,6 +2,7 @@
 #include "engine/settings.h"
 #include "platform/desktop.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -102,7 +103,9 @@ TEST_F(SettingsTest, DefaultWindowPositionFollowsTheDesktop)
 
 TEST_F(SettingsTest, NoScreenCountsAsAnEmptyDesktop)
 {
-    // The test process has no GUI application, as a headless command-line run.
+    // As in a headless command-line run: no application object, so no screen.
+    if (QCoreApplication::instance())
+        GTEST_SKIP() << "another test in this process created an application object";
     LoadDefaultSettings(true);
     EXPECT_EQ(Settings.WindowSettings.x, 100);
     EXPECT_EQ(Settings.WindowSettings.y, 100);
