@@ -177,9 +177,11 @@ QString ProfileKeyOf(const OptionRow &row)
 
 const OptionRow *FindProfileKey(const QString &key)
 {
-    for (const OptionRow &row : kOptions)
-        if (!ProfileKeyOf(row).isEmpty() && key == ProfileKeyOf(row))
+    for (const OptionRow &row : kOptions) {
+        const QString rowKey = ProfileKeyOf(row);
+        if (!rowKey.isEmpty() && key == rowKey)
             return &row;
+    }
     return nullptr;
 }
 
