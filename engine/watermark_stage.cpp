@@ -1,8 +1,8 @@
 #include "engine/watermark_stage.h"
 
+#include "engine/bit_depth.h"
 #include "engine/formats.h"
 #include "engine/layer_to_bitmap.h"
-#include "engine/saving.h"
 #include "engine/settings.h"
 #include "engine/watermark_font.h"
 #include "engine/watermark_text.h"
@@ -50,7 +50,8 @@ void NoteCurrentFileFacts(int W, int H)
 {
     ConversionJob.resultWidth = W;
     ConversionJob.resultHeight = H;
-    // The depth follows with the bit-depth module.
+    if (ConversionJob.autoBpp)
+        ConversionJob.outputBpp = AutoBpp(ConversionJob.conversionType, ConversionJob.inputBpp);
 }
 
 FIBITMAP *TextWatermark(int W, int H)

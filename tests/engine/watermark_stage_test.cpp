@@ -264,18 +264,27 @@ TEST_F(WatermarkTest, RotationLeavesTheUncoveredCornersTransparent)
     FreeImage_Unload(picture);
 }
 
-TEST_F(WatermarkTest, SizePlaceholdersShowTheFileBeingConverted)
+TEST_F(WatermarkTest, SizeAndDepthPlaceholdersShowTheFileBeingConverted)
 {
-    ConversionJob.resultWidth = 1;
-    ConversionJob.resultHeight = 1;
-    Settings.WatermarkSettings.text = "%WIDTH%x%height%";
-    FIBITMAP *expanded = Stamped(321, 123);
-    Settings.WatermarkSettings.text = "321x123";
-    FIBITMAP *literal = Stamped(321, 123);
-    EXPECT_TRUE(SamePixels(expanded, literal));
-    EXPECT_FALSE(ChangedArea(literal, Grey).isNull());
-    FreeImage_Unload(expanded);
-    FreeImage_Unload(literal);
+    CreateProductLists();
+    BuildFormatTable();
+    ConversionJob.conversionType = "jpg";
+    ConversionJob.autoBpp = 1;
+    ConversionJob.inputBpp = 16;
+    struct Case { const char *text, *literal; };
+    const Case cases[] = {{"%WIDTH%x%height%", "321x123"}, {"%bpp% bits", "24 bits"}};
+    for (const Case &c : cases) {
+        // Values a previous file would have left.
+        ConversionJob.resultWidth = ConversionJob.resultHeight = ConversionJob.outputBpp = 1;
+        Settings.WatermarkSettings.text = c.text;
+        FIBITMAP *expanded = Stamped(321, 123);
+        Settings.WatermarkSettings.text = c.literal;
+        FIBITMAP *literal = Stamped(321, 123);
+        EXPECT_TRUE(SamePixels(expanded, literal)) << c.text;
+        EXPECT_FALSE(ChangedArea(literal, Grey).isNull());
+        FreeImage_Unload(expanded);
+        FreeImage_Unload(literal);
+    }
 }
 
 TEST_F(WatermarkTest, ExpansionReplacesPlaceholdersInAnyCaseOnly)
