@@ -11,6 +11,7 @@ inline void FreshCommandLineState()
     BuildInputFormatMap();
     BuildFormatTable();
     ResetConversionJob();
+    ConversionJob.runMode.clear();  // not part of the job reset
     LoadDefaultSettings(true);
     BuildLanguageTable();
 }
