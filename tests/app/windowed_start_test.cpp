@@ -1,0 +1,44 @@
+#include "support/test_support.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray ReadBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+TEST(WindowedStartTest, WritesConfigIniIntoTheConfigurationFolderAndKeepsKnownValues)
+{
+    QTemporaryDir config;
+    QTemporaryDir runtime;
+    const QStringList environment = {"XDG_CONFIG_HOME=" + config.path(), "XDG_RUNTIME_DIR=" + runtime.path()};
+    const QString file = config.filePath("Tovask/morvale/config.ini");
+
+    const ProcessResult first = RunMorvale({}, environment);
+    EXPECT_EQ(first.exitCode, 0);
+    EXPECT_EQ(first.standardOutput.count('\n'), 1);
+    const QByteArray written = ReadBytes(file);
+    EXPECT_TRUE(written.startsWith("\xEF\xBB\xBF\r\n[General]\r\nCFG = 17\r\n"));
+    EXPECT_TRUE(written.endsWith("[File]\r\nRecent Out Folders = \r\n; \r\n"));
+
+    // The next start reads the file and writes its values back; unknown keys go.
+    ASSERT_TRUE(WriteBytes(file, "[Output]\r\nJPG Quality = 80\r\nUnknown Key = 1\r\n"));
+    const ProcessResult second = RunMorvale({}, environment);
+    EXPECT_EQ(second.exitCode, 0);
+    const QByteArray rewritten = ReadBytes(file);
+    EXPECT_TRUE(rewritten.contains("\r\nJPG Quality = 80\r\n"));
+    EXPECT_FALSE(rewritten.contains("Unknown Key"));
+}
