@@ -137,11 +137,13 @@ TEST(CommandLineRunTest, QuietRunPrintsNothing)
 {
     RunSandbox box;
     QDir(box.work.path()).mkdir("out");
-    const ProcessResult result = box.run({"-q", "-i", box.copy(kGoodFixture, "a.tga"), "-o", box.path("out")});
+    // File names are UTF-8.
+    const ProcessResult result =
+        box.run({"-q", "-i", box.copy(kGoodFixture, "caf\u00E9.tga"), "-o", box.path("out")});
     EXPECT_EQ(result.standardOutput, "");
     EXPECT_EQ(result.standardError, "");
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_TRUE(QFileInfo::exists(box.path("out/a.jpg")));
+    EXPECT_TRUE(QFileInfo::exists(box.path("out/caf\u00E9.jpg")));
     EXPECT_TRUE(box.configurationUntouched());
 }
 
