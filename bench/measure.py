@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Times each converter as a whole process: wall time, CPU time (user + sys)
-and peak resident memory from the kernel's accounting of the finished child.
+and peak resident memory from the kernel's accounting of the finished child
+(through the small measure_child launcher, so the peak is the command's own).
 Tools run in turn, round after round, so a drifting machine hits all alike.
 Prints a Markdown table per picture size with ratios to the bare FreeImage run."""
 import argparse
@@ -9,7 +10,6 @@ import shutil
 import statistics
 import subprocess
 import sys
-import time
 
 QUALITY = 95  # the product's default JPEG settings: quality 95, 4:4:4
 
@@ -30,24 +30,20 @@ def tools(build, data, out, size, flags):
     ]
 
 
-def run_once(command):
-    start = time.perf_counter()
-    with open(os.devnull, "wb") as null:
-        child = subprocess.Popen(command, stdout=null, stderr=null)
-        _, status, usage = os.wait4(child.pid, 0)
-    wall = time.perf_counter() - start
-    if os.waitstatus_to_exitcode(status) != 0:
-        raise SystemExit(f"failed: {' '.join(command)}")
-    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0
+def run_once(launcher, command):
+    wall, cpu, peak, code = subprocess.check_output([launcher] + command).split()
+    if code != b"0":
+        raise SystemExit(f"failed ({code.decode()}): {' '.join(command)}")
+    return float(wall), float(cpu), int(peak) / 1024.0
 
 
-def measure(named, runs):
+def measure(launcher, named, runs):
     samples = {name: [] for name, _ in named}
     for name, command in named:  # warm-up: caches, page cache, dynamic loader
-        run_once(command)
+        run_once(launcher, command)
     for _ in range(runs):
         for name, command in named:
-            samples[name].append(run_once(command))
+            samples[name].append(run_once(launcher, command))
     return {name: tuple(statistics.median(s[i] for s in values) for i in range(3))
             for name, values in samples.items()}
 
@@ -62,7 +58,8 @@ def main():
     out = f"{args.build}/bench-out"
     os.makedirs(out, exist_ok=True)
     for size in ("6000x4000", "640x480"):
-        medians = measure(tools(args.build, args.data, out, size, flags), args.runs)
+        medians = measure(f"{args.build}/measure_child",
+                          tools(args.build, args.data, out, size, flags), args.runs)
         floor = medians["bare FreeImage (floor)"]
         print(f"\n{size}, 24-bit Targa to JPEG (quality {QUALITY}, 4:4:4), "
               f"median of {args.runs} runs\n")

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -69,32 +70,53 @@ const FlagsRow kFlagsRows[] = {
     {"png", PngFlags}, {"tga", TgaFlags}, {"tiff", TiffFlags}, {"webp", WebpFlags},
 };
 
-// FreeImage handle I/O over an open QSaveFile.
-unsigned WriteToSaveFile(void *buffer, unsigned size, unsigned count, fi_handle handle)
+// The commit's flush to disk is mostly done by then: written data is handed
+// to the kernel's writeback in steps while the encoder still works.
+constexpr qint64 kWritebackStep = 1 << 20;
+
+struct SaveTarget {
+    QSaveFile file;
+    qint64 handedOver = 0;  // bytes already given to writeback
+
+    explicit SaveTarget(const QString &path) : file(path) {}
+
+    void StartWriteback()
+    {
+        const qint64 end = file.pos();
+        if (end - handedOver < kWritebackStep || !file.flush())
+            return;
+        sync_file_range(file.handle(), handedOver, end - handedOver, SYNC_FILE_RANGE_WRITE);
+        handedOver = end;
+    }
+};
+
+// FreeImage handle I/O over the open temporary file.
+unsigned WriteToTarget(void *buffer, unsigned size, unsigned count, fi_handle handle)
 {
-    auto *file = static_cast<QSaveFile *>(handle);
+    auto *target = static_cast<SaveTarget *>(handle);
     const qint64 bytes = qint64(size) * count;
-    if (size == 0 || file->write(static_cast<const char *>(buffer), bytes) != bytes)
+    if (size == 0 || target->file.write(static_cast<const char *>(buffer), bytes) != bytes)
         return 0;
+    target->StartWriteback();
     return count;
 }
 
 unsigned ReadNothing(void *, unsigned, unsigned, fi_handle) { return 0; }
 
-int SeekSaveFile(fi_handle handle, long offset, int origin)
+int SeekTarget(fi_handle handle, long offset, int origin)
 {
-    auto *file = static_cast<QSaveFile *>(handle);
+    QSaveFile &file = static_cast<SaveTarget *>(handle)->file;
     qint64 base = 0;
     if (origin == SEEK_CUR)
-        base = file->pos();
+        base = file.pos();
     else if (origin == SEEK_END)
-        base = file->size();
-    return file->seek(base + offset) ? 0 : -1;
+        base = file.size();
+    return file.seek(base + offset) ? 0 : -1;
 }
 
-long TellSaveFile(fi_handle handle)
+long TellTarget(fi_handle handle)
 {
-    return long(static_cast<QSaveFile *>(handle)->pos());
+    return long(static_cast<SaveTarget *>(handle)->file.pos());
 }
 
 } // namespace
@@ -111,15 +133,15 @@ bool SaveBitmapAtomically(FIBITMAP *bitmap, int32_t formatId, int32_t flags, con
 {
     if (!bitmap)
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    SaveTarget target(path);
+    if (!target.file.open(QIODevice::WriteOnly))
         return false;
-    FreeImageIO io{ReadNothing, WriteToSaveFile, SeekSaveFile, TellSaveFile};
-    if (!FreeImage_SaveToHandle(FREE_IMAGE_FORMAT(formatId), bitmap, &io, &file, flags)) {
-        file.cancelWriting();
+    FreeImageIO io{ReadNothing, WriteToTarget, SeekTarget, TellTarget};
+    if (!FreeImage_SaveToHandle(FREE_IMAGE_FORMAT(formatId), bitmap, &io, &target, flags)) {
+        target.file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return target.file.commit();
 }
 
 bool IsSameFile(const QString &first, const QString &second)
