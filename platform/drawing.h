@@ -25,7 +25,7 @@ struct Layer {
 // The raster engine's coordinates are 16-bit; layers stay within that and
 // within a pixel budget, so an absurd size fails instead of exhausting memory.
 inline constexpr int MaxLayerSide = 32767;
-inline constexpr qint64 MaxLayerPixels = qint64(1) << 28;
+inline constexpr qint64 MaxLayerPixels = qint64(1) << 26;   // 256 MB a layer
 
 enum class DrawMode {
     Blend,        // source over target
