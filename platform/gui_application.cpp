@@ -2,6 +2,20 @@
 
 #include <QGuiApplication>
 
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+
+// Start-up notes of the offscreen platform (a missing XDG_RUNTIME_DIR, say)
+// would land among the console's own lines; only serious messages pass.
+void StartupMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if ((type == QtCriticalMsg || type == QtFatalMsg) && previousHandler)
+        previousHandler(type, context, message);
+}
+
+} // namespace
+
 bool EnsureGuiApplication()
 {
     if (QCoreApplication::instance() == nullptr) {
@@ -11,8 +25,10 @@ bool EnsureGuiApplication()
         static char platformSwitch[] = "-platform";
         static char platformName[] = "offscreen";
         static char *argv[] = {program, platformSwitch, platformName, nullptr};
+        previousHandler = qInstallMessageHandler(StartupMessageHandler);
         // Lives until the process ends: fonts and glyph caches refer to it.
         new QGuiApplication(argc, argv);
+        qInstallMessageHandler(previousHandler);
     }
     return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
 }
