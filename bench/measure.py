@@ -27,6 +27,10 @@ def tools(build, data, out, size, flags):
         ("GraphicsMagick", ["gm", "convert", tga, "-quality", str(QUALITY),
                             "-sampling-factor", "1x1", f"{out}/gm.jpg"]),
         ("libvips (PPM in)", ["vips", "copy", ppm, f"{out}/vips.jpg[Q={QUALITY},no-subsample]"]),
+        # Start-up alone (libraries loaded, nothing converted), to tell the
+        # conversion's own cost from the cost of starting the process.
+        ("start-up only: bare FreeImage", [f"{build}/bare_freeimage", "--start-up"]),
+        ("start-up only: morvale pipeline", [f"{build}/pipeline_bench", "-f"]),
     ]
 
 
@@ -53,9 +57,11 @@ def main():
     parser.add_argument("--build", required=True)
     parser.add_argument("--data", required=True)
     parser.add_argument("--runs", type=int, default=7)
+    parser.add_argument("--out", help="folder for the outputs (default BUILD/bench-out)")
     args = parser.parse_args()
     flags = int(subprocess.check_output([f"{args.build}/pipeline_bench", "-f"]).strip())
-    out = f"{args.build}/bench-out"
+    out = args.out or f"{args.build}/bench-out"
+    print(f"outputs written to {os.path.realpath(out)}")
     os.makedirs(out, exist_ok=True)
     for size in ("6000x4000", "640x480"):
         medians = measure(f"{args.build}/measure_child",

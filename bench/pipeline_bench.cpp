@@ -1,6 +1,8 @@
 // One conversion with the command-line defaults, set up the way a starter
 // prepares a job and run the way the worker runs an entry.
-//   pipeline_bench IN.tga OUTPUT_FOLDER/      prints the save flags with -f
+//   pipeline_bench IN.tga OUTPUT_FOLDER/
+//   pipeline_bench -f      prepares the job, prints its save flags and ends
+//                          (the start-up cost without a conversion)
 #include "engine/formats.h"
 #include "engine/pipeline.h"
 #include "engine/settings.h"

@@ -4,12 +4,15 @@
 # beside a bare FreeImage load+save, cjpeg, ImageMagick, GraphicsMagick and
 # libvips on the same pixels (median wall time, CPU time and peak memory over
 # several runs, with ratios to the bare FreeImage floor).
-#   bench/run.sh [RUNS]          RUNS counted runs per tool (default 7)
+#   bench/run.sh [RUNS] [OUTPUT_FOLDER]
+#     RUNS counted runs per tool (default 7); outputs go to build-bench/bench-out
+#     unless OUTPUT_FOLDER is given (a tmpfs folder leaves the disk flush out)
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$here"
 runs=${1:-7}
+out=${2:-}
 
 packages=(build-essential cmake ninja-build pkg-config python3
           libfreeimage-dev qt6-base-dev libarchive-dev zlib1g-dev
@@ -37,4 +40,4 @@ for size in 6000x4000 640x480; do
   [ -f "$data/$size.tga" ] || "$build/make_bench_targa" "${size%x*}" "${size#*x}" "$data/$size.tga" "$data/$size.ppm"
 done
 
-exec python3 bench/measure.py --build "$build" --data "$data" --runs "$runs"
+exec python3 bench/measure.py --build "$build" --data "$data" --runs "$runs" ${out:+--out "$out"}
