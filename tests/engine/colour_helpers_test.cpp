@@ -1,0 +1,44 @@
+// Colour texts and the rounding helper.
+#include "engine/colour_helpers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ColourHelpersTest, HexToColorReadsRedGreenBlue)
+{
+    struct { const char *text; int red, green, blue; } cases[] = {
+        {"FF8000", 255, 128, 0},
+        {"0a1B2c", 10, 27, 44},   // either case
+        {"FFFFF", 0, 0, 0},       // not six characters: black
+        {"FFFFFFF", 0, 0, 0},
+        {"", 0, 0, 0},
+        {"1G2H3I", 1, 2, 3},      // each pair stops at its first non-digit
+        {"G1FFFF", 0, 255, 255},
+    };
+    for (const auto &c : cases) {
+        const QColor colour = HexToColor(QString::fromLatin1(c.text));
+        EXPECT_EQ(colour.red(), c.red) << c.text;
+        EXPECT_EQ(colour.green(), c.green) << c.text;
+        EXPECT_EQ(colour.blue(), c.blue) << c.text;
+        EXPECT_EQ(colour.alpha(), 255) << c.text;
+    }
+}
+
+TEST(ColourHelpersTest, HexToRgbaKeepsTheAlpha)
+{
+    const QColor colour = HexToRgba(QStringLiteral("102030"), 77);
+    EXPECT_EQ(colour, QColor(0x10, 0x20, 0x30, 77));
+    EXPECT_EQ(HexToRgba(QStringLiteral("bad"), 128), QColor(0, 0, 0, 128));
+}
+
+TEST(ColourHelpersTest, RoundHalfAwayFromZero)
+{
+    struct { double x; double expected; } cases[] = {
+        {0.5, 1}, {1.5, 2}, {2.5, 3}, {133.33, 133}, {-0.5, -1}, {-2.5, -3}, {-2.4, -2}, {0, 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(RoundHalfAway(c.x), c.expected) << c.x;
+}
+
+} // namespace
