@@ -127,7 +127,7 @@ Layer DrawTextWatermark(const QFont &font)
 {
     const WatermarkSettings &s = Settings.WatermarkSettings;
     Layer layer = CreateLayer(QRect(0, 0, 10, 10));
-    if (IsNullLayer(layer))
+    if (IsNullLayer(layer) || !FontFitsLayers(font))
         return layer;
     const BlockLayout block = MeasureBlock(layer, font, ExpandWatermarkText());
     const qint64 width = block.width + 2 * qint64(s.textPadding);

@@ -114,6 +114,14 @@ void DrawLayer(Layer &target, const Layer &source, QPoint position, int alpha, D
     painter.drawImage(position, source.pixels);
 }
 
+bool FontFitsLayers(const QFont &font)
+{
+    // Beyond this the glyph metrics overflow; a line of it would not fit a layer.
+    constexpr double LargestPixelSize = MaxLayerSide / 2;
+    const double pixels = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96.0 / 72.0;
+    return pixels > 0 && pixels <= LargestPixelSize;
+}
+
 QSize MeasureText(const Layer &layer, const QFont &font, const QString &text)
 {
     const QFontMetrics metrics(WithAntialiasing(font, false), &layer.pixels);

@@ -55,6 +55,10 @@ void FillClosedPath(Layer &layer, QPoint start, std::span<const QPoint> relative
 // coordinates) and a global alpha 0..255.
 void DrawLayer(Layer &target, const Layer &source, QPoint position, int alpha, DrawMode mode);
 
+// Whether the font is small enough for the text engine's arithmetic and for
+// a layer to hold a line of it; text in a larger font cannot be drawn.
+bool FontFitsLayers(const QFont &font);
+
 // 2D text: width and height of the text's cell in pixels.
 QSize MeasureText(const Layer &layer, const QFont &font, const QString &text);
 

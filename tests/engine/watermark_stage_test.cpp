@@ -321,24 +321,29 @@ TEST_F(WatermarkTest, NoFontOrNoWatermarkLeavesThePicture)
 
 TEST_F(WatermarkTest, AwkwardGeometryNeverBreaksThePicture)
 {
-    struct Case { const char *name; int fontSize, xOffset, rotation, padding, leading; const char *text; };
+    // Whatever does not fit, or cannot be drawn, leaves the picture as it was.
+    struct Case {
+        const char *name; int fontSize, offset, rotation, padding, leading; const char *text; bool unchanged;
+    };
     const Case cases[] = {
-        {"negative offset", 12, -5, 0, 0, 0, "Text"},
-        {"rotation larger than the picture", 40, 0, 30, 0, 0, "Broad text"},
-        {"huge font", 100000, 10, 0, 0, 0, "Text"},
-        {"empty text", 12, 10, 0, 0, 0, ""},
-        {"empty text with padding", 12, 10, 0, 3, 0, ""},
-        {"huge padding", 12, 10, 0, INT_MAX, 0, "Text"},
-        {"negative padding", 12, 10, 0, -40, 0, "Text"},
-        {"huge leading", 12, 10, 0, 0, INT_MAX, "a%eol%b"},
-        {"negative leading", 12, 10, 0, 0, INT_MIN, "a%eol%b"},
-        {"huge offset", 12, INT_MIN, 0, 0, 0, "Text"},
+        {"negative offset", 12, -5, 0, 0, 0, "Text", true},
+        {"rotation larger than the picture", 40, 0, 90, 0, 0, "Broad text", false},
+        {"rotation uncovering the kept corner", 40, 0, 30, 0, 0, "Broad text", true},
+        {"huge font", 100000, 10, 0, 0, 0, "Text", true},
+        {"font at the text engine's limit", 24000, 10, 0, 0, 0, "Text", true},
+        {"empty text", 12, 10, 0, 0, 0, "", true},
+        {"empty text with padding", 12, 0, 0, 3, 0, "", false},
+        {"huge padding", 12, 10, 0, INT_MAX, 0, "Text", true},
+        {"negative padding", 12, 10, 0, -40, 0, "Text", true},
+        {"huge leading", 12, 10, 0, 0, INT_MAX, "a%eol%b", true},
+        {"negative leading", 12, 10, 0, 0, INT_MIN, "a%eol%b", true},
+        {"huge offset", 12, INT_MIN, 0, 0, 0, "Text", true},
     };
     WatermarkSettings &w = Settings.WatermarkSettings;
     for (const Case &c : cases) {
         w.fontSize = c.fontSize;
         ASSERT_TRUE(LoadWatermarkFont());
-        w.textXOffset = w.textYOffset = c.xOffset;
+        w.textXOffset = w.textYOffset = c.offset;
         w.textRotation = c.rotation;
         w.textPadding = c.padding;
         w.fontLeading = c.leading;
@@ -348,6 +353,7 @@ TEST_F(WatermarkTest, AwkwardGeometryNeverBreaksThePicture)
             FIBITMAP *picture = Stamped(40, 30);
             ASSERT_NE(picture, nullptr) << c.name;
             EXPECT_EQ(FreeImage_GetWidth(picture), 40u) << c.name;
+            EXPECT_EQ(ChangedArea(picture, Grey).isNull(), c.unchanged) << c.name << " at " << int(position);
             FreeImage_Unload(picture);
         }
     }

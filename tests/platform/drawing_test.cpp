@@ -101,6 +101,16 @@ TEST_F(DrawingTest, TextIsMeasuredAndDrawnInItsCell)
     EXPECT_GT(partial, 0);
 }
 
+TEST_F(DrawingTest, FontsTooLargeForAnyLayerAreRefused)
+{
+    struct Case { int pointSize; bool fits; };
+    for (const Case &c : {Case{12, true}, Case{2000, true}, Case{24000, false}, Case{100000, false}}) {
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPointSize(c.pointSize);
+        EXPECT_EQ(FontFitsLayers(font), c.fits) << c.pointSize;
+    }
+}
+
 TEST_F(DrawingTest, GreyscaleFilterUsesTheWeightedSum)
 {
     struct Case { QRgb in, out; };
