@@ -71,7 +71,9 @@ FIBITMAP *ImageWatermark()
         return nullptr;
     if (s.imageGreyscale)
         ApplyGreyscaleFilter(picture);
-    return LayerToBitmap(PictureToLayer(picture, s.imageOpacity));
+    const Layer layer = PictureToLayer(picture, s.imageOpacity);
+    picture = {};   // no third copy of a large logo while it is handed over
+    return LayerToBitmap(layer);
 }
 
 FIBITMAP *Rotated(FIBITMAP *watermark, int angle)
