@@ -4,7 +4,6 @@
 #include "engine/naming.h"
 #include "engine/settings.h"
 
-#include <QVector>
 #include <algorithm>
 
 namespace {
