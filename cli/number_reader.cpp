@@ -1,5 +1,7 @@
 #include "cli/number_reader.h"
 
+#include "resources/ini_file.h"
+
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -9,11 +11,6 @@ namespace {
 bool IsBlank(QChar c)
 {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t');
-}
-
-bool IsDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
 // Value of a digit in the given base, or -1.
@@ -33,13 +30,6 @@ int DigitValue(QChar c, int base)
 qsizetype SkipBlanks(const QString &text, qsizetype i)
 {
     while (i < text.size() && IsBlank(text[i]))
-        ++i;
-    return i;
-}
-
-qsizetype SkipDigits(const QString &text, qsizetype i)
-{
-    while (i < text.size() && IsDigit(text[i]))
         ++i;
     return i;
 }
@@ -85,37 +75,9 @@ float ReadDecimal(const QString &text)
     if (trimmed.compare(QLatin1String("NaN"), Qt::CaseInsensitive) == 0)
         return std::numeric_limits<float>::quiet_NaN();
 
-    // The readable prefix: sign, digits, fraction, exponent.
-    const qsizetype start = SkipBlanks(text, 0);
-    qsizetype i = start;
-    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
-        ++i;
-    const qsizetype integerStart = i;
-    i = SkipDigits(text, i);
-    bool anyDigit = i > integerStart;
-    if (i < text.size() && text[i] == QLatin1Char('.')) {
-        const qsizetype fractionStart = i + 1;
-        const qsizetype fractionEnd = SkipDigits(text, fractionStart);
-        if (anyDigit || fractionEnd > fractionStart) {
-            anyDigit = anyDigit || fractionEnd > fractionStart;
-            i = fractionEnd;
-        }
-    }
-    if (!anyDigit)
-        return 0.0f;
-    if (i < text.size() && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
-        qsizetype e = i + 1;
-        if (e < text.size() && (text[e] == QLatin1Char('+') || text[e] == QLatin1Char('-')))
-            ++e;
-        const qsizetype exponentEnd = SkipDigits(text, e);
-        if (exponentEnd > e)
-            i = exponentEnd;
-    }
-    QString number = text.mid(start, i - start);
-    if (number.endsWith(QLatin1Char('.')))
-        number.chop(1);
-    // Overflow gives an infinity; out-of-float-range values saturate to one.
-    const double value = number.toDouble();
+    // The same readable prefix as the INI files' numbers.
+    const double value = ParseIniFloat(text);
+    // Values beyond the single-precision range saturate to an infinity.
     if (std::isinf(value) || std::fabs(value) > FLT_MAX)
         return value < 0 ? -std::numeric_limits<float>::infinity()
                          : std::numeric_limits<float>::infinity();
