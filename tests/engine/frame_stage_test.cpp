@@ -3,6 +3,7 @@
 #include "frame_and_watermark_pixels.h"
 
 #include <climits>
+#include <cmath>
 
 namespace {
 
@@ -53,23 +54,41 @@ TEST_F(FrameStageTest, OpacityBlendsTheFrameOverThePicture)
     FreeImage_Unload(picture);
 }
 
-TEST_F(FrameStageTest, CornerSquareIsSplitOnItsDiagonal)
+TEST_F(FrameStageTest, CornerSquaresAreSplitOnTheirDiagonals)
 {
-    Solid(10, 10, 10, 10, "0000FF");
-    Settings.FrameSettings.solidTopColor = "00FF00";
+    Solid(10, 10, 10, 10);
+    FrameSettings &f = Settings.FrameSettings;
+    f.solidTopColor = "00FF00";
+    f.solidRightColor = "0000FF";
+    f.solidBottomColor = "FFFF00";
+    f.solidLeftColor = "FF00FF";
+    const Rgb top{0, 255, 0}, right{0, 0, 255}, bottom{255, 255, 0}, left{255, 0, 255};
     FIBITMAP *picture = FrameStage(SolidPicture(50, 40, Grey), 50, 40);
-    const Rgb top{0, 255, 0}, left{0, 0, 255};
-    for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 10; ++x) {
-            if (x > y + 1) {
-                ASSERT_EQ(PixelAt(picture, x, y), top) << x << "," << y;
-            } else if (y > x + 1) {
-                ASSERT_EQ(PixelAt(picture, x, y), left) << x << "," << y;
+
+    // Each corner square: its origin, which side the diagonal runs along
+    // (falling like "\" or rising like "/"), the colour above it and below it.
+    struct Corner { int x, y; bool falling; Rgb above, below; };
+    const Corner corners[] = {
+        {0, 0, true, top, left}, {40, 0, false, top, right},
+        {40, 30, true, right, bottom}, {0, 30, false, left, bottom},
+    };
+    for (const Corner &c : corners)
+        for (int v = 0; v < 10; ++v)
+            for (int u = 0; u < 10; ++u) {
+                // Signed distance of the pixel's centre from the diagonal, above it positive.
+                const double cu = u + 0.5, cv = v + 0.5;
+                const double side = c.falling ? cu - cv : 10 - cu - cv;
+                if (std::abs(side) < 1.5)
+                    continue;   // soft edge along the diagonal
+                ASSERT_EQ(PixelAt(picture, c.x + u, c.y + v), side > 0 ? c.above : c.below)
+                    << c.x + u << "," << c.y + v;
             }
-        }
-    // The top band's own colour runs between the corners.
+    // Between the corners each band has its own colour.
     EXPECT_EQ(PixelAt(picture, 25, 9), top);
+    EXPECT_EQ(PixelAt(picture, 49, 20), right);
+    EXPECT_EQ(PixelAt(picture, 25, 30), bottom);
     EXPECT_EQ(PixelAt(picture, 0, 20), left);
+    EXPECT_EQ(PixelAt(picture, 10, 10), Grey);
     FreeImage_Unload(picture);
 }
 
