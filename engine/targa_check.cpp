@@ -66,7 +66,7 @@ bool RlePixelsFit(void *source, int64_t size, TargaReadAt readAt, int64_t positi
 // postage stamp that lie inside the file.
 bool FooterFits(void *source, int64_t size, TargaReadAt readAt, int pixelBytes)
 {
-    if (size < kHeaderSize + kFooterSize)
+    if (size < kFooterSize)
         return true;
     uint8_t footer[kFooterSize];
     if (!readAt(source, size - kFooterSize, footer, kFooterSize))

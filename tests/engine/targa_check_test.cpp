@@ -119,6 +119,11 @@ TEST(TargaCheckTest, AcceptsConsistentAndRefusesInconsistentFiles)
         {"RLE packet past the last pixel", Targa(Rle({}), "\x84" "abc"), false},
         {"RLE data ends early", Targa(Rle({}), "\x81" "abc" "\x01" "de"), false},
         {"footer with extension outside", Targa({}, pixels + Footer(4000)), false},
+        // Found by fuzzing: a footer overlapping the header; FreeImage reads past the end.
+        {"footer inside a short file",
+         QByteArray("\0\0\x0b\0\0\0\0\0\0\0\0\0\x02\0\x02\0\x08\0\x02\xff\xff\0\0\0\0"
+                    "TRUEVISION-XFILE.", 43),
+         false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(Passes(c.file), c.passes) << c.what;
