@@ -6,8 +6,6 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 struct RunSandbox {
@@ -39,24 +37,7 @@ struct RunSandbox {
     // Runs with the given working folder.
     ProcessResult runIn(const QString &folder, const QStringList &arguments) const
     {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", config.path());
-        env.insert("XDG_RUNTIME_DIR", runtime.path());
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(folder);
-        process.setStandardInputFile(QProcess::nullDevice());
-        process.start(QStringLiteral(MORVALE_EXECUTABLE), arguments);
-        ProcessResult result;
-        if (!process.waitForFinished(60000)) {
-            process.kill();
-            process.waitForFinished();
-            return result;
-        }
-        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.standardOutput = process.readAllStandardOutput();
-        result.standardError = process.readAllStandardError();
-        return result;
+        return RunMorvale(arguments, environment(), 60000, folder);
     }
     bool configurationUntouched() const { return QDir(config.path()).isEmpty(); }
 };

@@ -8,7 +8,8 @@ QString TestDataPath(const QString &relative)
     return QStringLiteral(MORVALE_TEST_DATA) + QLatin1Char('/') + relative;
 }
 
-ProcessResult RunMorvale(const QStringList &arguments, const QStringList &environment, int timeoutMs)
+ProcessResult RunMorvale(const QStringList &arguments, const QStringList &environment, int timeoutMs,
+                         const QString &workingFolder)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -17,6 +18,8 @@ ProcessResult RunMorvale(const QStringList &arguments, const QStringList &enviro
         env.insert(assignment.left(eq), assignment.mid(eq + 1));
     }
     process.setProcessEnvironment(env);
+    if (!workingFolder.isEmpty())
+        process.setWorkingDirectory(workingFolder);
     process.setStandardInputFile(QProcess::nullDevice());
     process.start(QStringLiteral(MORVALE_EXECUTABLE), arguments);
     ProcessResult result;

@@ -15,6 +15,7 @@ struct ProcessResult {
 };
 
 // Runs the morvale executable with the given arguments and environment
-// additions ("NAME=value"), no standard input, and waits for it.
+// additions ("NAME=value"), no standard input, and waits for it; an empty
+// working folder keeps the test's own.
 ProcessResult RunMorvale(const QStringList &arguments, const QStringList &environment = {},
-                         int timeoutMs = 60000);
+                         int timeoutMs = 60000, const QString &workingFolder = {});
