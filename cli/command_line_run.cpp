@@ -60,9 +60,11 @@ bool ResolveOutputFolder(bool debug)
 {
     QString &folder = ConversionJob.outputFolder;
     if (folder.isEmpty()) {
+        // The input's own folder. A relative input (a bare name included) is
+        // relative to the working folder, and so is its folder: the output lands
+        // beside the input, never in the program's folder.
         folder = FolderPart(ConversionJob.inputPath);
-        // A relative input is relative to the working folder, and so is its folder.
-        if (!folder.isEmpty() && !folder.startsWith(QLatin1Char('/')))
+        if (!folder.startsWith(QLatin1Char('/')))
             folder = QDir::cleanPath(QDir::current().absoluteFilePath(folder)) + QLatin1Char('/');
     }
     if (debug)

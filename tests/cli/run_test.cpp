@@ -307,11 +307,14 @@ TEST(CommandLineRunTest, WithoutOutputOptionTheInputFolderIsUsed)
     EXPECT_TRUE(above.standardOutput.contains(("\nOutput: " + box.path("sub/deeper") + "/\n").toUtf8()))
         << above.standardOutput.toStdString();
 
-    // Without a folder part the output goes to the program's folder.
-    box.write("sub/b.png", "x");
-    const ProcessResult bare = box.runIn(box.path("sub"), {"-i", "b.png", "-d"});
-    EXPECT_TRUE(bare.standardOutput.contains("\nOutput: \n"));
+    // A bare name is in the working folder, and so is its output.
+    box.copy(kGoodFixture, "sub/b.tga");
+    const ProcessResult bare = box.runIn(box.path("sub"), {"-i", "b.tga", "-d"});
+    EXPECT_TRUE(bare.standardOutput.contains(("\nOutput: " + box.path("sub") + "/\n").toUtf8()))
+        << bare.standardOutput.toStdString();
     EXPECT_EQ(bare.standardError, "");
+    EXPECT_EQ(bare.exitCode, 0);
+    EXPECT_TRUE(QFileInfo::exists(box.path("sub/b.jpg")));
 }
 
 TEST(CommandLineRunTest, PauseNeverWaitsWithoutATerminal)
