@@ -3,12 +3,11 @@
 #include "cli/command_line.h"
 #include "engine/formats.h"
 #include "engine/input_file_list.h"
+#include "platform/drawing_module.h"
 #include "platform/instance_lock.h"
 #include "platform/paths.h"
-#include "resources/builtin_images.h"
 #include "resources/configuration.h"
 #include "resources/language.h"
-#include "resources/themes.h"
 
 #include <FreeImage.h>
 #include <QStringList>
@@ -87,10 +86,16 @@ void ProgramEntry(int argc, char **argv)
     // 8.
     BuildLanguageTable();
 
-    // 9. Compiled-in pictures, the theme catalogue, then the chosen theme over them.
-    LoadBuiltinImages();
-    ScanThemes();
-    LoadThemeImages(true, true, true);
+    // 9. Compiled-in pictures, the theme catalogue, then the chosen theme over
+    // them. The windows cannot be drawn without the drawing module.
+    const DrawingModuleTable *drawing = DrawingModule();
+    if (drawing == nullptr) {
+        std::fprintf(stderr, "Error: %s\n", DrawingModuleError().toUtf8().constData());
+        EndProcess(1);
+    }
+    drawing->loadBuiltinImages();
+    drawing->scanThemes();
+    drawing->loadThemeImages(true, true, true);
 
     // 10-11. CreateMainWindow, FinishMainWindow and RunEventLoop plug in here.
     std::printf("The window of %s is not available yet.\n", ProductTitle().toUtf8().constData());

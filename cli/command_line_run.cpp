@@ -2,12 +2,11 @@
 
 #include "cli/run_checks.h"
 #include "engine/console_sink.h"
+#include "engine/drawing_calls.h"
 #include "engine/formats.h"
 #include "engine/input_queue.h"
-#include "engine/watermark_font.h"
 #include "engine/worker.h"
 #include "platform/console.h"
-#include "platform/gui_application.h"
 #include "resources/language.h"
 
 #include <QDir>
@@ -92,7 +91,7 @@ bool DrawingStageOn()
 void ReleaseWatermarkFont()
 {
     if (Settings.WatermarkSettings.doWatermark == DoWatermark::Text && WatermarkFontOpened())
-        FreeWatermarkFont();
+        CloseWatermarkFont();
 }
 
 bool ValidateAndPrepare(bool debug)
@@ -144,7 +143,7 @@ int QueueInput()
 int32_t RunWorker()
 {
     if (DrawingStageOn())
-        EnsureGuiApplication();
+        StartGuiApplication();
     if (!StartConversionRun())
         return 0;
     return WaitForConversionRun();

@@ -1,9 +1,8 @@
 #include "cli/run_checks.h"
 
 #include "cli/keywords.h"
+#include "engine/drawing_calls.h"
 #include "engine/formats.h"
-#include "engine/watermark_font.h"
-#include "platform/gui_application.h"
 
 #include <QFileInfo>
 #include <cmath>
@@ -212,7 +211,7 @@ const SettingsRow kSettingsRows[] = {
      },
      [] {
          // Fonts need the GUI application; the font stays open for the worker.
-         fontOpened = EnsureGuiApplication() && LoadWatermarkFont();
+         fontOpened = StartGuiApplication() && OpenWatermarkFont();
          return fontOpened ? QString() : QStringLiteral("Error: Invalid watermark font");
      }},
     {[] { return Wm().doWatermark == DoWatermark::Image; },

@@ -31,17 +31,17 @@ int HexPair(const QString &text, int from)
 
 } // namespace
 
-QColor HexToColor(const QString &text)
+RgbaColour HexToColor(const QString &text)
 {
     if (text.size() != 6)
-        return QColor(0, 0, 0);
-    return QColor(HexPair(text, 0), HexPair(text, 2), HexPair(text, 4));
+        return {0, 0, 0, 255};
+    return {HexPair(text, 0), HexPair(text, 2), HexPair(text, 4), 255};
 }
 
-QColor HexToRgba(const QString &text, int alpha)
+RgbaColour HexToRgba(const QString &text, int alpha)
 {
-    QColor colour = HexToColor(text);
-    colour.setAlpha(qBound(0, alpha, 255));
+    RgbaColour colour = HexToColor(text);
+    colour.alpha = qBound(0, alpha, 255);
     return colour;
 }
 

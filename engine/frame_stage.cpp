@@ -1,6 +1,6 @@
 #include "engine/frame_stage.h"
 
-#include "engine/colour_helpers.h"
+#include "engine/colour_qt.h"
 #include "engine/layer_to_bitmap.h"
 #include "engine/settings.h"
 #include "platform/drawing.h"
@@ -38,13 +38,13 @@ std::array<Side, 4> FrameSides(int W, int H)
     const int L = Thickness(f.solidLeft), R = Thickness(f.solidRight);
     const int T = Thickness(f.solidTop), B = Thickness(f.solidBottom);
     return {{
-        {HexToRgba(f.solidTopColor, 255), QRect(0, 0, L, T),
+        {ToQColor(HexToRgba(f.solidTopColor, 255)), QRect(0, 0, L, T),
          QPoint(0, 0), {QPoint(W, 0), QPoint(-R, T), QPoint(-(W - L - R), 0)}},
-        {HexToRgba(f.solidRightColor, 255), QRect(W - R, 0, R, T),
+        {ToQColor(HexToRgba(f.solidRightColor, 255)), QRect(W - R, 0, R, T),
          QPoint(W, 0), {QPoint(0, H), QPoint(-R, -B), QPoint(0, -(H - T - B))}},
-        {HexToRgba(f.solidBottomColor, 255), QRect(W - R, H - B, R, B),
+        {ToQColor(HexToRgba(f.solidBottomColor, 255)), QRect(W - R, H - B, R, B),
          QPoint(W, H), {QPoint(-W, 0), QPoint(L, -B), QPoint(W - L - R, 0)}},
-        {HexToRgba(f.solidLeftColor, 255), QRect(0, H - B, L, B),
+        {ToQColor(HexToRgba(f.solidLeftColor, 255)), QRect(0, H - B, L, B),
          QPoint(0, H), {QPoint(0, -H), QPoint(L, T), QPoint(0, H - T - B)}},
     }};
 }

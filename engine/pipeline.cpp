@@ -2,14 +2,13 @@
 
 #include "engine/bit_depth.h"
 #include "engine/colour_stages.h"
+#include "engine/drawing_calls.h"
 #include "engine/formats.h"
-#include "engine/frame_stage.h"
 #include "engine/naming.h"
 #include "engine/saving.h"
 #include "engine/settings.h"
 #include "engine/targa_check.h"
 #include "engine/transforms.h"
-#include "engine/watermark_stage.h"
 
 #include <QDir>
 #include <QFile>
@@ -98,8 +97,8 @@ bool ConvertOneFile()
     bitmap = ColourAdjustStage(bitmap);
     bitmap = GreyscaleStage(bitmap);
     bitmap = ThresholdStage(bitmap);
-    bitmap = FrameStage(bitmap, width, height);
-    bitmap = WatermarkStage(bitmap, width, height);
+    bitmap = DrawFrame(bitmap, width, height);
+    bitmap = DrawWatermark(bitmap, width, height);
     bitmap = SetBitDepth(bitmap);
 
     ConversionJob.resultWidth = width;

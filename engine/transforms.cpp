@@ -63,11 +63,11 @@ FIBITMAP *RotateStage(FIBITMAP *bitmap)
         return nullptr;
     switch (t.imageRotationType) {
     case ImageRotationType::Simple: {
-        const QColor colour = HexToColor(t.imageRotationBackColor);
+        const RgbaColour colour = HexToColor(t.imageRotationBackColor);
         RGBQUAD background{};
-        background.rgbRed = BYTE(colour.red());
-        background.rgbGreen = BYTE(colour.green());
-        background.rgbBlue = BYTE(colour.blue());
+        background.rgbRed = BYTE(colour.red);
+        background.rgbGreen = BYTE(colour.green);
+        background.rgbBlue = BYTE(colour.blue);
         return ReplaceBitmap(bitmap, FreeImage_Rotate(bitmap, angle, &background));
     }
     case ImageRotationType::Advanced:

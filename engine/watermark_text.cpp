@@ -1,6 +1,6 @@
 #include "engine/watermark_text.h"
 
-#include "engine/colour_helpers.h"
+#include "engine/colour_qt.h"
 #include "engine/naming.h"
 #include "engine/settings.h"
 
@@ -56,8 +56,8 @@ QPoint LinePosition(const BlockLayout &block, int i, int lineWidth, int layerWid
 void DrawPlainText(Layer &layer, const QFont &font, const BlockLayout &block)
 {
     const WatermarkSettings &s = Settings.WatermarkSettings;
-    const QColor front = HexToRgba(s.fontColor, s.textOpacity);
-    const QColor back = HexToRgba(s.backColor, s.backOpacity);
+    const QColor front = ToQColor(HexToRgba(s.fontColor, s.textOpacity));
+    const QColor back = ToQColor(HexToRgba(s.backColor, s.backOpacity));
     FillWholeLayer(layer, back);
     const int layerWidth = layer.pixels.width();
     for (int i = 0; i < block.lines.size(); ++i) {
@@ -77,8 +77,8 @@ Layer DrawSmoothText(Layer &textLayer, const QFont &font, const BlockLayout &blo
     Layer finalLayer = CreateLayer(area);
     if (IsNullLayer(backLayer) || IsNullLayer(finalLayer))
         return {};
-    FillWholeLayer(backLayer, HexToRgba(s.backColor, 255));
-    const QColor front = HexToRgba(s.fontColor, 255);
+    FillWholeLayer(backLayer, ToQColor(HexToRgba(s.backColor, 255)));
+    const QColor front = ToQColor(HexToRgba(s.fontColor, 255));
     for (int i = 0; i < block.lines.size(); ++i) {
         const QString &line = block.lines[i];
         const int width = int(RoundHalfAway(MeasureVectorTextWidth(textLayer, font, line)));

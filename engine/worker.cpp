@@ -1,11 +1,11 @@
 #include "engine/worker.h"
 
 #include "engine/console_sink.h"
+#include "engine/drawing_calls.h"
 #include "engine/formats.h"
 #include "engine/input_file_list.h"
 #include "engine/pipeline.h"
 #include "engine/settings.h"
-#include "engine/watermark_font.h"
 
 #include <condition_variable>
 #include <thread>
@@ -80,8 +80,8 @@ bool StartConversionRun()
     if (workerThread.joinable())
         return false;
     startLoadedFont = false;
-    if (Settings.WatermarkSettings.doWatermark == DoWatermark::Text && !WatermarkFont())
-        startLoadedFont = LoadWatermarkFont();
+    if (Settings.WatermarkSettings.doWatermark == DoWatermark::Text && !WatermarkFontOpen())
+        startLoadedFont = OpenWatermarkFont();
     {
         std::lock_guard lock(progressMutex);
         ProgressState.currentIndex = 0;
@@ -131,7 +131,7 @@ int32_t WaitForConversionRun()
     if (workerThread.joinable()) {
         workerThread.join();
         if (startLoadedFont)
-            FreeWatermarkFont();
+            CloseWatermarkFont();
         startLoadedFont = false;
     }
     std::lock_guard lock(progressMutex);

@@ -1,7 +1,8 @@
 #include "platform/desktop.h"
 
-#include <QGuiApplication>
-#include <QScreen>
+#include "platform/drawing_module.h"
+
+#include <QCoreApplication>
 
 namespace {
 DesktopSizeProvider injectedProvider = nullptr;
@@ -11,13 +12,13 @@ DesktopSize PrimaryDesktopSize()
 {
     if (injectedProvider)
         return injectedProvider();
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+    // Only a GUI application has screens; asking by class name keeps QtGui
+    // out of a command-line run. Whoever made that application loaded the module.
+    const QCoreApplication *application = QCoreApplication::instance();
+    if (application == nullptr || !application->inherits("QGuiApplication"))
         return {};
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return {};
-    const QSize size = screen->size();
-    return {size.width(), size.height()};
+    const DrawingModuleTable *module = DrawingModule();
+    return module ? module->screenDesktopSize() : DesktopSize{};
 }
 
 void SetDesktopSizeProvider(DesktopSizeProvider provider)

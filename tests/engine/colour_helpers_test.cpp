@@ -17,19 +17,20 @@ TEST(ColourHelpersTest, HexToColorReadsRedGreenBlue)
         {"G1FFFF", 0, 255, 255},
     };
     for (const auto &c : cases) {
-        const QColor colour = HexToColor(QString::fromLatin1(c.text));
-        EXPECT_EQ(colour.red(), c.red) << c.text;
-        EXPECT_EQ(colour.green(), c.green) << c.text;
-        EXPECT_EQ(colour.blue(), c.blue) << c.text;
-        EXPECT_EQ(colour.alpha(), 255) << c.text;
+        const RgbaColour colour = HexToColor(QString::fromLatin1(c.text));
+        EXPECT_EQ(colour.red, c.red) << c.text;
+        EXPECT_EQ(colour.green, c.green) << c.text;
+        EXPECT_EQ(colour.blue, c.blue) << c.text;
+        EXPECT_EQ(colour.alpha, 255) << c.text;
     }
 }
 
 TEST(ColourHelpersTest, HexToRgbaKeepsTheAlpha)
 {
-    const QColor colour = HexToRgba(QStringLiteral("102030"), 77);
-    EXPECT_EQ(colour, QColor(0x10, 0x20, 0x30, 77));
-    EXPECT_EQ(HexToRgba(QStringLiteral("bad"), 128), QColor(0, 0, 0, 128));
+    EXPECT_EQ(HexToRgba(QStringLiteral("102030"), 77), (RgbaColour{0x10, 0x20, 0x30, 77}));
+    EXPECT_EQ(HexToRgba(QStringLiteral("bad"), 128), (RgbaColour{0, 0, 0, 128}));
+    EXPECT_EQ(HexToRgba(QStringLiteral("102030"), 300).alpha, 255);
+    EXPECT_EQ(HexToRgba(QStringLiteral("102030"), -4).alpha, 0);
 }
 
 TEST(ColourHelpersTest, RoundHalfAwayFromZero)

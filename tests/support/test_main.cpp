@@ -1,6 +1,8 @@
 // Test entry: every suite runs on Qt's offscreen platform, with the per-user
 // configuration and runtime folders pointed at a private temporary folder, so
 // no test ever touches the real ~/.config or needs a display.
+#include "drawing/module_entry.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -26,6 +28,7 @@ int main(int argc, char **argv)
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
+    RegisterDrawingModule(DrawingModuleEntries());
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     const std::string cleanup = "rm -rf '" + base + "'";

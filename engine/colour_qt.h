@@ -1,0 +1,11 @@
+// Colours of the settings as the drawing layer takes them.
+#pragma once
+
+#include "engine/colour_helpers.h"
+
+#include <QColor>
+
+inline QColor ToQColor(const RgbaColour &colour)
+{
+    return QColor(colour.red, colour.green, colour.blue, colour.alpha);
+}
