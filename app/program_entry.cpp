@@ -90,7 +90,8 @@ void ProgramEntry(int argc, char **argv)
     // them. The windows cannot be drawn without the drawing module.
     const DrawingModuleTable *drawing = DrawingModule();
     if (drawing == nullptr) {
-        std::fprintf(stderr, "Error: %s\n", DrawingModuleError().toUtf8().constData());
+        std::fprintf(stderr, "Error: Cannot load the drawing module: %s\n",
+                     DrawingModuleError().toUtf8().constData());
         EndProcess(1);
     }
     drawing->loadBuiltinImages();

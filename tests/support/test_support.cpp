@@ -11,6 +11,12 @@ QString TestDataPath(const QString &relative)
 ProcessResult RunMorvale(const QStringList &arguments, const QStringList &environment, int timeoutMs,
                          const QString &workingFolder)
 {
+    return RunProgram(QStringLiteral(MORVALE_EXECUTABLE), arguments, environment, timeoutMs, workingFolder);
+}
+
+ProcessResult RunProgram(const QString &program, const QStringList &arguments,
+                         const QStringList &environment, int timeoutMs, const QString &workingFolder)
+{
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const QString &assignment : environment) {
@@ -21,7 +27,7 @@ ProcessResult RunMorvale(const QStringList &arguments, const QStringList &enviro
     if (!workingFolder.isEmpty())
         process.setWorkingDirectory(workingFolder);
     process.setStandardInputFile(QProcess::nullDevice());
-    process.start(QStringLiteral(MORVALE_EXECUTABLE), arguments);
+    process.start(program, arguments);
     ProcessResult result;
     if (!process.waitForFinished(timeoutMs)) {
         process.kill();

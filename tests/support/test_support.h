@@ -19,3 +19,8 @@ struct ProcessResult {
 // working folder keeps the test's own.
 ProcessResult RunMorvale(const QStringList &arguments, const QStringList &environment = {},
                          int timeoutMs = 60000, const QString &workingFolder = {});
+
+// The same for another program file (a copy of the executable, say).
+ProcessResult RunProgram(const QString &program, const QStringList &arguments,
+                         const QStringList &environment = {}, int timeoutMs = 60000,
+                         const QString &workingFolder = {});
