@@ -20,6 +20,7 @@ def tools(build, data, out, size, flags):
     return [
         ("bare FreeImage (floor)", [f"{build}/bare_freeimage", tga, f"{out}/bare.jpg", str(flags)]),
         ("morvale pipeline", [f"{build}/pipeline_bench", tga, f"{out}/"]),
+        ("morvale -q -i ... -o ...", [f"{build}/morvale", "-q", "-i", tga, "-o", out]),
         ("cjpeg (PPM in)", ["cjpeg", "-quality", str(QUALITY), "-sample", "1x1",
                             "-outfile", f"{out}/cjpeg.jpg", ppm]),
         ("ImageMagick", [magick, tga, "-quality", str(QUALITY), "-sampling-factor", "1x1",
@@ -31,6 +32,7 @@ def tools(build, data, out, size, flags):
         # conversion's own cost from the cost of starting the process.
         ("start-up only: bare FreeImage", [f"{build}/bare_freeimage", "--start-up"]),
         ("start-up only: morvale pipeline", [f"{build}/pipeline_bench", "-f"]),
+        ("start-up only: morvale -v", [f"{build}/morvale", "-v"]),
     ]
 
 

@@ -32,7 +32,7 @@ build=build-bench
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVALE_BENCH=ON -DMORVALE_TESTS=OFF
 fi
-cmake --build "$build" --target make_bench_targa measure_child bare_freeimage pipeline_bench
+cmake --build "$build" --target make_bench_targa measure_child bare_freeimage pipeline_bench morvale
 
 data=$build/bench-data
 mkdir -p "$data"
