@@ -20,7 +20,9 @@ def tools(build, data, out, size, flags):
     return [
         ("bare FreeImage (floor)", [f"{build}/bare_freeimage", tga, f"{out}/bare.jpg", str(flags)]),
         ("morvale pipeline", [f"{build}/pipeline_bench", tga, f"{out}/"]),
-        ("morvale -q -i ... -o ...", [f"{build}/morvale", "-q", "-i", tga, "-o", out]),
+        # The command line resolves a relative output folder against the program's.
+        ("morvale -q -i ... -o ...", [f"{build}/morvale", "-q", "-i", os.path.abspath(tga),
+                                      "-o", os.path.abspath(out)]),
         ("cjpeg (PPM in)", ["cjpeg", "-quality", str(QUALITY), "-sample", "1x1",
                             "-outfile", f"{out}/cjpeg.jpg", ppm]),
         ("ImageMagick", [magick, tga, "-quality", str(QUALITY), "-sampling-factor", "1x1",
