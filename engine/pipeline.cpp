@@ -82,9 +82,9 @@ bool MakeOutputFolder(const QString &outputPath)
 bool ConvertOneFile()
 {
     FIBITMAP *bitmap = LoadInput(ConversionJob.inputPath);
+    ConversionJob.inputBpp = bitmap ? int32_t(FreeImage_GetBPP(bitmap)) : 0;
     if (!bitmap)
         return false;
-    ConversionJob.inputBpp = int32_t(FreeImage_GetBPP(bitmap));
     if (FreeImage_GetWidth(bitmap) == 0 || FreeImage_GetHeight(bitmap) == 0) {
         FreeImage_Unload(bitmap);
         return false;

@@ -92,8 +92,10 @@ TEST_F(PipelineTest, InputIsReadInTheJobsInputFamilyWhateverItsExtension)
 
 TEST_F(PipelineTest, MissingOrEmptyInputFails)
 {
+    ConversionJob.inputBpp = 24;  // left by an earlier file
     ConversionJob.inputPath = output.filePath(QStringLiteral("none.tga"));
     EXPECT_FALSE(ConvertOneFile());
+    EXPECT_EQ(ConversionJob.inputBpp, 0);
     QFile empty(output.filePath(QStringLiteral("empty.tga")));
     ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
     empty.close();
