@@ -90,6 +90,18 @@ TEST_F(PipelineTest, InputIsReadInTheJobsInputFamilyWhateverItsExtension)
     FreeImage_Unload(jpeg);
 }
 
+TEST_F(PipelineTest, InputFamilyOutsideTheProductsListStillReadsTheProductsFamily)
+{
+    for (const char *family : {"png", "bmp", "TGA", ""}) {
+        SCOPED_TRACE(family);
+        Settings.InputSettings.format = QString::fromLatin1(family);
+        FIBITMAP *jpeg = ConvertAndLoad(Corpus("200x32_rgb_bl_raw.tga"));
+        ASSERT_NE(jpeg, nullptr);
+        EXPECT_EQ(FreeImage_GetWidth(jpeg), 200u);
+        FreeImage_Unload(jpeg);
+    }
+}
+
 TEST_F(PipelineTest, MissingOrEmptyInputFails)
 {
     ConversionJob.inputBpp = 24;  // left by an earlier file
