@@ -117,6 +117,24 @@ TEST(ParseTest, MalformedValuesAreParseErrors)
         EXPECT_EQ(Parse(arguments).error, "Incorrect number of parameters") << arguments.join(' ').toStdString();
 }
 
+TEST(ParseTest, AFailingValueSetsNoSwitch)
+{
+    const QStringList cases[] = {
+        {"--width="},     {"--height"},      {"--rotation=--90"}, {"--gamma="},
+        {"--threshold"},  {"--fr-solid-top="}, {"--wm-text="},     {"--wm-image"},
+    };
+    for (const QStringList &arguments : cases) {
+        EXPECT_NE(Parse(arguments).error, "") << arguments.join(' ').toStdString();
+        const SettingsRecord &s = Settings;
+        EXPECT_EQ(s.TransformSettings.doImageResize, 0) << arguments.join(' ').toStdString();
+        EXPECT_EQ(s.TransformSettings.doImageRotation, 0) << arguments.join(' ').toStdString();
+        EXPECT_EQ(s.AdjustmentSettings.doImageColorCorrection, 0) << arguments.join(' ').toStdString();
+        EXPECT_EQ(s.AdjustmentSettings.doImageThreshold, 0) << arguments.join(' ').toStdString();
+        EXPECT_EQ(s.FrameSettings.doFrame, DoFrame::None) << arguments.join(' ').toStdString();
+        EXPECT_EQ(s.WatermarkSettings.doWatermark, DoWatermark::None) << arguments.join(' ').toStdString();
+    }
+}
+
 TEST(ParseTest, ValuesAndTheirForms)
 {
     EXPECT_EQ(Parse({"--brightness=-20"}).error, "");
