@@ -108,24 +108,30 @@ def print_table(size, runs, medians):
 
 
 def print_targets(large, small):
-    WALL, PEAK = 0, 2
-    rows = [  # (target, measured ratio, limit)
-        (f"{LARGE}: wall ≤ 1.10 × floor", large[PRODUCT][WALL] / large[FLOOR][WALL], 1.10),
-        (f"{LARGE}: peak ≤ 1.15 × floor", large[PRODUCT][PEAK] / large[FLOOR][PEAK], 1.15),
-        (f"{LARGE}: wall ≤ 0.50 × ImageMagick",
-         large[PRODUCT][WALL] / large[MAGICK][WALL], 0.50),
-        (f"{SMALL}: wall ≤ 1.50 × floor", small[PRODUCT][WALL] / small[FLOOR][WALL], 1.50),
-        (f"{LARGE} frame: wall ≤ 1.25 × plain conversion",
-         large[FRAME][WALL] / large[PRODUCT][WALL], 1.25),
-        (f"{LARGE} frame: peak ≤ 2.50 × floor", large[FRAME][PEAK] / large[FLOOR][PEAK], 2.50),
+    WALL, CPU, PEAK = 0, 1, 2
+
+    def ratio(table, name, base, column):
+        return table[name][column] / table[base][column]
+
+    # (target, table, row, reference row, measure, limit); a wall-time target
+    # shows the CPU ratio beside it, the steadier reading on a shared machine.
+    targets = [
+        (f"{LARGE}: wall ≤ 1.10 × floor", large, PRODUCT, FLOOR, WALL, 1.10),
+        (f"{LARGE}: peak ≤ 1.15 × floor", large, PRODUCT, FLOOR, PEAK, 1.15),
+        (f"{LARGE}: wall ≤ 0.50 × ImageMagick", large, PRODUCT, MAGICK, WALL, 0.50),
+        (f"{SMALL}: wall ≤ 1.50 × floor", small, PRODUCT, FLOOR, WALL, 1.50),
+        (f"{LARGE} frame: wall ≤ 1.25 × plain conversion", large, FRAME, PRODUCT, WALL, 1.25),
+        (f"{LARGE} frame: peak ≤ 2.50 × floor", large, FRAME, FLOOR, PEAK, 2.50),
         (f"{LARGE} text watermark: wall ≤ 1.10 × plain conversion",
-         large[WATERMARK][WALL] / large[PRODUCT][WALL], 1.10),
+         large, WATERMARK, PRODUCT, WALL, 1.10),
     ]
     print(f"\nTargets ({PRODUCT} is the product's row)\n")
-    print("| target | measured | met |")
-    print("|---|---:|---|")
-    for target, ratio, limit in rows:
-        print(f"| {target} | {ratio:.2f} | {'yes' if ratio <= limit else 'no'} |")
+    print("| target | measured | met | CPU ratio |")
+    print("|---|---:|---|---:|")
+    for target, table, name, base, column, limit in targets:
+        measured = ratio(table, name, base, column)
+        cpu = f"{ratio(table, name, base, CPU):.2f}" if column == WALL else "–"
+        print(f"| {target} | {measured:.2f} | {'yes' if measured <= limit else 'no'} | {cpu} |")
 
 
 def main():
