@@ -15,7 +15,11 @@ void StoreValue(const OptionRow &row, const QString &value)
 {
     switch (row.kind) {
     case ValueKind::Integer:
-        StoreCode(row.field, ReadInteger(value));
+        // Dates are held in 64 bits, so one past 2038 keeps its value.
+        if (std::holds_alternative<LocalSeconds *>(row.field))
+            StoreCode(row.field, ReadInteger64(value));
+        else
+            StoreCode(row.field, ReadInteger(value));
         break;
     case ValueKind::Decimal:
         StoreDecimal(row.field, ReadDecimal(value));

@@ -83,6 +83,20 @@ TEST(NumberReaderTest, Integers)
         EXPECT_EQ(ReadInteger(QString::fromLatin1(c.text)), c.value) << c.text;
 }
 
+TEST(NumberReaderTest, WideIntegers)
+{
+    struct Case {
+        const char *text;
+        int64_t value;
+    };
+    const Case cases[] = {
+        {"4102444800", 4102444800}, {"-$100000000", -4294967296}, {"%1", 1}, {"x", 0},
+        {"18446744073709551617", 1},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ReadInteger64(QString::fromLatin1(c.text)), c.value) << c.text;
+}
+
 TEST(NumberReaderTest, Decimals)
 {
     const float infinity = std::numeric_limits<float>::infinity();
