@@ -71,6 +71,9 @@ def tools(build, data, out, size, flags):
 
 
 def run_once(launcher, command):
+    # Untimed: the previous tool's unwritten output goes to disk first, so a
+    # run that flushes its own file never waits for another tool's data.
+    os.sync()
     wall, cpu, peak, code = subprocess.check_output([launcher] + command).split()
     if code != b"0":
         raise SystemExit(f"failed ({code.decode()}): {' '.join(command)}")
