@@ -3,6 +3,7 @@
 #include "cli/command_line.h"
 #include "engine/formats.h"
 #include "engine/input_file_list.h"
+#include "engine/settings.h"
 #include "platform/drawing_module.h"
 #include "platform/instance_lock.h"
 #include "platform/paths.h"
@@ -100,6 +101,11 @@ void ProgramEntry(int argc, char **argv)
 
     // 10-11. CreateMainWindow, FinishMainWindow and RunEventLoop plug in here.
     std::printf("The window of %s is not available yet.\n", ProductTitle().toUtf8().constData());
+
+    // What the event loop does as it ends: "Clean on Exit" forgets the recent
+    // output folders before they are saved.
+    if (Settings.AdvancedSettings.outFoldersHistory == OutFoldersHistory::CleanOnExit)
+        Settings.FileSettings.recentOutFolders.clear();
 
     // Shutdown: the configuration is saved (a failure is silent), then the lock
     // is released and the platform shut down.

@@ -3,8 +3,10 @@
 and peak resident memory from the kernel's accounting of the finished child
 (through the small measure_child launcher, so the peak is the command's own).
 Tools run in turn, round after round, so a drifting machine hits all alike.
-Prints a Markdown table per picture size with ratios to the bare FreeImage run."""
+Prints a Markdown table per picture size with ratios to the bare FreeImage run,
+then the product's figures against its performance targets."""
 import argparse
+import filecmp
 import os
 import shutil
 import statistics
@@ -13,32 +15,65 @@ import sys
 
 QUALITY = 95  # the product's default JPEG settings: quality 95, 4:4:4
 
+FLOOR = "bare FreeImage (floor)"
+PRODUCT = "morvale -q -i -o"
+FRAME = "morvale + four-sided frame"
+WATERMARK = "morvale + text watermark"
+PIPELINE = "morvale engine only (pipeline program)"
+MAGICK = "ImageMagick"
+
+# 20 px solid sides in four colours at opacity 200.
+FRAME_OPTIONS = ["--fr-solid-left=20", "--fr-solid-right=20", "--fr-solid-top=20",
+                 "--fr-solid-bottom=20", "--fr-solid-left-color=FF0000",
+                 "--fr-solid-right-color=00FF00", "--fr-solid-top-color=0000FF",
+                 "--fr-solid-bottom-color=FFFF00", "--fr-solid-opacity=200"]
+# A short text in the default font (Arial), bottom right.
+WATERMARK_OPTIONS = ["--wm-text=(c) 2026 Tovask", "--wm-text-position=bottomright"]
+
+LARGE, SMALL = "6000x4000", "640x480"
+
+
+def morvale(build, tga, folder, *options):
+    # Each row writes into its own folder, so no row replaces another's file.
+    os.makedirs(folder, exist_ok=True)
+    return [f"{build}/morvale", "-q", "-i", tga, "-o", folder, *options]
+
 
 def tools(build, data, out, size, flags):
     tga, ppm = f"{data}/{size}.tga", f"{data}/{size}.ppm"
     magick = shutil.which("convert-im6.q16") or "/usr/bin/convert"
-    return [
-        ("bare FreeImage (floor)", [f"{build}/bare_freeimage", tga, f"{out}/bare.jpg", str(flags)]),
-        ("morvale pipeline", [f"{build}/pipeline_bench", tga, f"{out}/"]),
-        # The command line resolves a relative output folder against the program's.
-        ("morvale -q -i ... -o ...", [f"{build}/morvale", "-q", "-i", os.path.abspath(tga),
-                                      "-o", os.path.abspath(out)]),
+    named = [
+        (FLOOR, [f"{build}/bare_freeimage", tga, f"{out}/bare.jpg", str(flags)]),
+        (PRODUCT, morvale(build, tga, f"{out}/plain")),
+    ]
+    if size == LARGE:
+        named += [
+            (FRAME, morvale(build, tga, f"{out}/frame", *FRAME_OPTIONS)),
+            (WATERMARK, morvale(build, tga, f"{out}/watermark", *WATERMARK_OPTIONS)),
+        ]
+    os.makedirs(f"{out}/pipeline", exist_ok=True)
+    named += [
+        # The engine's conversion without the executable's command line.
+        (PIPELINE, [f"{build}/pipeline_bench", tga, f"{out}/pipeline/"]),
         ("cjpeg (PPM in)", ["cjpeg", "-quality", str(QUALITY), "-sample", "1x1",
                             "-outfile", f"{out}/cjpeg.jpg", ppm]),
-        ("ImageMagick", [magick, tga, "-quality", str(QUALITY), "-sampling-factor", "1x1",
-                         f"{out}/im.jpg"]),
+        (MAGICK, [magick, tga, "-quality", str(QUALITY), "-sampling-factor", "1x1",
+                  f"{out}/im.jpg"]),
         ("GraphicsMagick", ["gm", "convert", tga, "-quality", str(QUALITY),
                             "-sampling-factor", "1x1", f"{out}/gm.jpg"]),
         ("libvips (PPM in)", ["vips", "copy", ppm, f"{out}/vips.jpg[Q={QUALITY},no-subsample]"]),
         # Start-up alone (libraries loaded, nothing converted), to tell the
         # conversion's own cost from the cost of starting the process.
         ("start-up only: bare FreeImage", [f"{build}/bare_freeimage", "--start-up"]),
-        ("start-up only: morvale pipeline", [f"{build}/pipeline_bench", "-f"]),
         ("start-up only: morvale -v", [f"{build}/morvale", "-v"]),
     ]
+    return named
 
 
 def run_once(launcher, command):
+    # Untimed: the previous tool's unwritten output goes to disk first, so a
+    # run that flushes its own file never waits for another tool's data.
+    os.sync()
     wall, cpu, peak, code = subprocess.check_output([launcher] + command).split()
     if code != b"0":
         raise SystemExit(f"failed ({code.decode()}): {' '.join(command)}")
@@ -56,6 +91,52 @@ def measure(launcher, named, runs):
             for name, values in samples.items()}
 
 
+def check_stages_drew(out, size):
+    # A stage that quietly did nothing would time a plain conversion.
+    plain = f"{out}/plain/{size}.jpg"
+    for folder in ("frame", "watermark"):
+        if filecmp.cmp(plain, f"{out}/{folder}/{size}.jpg", shallow=False):
+            raise SystemExit(f"the {folder} row wrote the plain conversion's picture")
+
+
+def print_table(size, runs, medians):
+    floor = medians[FLOOR]
+    print(f"\n{size}, 24-bit Targa to JPEG (quality {QUALITY}, 4:4:4), median of {runs} runs\n")
+    print("| tool | wall ms | × floor | CPU ms | × floor | peak MB | × floor |")
+    print("|---|---:|---:|---:|---:|---:|---:|")
+    for name, (wall, cpu, rss) in medians.items():
+        print(f"| {name} | {wall * 1000:.1f} | {wall / floor[0]:.2f} | {cpu * 1000:.1f} | "
+              f"{cpu / floor[1]:.2f} | {rss:.1f} | {rss / floor[2]:.2f} |")
+    sys.stdout.flush()
+
+
+def print_targets(large, small):
+    WALL, CPU, PEAK = 0, 1, 2
+
+    def ratio(table, name, base, column):
+        return table[name][column] / table[base][column]
+
+    # (target, table, row, reference row, measure, limit); a wall-time target
+    # shows the CPU ratio beside it, the steadier reading on a shared machine.
+    targets = [
+        (f"{LARGE}: wall ≤ 1.10 × floor", large, PRODUCT, FLOOR, WALL, 1.10),
+        (f"{LARGE}: peak ≤ 1.15 × floor", large, PRODUCT, FLOOR, PEAK, 1.15),
+        (f"{LARGE}: wall ≤ 0.50 × ImageMagick", large, PRODUCT, MAGICK, WALL, 0.50),
+        (f"{SMALL}: wall ≤ 1.50 × floor", small, PRODUCT, FLOOR, WALL, 1.50),
+        (f"{LARGE} frame: wall ≤ 1.25 × plain conversion", large, FRAME, PRODUCT, WALL, 1.25),
+        (f"{LARGE} frame: peak ≤ 2.50 × floor", large, FRAME, FLOOR, PEAK, 2.50),
+        (f"{LARGE} text watermark: wall ≤ 1.10 × plain conversion",
+         large, WATERMARK, PRODUCT, WALL, 1.10),
+    ]
+    print(f"\nTargets ({PRODUCT} is the product's row)\n")
+    print("| target | measured | met | CPU ratio |")
+    print("|---|---:|---|---:|")
+    for target, table, name, base, column, limit in targets:
+        measured = ratio(table, name, base, column)
+        cpu = f"{ratio(table, name, base, CPU):.2f}" if column == WALL else "–"
+        print(f"| {target} | {measured:.2f} | {'yes' if measured <= limit else 'no'} | {cpu} |")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", required=True)
@@ -63,22 +144,26 @@ def main():
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--out", help="folder for the outputs (default BUILD/bench-out)")
     args = parser.parse_args()
-    flags = int(subprocess.check_output([f"{args.build}/pipeline_bench", "-f"]).strip())
-    out = args.out or f"{args.build}/bench-out"
-    print(f"outputs written to {os.path.realpath(out)}")
+    build = os.path.realpath(args.build)
+    # The product's single-instance lock and per-user folders stay inside the
+    # build tree: a copy running elsewhere never makes a timed run fail.
+    for variable, folder in (("XDG_RUNTIME_DIR", "bench-runtime"), ("XDG_CONFIG_HOME", "bench-config")):
+        os.makedirs(f"{build}/{folder}", mode=0o700, exist_ok=True)
+        os.environ[variable] = f"{build}/{folder}"
+    flags = int(subprocess.check_output([f"{build}/pipeline_bench", "-f"]).strip())
+    # morvale takes an output folder relative to its own folder, so pass it whole.
+    out = os.path.realpath(args.out or f"{build}/bench-out")
+    print(f"outputs written to {out}")
     os.makedirs(out, exist_ok=True)
-    for size in ("6000x4000", "640x480"):
-        medians = measure(f"{args.build}/measure_child",
-                          tools(args.build, args.data, out, size, flags), args.runs)
-        floor = medians["bare FreeImage (floor)"]
-        print(f"\n{size}, 24-bit Targa to JPEG (quality {QUALITY}, 4:4:4), "
-              f"median of {args.runs} runs\n")
-        print("| tool | wall ms | × floor | CPU ms | × floor | peak MB | × floor |")
-        print("|---|---:|---:|---:|---:|---:|---:|")
-        for name, (wall, cpu, rss) in medians.items():
-            print(f"| {name} | {wall * 1000:.1f} | {wall / floor[0]:.2f} | {cpu * 1000:.1f} | "
-                  f"{cpu / floor[1]:.2f} | {rss:.1f} | {rss / floor[2]:.2f} |")
-        sys.stdout.flush()
+    medians = {}
+    for size in (LARGE, SMALL):
+        medians[size] = measure(f"{build}/measure_child",
+                                tools(build, os.path.realpath(args.data), out, size, flags),
+                                args.runs)
+        if size == LARGE:
+            check_stages_drew(out, size)
+        print_table(size, args.runs, medians[size])
+    print_targets(medians[LARGE], medians[SMALL])
 
 
 if __name__ == "__main__":

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Conversion benchmark: builds Release into build-bench/, makes deterministic
-# 6000x4000 and 640x480 24-bit Targa files, and times the product's conversion
+# 6000x4000 and 640x480 24-bit Targa files, and times the product's command
+# line (plain, and with a frame or a text watermark on the large picture)
 # beside a bare FreeImage load+save, cjpeg, ImageMagick, GraphicsMagick and
 # libvips on the same pixels (median wall time, CPU time and peak memory over
-# several runs, with ratios to the bare FreeImage floor).
+# several runs, with ratios to the bare FreeImage floor), then prints the
+# product's figures against its targets.
 #   bench/run.sh [RUNS] [OUTPUT_FOLDER]
 #     RUNS counted runs per tool (default 7); outputs go to build-bench/bench-out
 #     unless OUTPUT_FOLDER is given (a tmpfs folder leaves the disk flush out)
@@ -32,7 +34,7 @@ build=build-bench
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVALE_BENCH=ON -DMORVALE_TESTS=OFF
 fi
-cmake --build "$build" --target make_bench_targa measure_child bare_freeimage pipeline_bench morvale
+cmake --build "$build" --target morvale make_bench_targa measure_child bare_freeimage pipeline_bench
 
 data=$build/bench-data
 mkdir -p "$data"

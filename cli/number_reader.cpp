@@ -38,6 +38,12 @@ qsizetype SkipBlanks(const QString &text, qsizetype i)
 
 int32_t ReadInteger(const QString &text)
 {
+    // The low 32 bits of the 64-bit wrap are the 32-bit wrap.
+    return static_cast<int32_t>(static_cast<uint32_t>(ReadInteger64(text)));
+}
+
+int64_t ReadInteger64(const QString &text)
+{
     qsizetype i = SkipBlanks(text, 0);
     bool negative = false;
     if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
@@ -53,16 +59,16 @@ int32_t ReadInteger(const QString &text)
         ++i;
     }
     // Unsigned arithmetic wraps instead of overflowing.
-    uint32_t magnitude = 0;
+    uint64_t magnitude = 0;
     for (; i < text.size(); ++i) {
         const int digit = DigitValue(text[i], base);
         if (digit < 0)
             break;
-        magnitude = magnitude * static_cast<uint32_t>(base) + static_cast<uint32_t>(digit);
+        magnitude = magnitude * static_cast<uint64_t>(base) + static_cast<uint64_t>(digit);
     }
     if (negative)
         magnitude = 0u - magnitude;
-    return static_cast<int32_t>(magnitude);
+    return static_cast<int64_t>(magnitude);
 }
 
 float ReadDecimal(const QString &text)

@@ -9,6 +9,9 @@
 // other character. No digits give 0; the result wraps to 32 bits.
 int32_t ReadInteger(const QString &text);
 
+// The same number wrapped to 64 bits, for dates held in 64 bits.
+int64_t ReadInteger64(const QString &text);
+
 // "+Infinity", "-Infinity" and "NaN" (any case) by name; otherwise the longest
 // readable floating-point prefix ("." as decimal point), 0 when none.
 float ReadDecimal(const QString &text);

@@ -15,7 +15,11 @@ void StoreValue(const OptionRow &row, const QString &value)
 {
     switch (row.kind) {
     case ValueKind::Integer:
-        StoreCode(row.field, ReadInteger(value));
+        // Dates are held in 64 bits, so one past 2038 keeps its value.
+        if (std::holds_alternative<LocalSeconds *>(row.field))
+            StoreCode(row.field, ReadInteger64(value));
+        else
+            StoreCode(row.field, ReadInteger(value));
         break;
     case ValueKind::Decimal:
         StoreDecimal(row.field, ReadDecimal(value));
@@ -32,13 +36,15 @@ void StoreValue(const OptionRow &row, const QString &value)
 // Handles the option at index; returns the error text, empty when none.
 QString ParseOption(const OptionRow &row, const QStringList &arguments, qsizetype &index)
 {
-    ApplyFixedValues(row);
     switch (row.kind) {
     case ValueKind::Flag:
     case ValueKind::Switch:
+        ApplyFixedValues(row);
         return {};
     case ValueKind::Path:
     case ValueKind::Word: {
+        // The input option marks a command-line run even when its value fails.
+        ApplyFixedValues(row);
         // The short form takes the next argument; the long form its own "=" part.
         if (ArgOption(arguments, index) != QLatin1String(row.longName))
             ++index;
@@ -56,6 +62,8 @@ QString ParseOption(const OptionRow &row, const QStringList &arguments, qsizetyp
     QString value = ArgValue(arguments, index);
     if (value.isEmpty() || value.startsWith(QLatin1String("--")))
         return kIncorrectParameters;
+    // A failing value leaves the option's switches as they were.
+    ApplyFixedValues(row);
     if (row.kind == ValueKind::Text || row.kind == ValueKind::Mask || row.kind == ValueKind::ProfilePath)
         value = StripQuotes(QuoteJoin(arguments, index, value));
     if (row.kind == ValueKind::ProfilePath)

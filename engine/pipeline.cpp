@@ -27,12 +27,16 @@ const GuardedLoader kGuardedLoaders[] = {
 };
 
 // FreeImage format id of the job's input family, through the format tables.
+// Only the product's own input families are read; any other choice (a stale
+// or hand-edited setting) falls back to the first of them.
 int InputFormatId()
 {
     const QString &chosen = ConversionJob.inputFormat.isEmpty() ? Settings.InputSettings.format
                                                                 : ConversionJob.inputFormat;
     const auto row = InputFormatMap.find(chosen);
-    const QString family = row == InputFormatMap.end() ? chosen : row->second.family;
+    QString family = row == InputFormatMap.end() ? chosen : row->second.family;
+    if (!InputExtensions.contains(family))
+        family = InputExtensions.value(0);
     const auto format = FormatTable.find(family);
     if (format != FormatTable.end())
         return format->second.formatId;
@@ -81,9 +85,9 @@ bool MakeOutputFolder(const QString &outputPath)
 bool ConvertOneFile()
 {
     FIBITMAP *bitmap = LoadInput(ConversionJob.inputPath);
+    ConversionJob.inputBpp = bitmap ? int32_t(FreeImage_GetBPP(bitmap)) : 0;
     if (!bitmap)
         return false;
-    ConversionJob.inputBpp = int32_t(FreeImage_GetBPP(bitmap));
     if (FreeImage_GetWidth(bitmap) == 0 || FreeImage_GetHeight(bitmap) == 0) {
         FreeImage_Unload(bitmap);
         return false;

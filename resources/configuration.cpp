@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <type_traits>
@@ -291,8 +292,12 @@ void MigrateOlderVersions()
         mask += QStringLiteral(".%ext%");
     // Version 14 put the codes Rgb8 and Rgb16 ahead of the older ones.
     RawLoadAs &rawLoadAs = Settings.InputSettings.rawLoadAs;
-    if (version < 14 && rawLoadAs != RawLoadAs::Auto)
-        rawLoadAs = static_cast<RawLoadAs>(static_cast<int32_t>(rawLoadAs) + 2);
+    // A hand-edited code at the top of the 32-bit range stays there instead of overflowing.
+    if (version < 14 && rawLoadAs != RawLoadAs::Auto) {
+        const int64_t moved = int64_t(static_cast<int32_t>(rawLoadAs)) + 2;
+        rawLoadAs = static_cast<RawLoadAs>(
+            static_cast<int32_t>(std::min<int64_t>(moved, std::numeric_limits<int32_t>::max())));
+    }
     Settings.GeneralSettings.cfg = CurrentConfigurationVersion;
 }
 

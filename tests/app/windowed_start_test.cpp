@@ -1,5 +1,6 @@
 #include "support/test_support.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -41,4 +42,27 @@ TEST(WindowedStartTest, WritesConfigIniIntoTheConfigurationFolderAndKeepsKnownVa
     const QByteArray rewritten = ReadBytes(file);
     EXPECT_TRUE(rewritten.contains("\r\nJPG Quality = 80\r\n"));
     EXPECT_FALSE(rewritten.contains("Unknown Key"));
+}
+
+TEST(WindowedStartTest, CleanOnExitSavesAnEmptyRecentFolderList)
+{
+    const struct {
+        const char *history;
+        const char *savedEntry;
+    } cases[] = {
+        {"0", "[File]\r\nRecent Out Folders = \r\n"},
+        {"1", "[File]\r\nRecent Out Folders = /a/\t/b/\r\n"},
+    };
+    for (const auto &c : cases) {
+        QTemporaryDir config;
+        QTemporaryDir runtime;
+        const QStringList environment = {"XDG_CONFIG_HOME=" + config.path(),
+                                         "XDG_RUNTIME_DIR=" + runtime.path()};
+        const QString file = config.filePath("Tovask/morvale/config.ini");
+        ASSERT_TRUE(QDir().mkpath(config.filePath("Tovask/morvale")));
+        ASSERT_TRUE(WriteBytes(file, QByteArray("[Advanced]\r\nOut Folders History = ") + c.history +
+                                         "\r\n[File]\r\nRecent Out Folders = /a/\t/b/\r\n"));
+        EXPECT_EQ(RunMorvale({}, environment).exitCode, 0);
+        EXPECT_TRUE(ReadBytes(file).contains(c.savedEntry)) << c.history;
+    }
 }

@@ -141,6 +141,8 @@ const std::vector<OptionCase> &SharedCases()
         {"--filename-mask=%filename%_small", [] { return S.AdvancedSettings.filenameMask == "%filename%_small"; }},
         {"--file-timestamp=original", [] { return S.AdvancedSettings.fileTimestamp == FileTimestamp::Original; }},
         {"--file-timestamp-custom=1000000", [] { return S.AdvancedSettings.customTimestamp == 1000000; }},
+        // 2100-01-01: dates past 2038 keep their value.
+        {"--file-timestamp-custom=4102444800", [] { return S.AdvancedSettings.customTimestamp == 4102444800; }},
         {"--no-subfolders", [] { return S.AdvancedSettings.keepSubfolders == 0; }},
     };
     return cases;

@@ -83,6 +83,20 @@ TEST(NumberReaderTest, Integers)
         EXPECT_EQ(ReadInteger(QString::fromLatin1(c.text)), c.value) << c.text;
 }
 
+TEST(NumberReaderTest, WideIntegers)
+{
+    struct Case {
+        const char *text;
+        int64_t value;
+    };
+    const Case cases[] = {
+        {"4102444800", 4102444800}, {"-$100000000", -4294967296}, {"%1", 1}, {"x", 0},
+        {"18446744073709551617", 1},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ReadInteger64(QString::fromLatin1(c.text)), c.value) << c.text;
+}
+
 TEST(NumberReaderTest, Decimals)
 {
     const float infinity = std::numeric_limits<float>::infinity();
@@ -115,6 +129,24 @@ TEST(ParseTest, MalformedValuesAreParseErrors)
     };
     for (const QStringList &arguments : cases)
         EXPECT_EQ(Parse(arguments).error, "Incorrect number of parameters") << arguments.join(' ').toStdString();
+}
+
+TEST(ParseTest, AFailingValueSetsNoSwitch)
+{
+    const QStringList cases[] = {
+        {"--width="},     {"--height"},      {"--rotation=--90"}, {"--gamma="},
+        {"--threshold"},  {"--fr-solid-top="}, {"--wm-text="},     {"--wm-image"},
+    };
+    for (const QStringList &arguments : cases) {
+        EXPECT_NE(Parse(arguments).error, "") << arguments.join(' ').toStdString();
+        const SettingsRecord &s = Settings;
+        EXPECT_EQ(s.TransformSettings.doImageResize, 0) << arguments.join(' ').toStdString();
+        EXPECT_EQ(s.TransformSettings.doImageRotation, 0) << arguments.join(' ').toStdString();
+        EXPECT_EQ(s.AdjustmentSettings.doImageColorCorrection, 0) << arguments.join(' ').toStdString();
+        EXPECT_EQ(s.AdjustmentSettings.doImageThreshold, 0) << arguments.join(' ').toStdString();
+        EXPECT_EQ(s.FrameSettings.doFrame, DoFrame::None) << arguments.join(' ').toStdString();
+        EXPECT_EQ(s.WatermarkSettings.doWatermark, DoWatermark::None) << arguments.join(' ').toStdString();
+    }
 }
 
 TEST(ParseTest, ValuesAndTheirForms)

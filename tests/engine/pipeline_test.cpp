@@ -90,10 +90,24 @@ TEST_F(PipelineTest, InputIsReadInTheJobsInputFamilyWhateverItsExtension)
     FreeImage_Unload(jpeg);
 }
 
+TEST_F(PipelineTest, InputFamilyOutsideTheProductsListStillReadsTheProductsFamily)
+{
+    for (const char *family : {"png", "bmp", "TGA", ""}) {
+        SCOPED_TRACE(family);
+        Settings.InputSettings.format = QString::fromLatin1(family);
+        FIBITMAP *jpeg = ConvertAndLoad(Corpus("200x32_rgb_bl_raw.tga"));
+        ASSERT_NE(jpeg, nullptr);
+        EXPECT_EQ(FreeImage_GetWidth(jpeg), 200u);
+        FreeImage_Unload(jpeg);
+    }
+}
+
 TEST_F(PipelineTest, MissingOrEmptyInputFails)
 {
+    ConversionJob.inputBpp = 24;  // left by an earlier file
     ConversionJob.inputPath = output.filePath(QStringLiteral("none.tga"));
     EXPECT_FALSE(ConvertOneFile());
+    EXPECT_EQ(ConversionJob.inputBpp, 0);
     QFile empty(output.filePath(QStringLiteral("empty.tga")));
     ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
     empty.close();

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include <sys/stat.h>
 
@@ -183,6 +184,14 @@ TEST_F(ConfigurationTest, HandEditedFilesReadAsDesigned)
          [](const SettingsRecord &s) { EXPECT_EQ(s.InputSettings.rawLoadAs, RawLoadAs::Rgb24); }},
         {"CFG 17 with RAW Load As 1",
          "[General]\nCFG = 17\n[Input]\nRAW Load As = 1\n",
+         [](const SettingsRecord &s) { EXPECT_EQ(s.InputSettings.rawLoadAs, RawLoadAs::Rgb8); }},
+        {"CFG 13 with RAW Load As at the top of the 32-bit range",
+         "[General]\nCFG = 13\n[Input]\nRAW Load As = 2147483647\n",
+         [](const SettingsRecord &s) {
+             EXPECT_EQ(static_cast<int32_t>(s.InputSettings.rawLoadAs), std::numeric_limits<int32_t>::max());
+         }},
+        {"CFG 13 with RAW Load As -1",
+         "[General]\nCFG = 13\n[Input]\nRAW Load As = -1\n",
          [](const SettingsRecord &s) { EXPECT_EQ(s.InputSettings.rawLoadAs, RawLoadAs::Rgb8); }},
         {"CFG 13 with RAW Load As 0",
          "[General]\nCFG = 13\n[Input]\nRAW Load As = 0\n",
