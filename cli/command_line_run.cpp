@@ -8,6 +8,7 @@
 #include "engine/worker.h"
 #include "platform/console.h"
 #include "platform/gui_application.h"
+#include "platform/paths.h"
 #include "resources/language.h"
 
 #include <QDir>
@@ -65,7 +66,7 @@ bool ResolveOutputFolder(bool debug)
         // beside the input, never in the program's folder.
         folder = FolderPart(ConversionJob.inputPath);
         if (!folder.startsWith(QLatin1Char('/')))
-            folder = QDir::cleanPath(QDir::current().absoluteFilePath(folder)) + QLatin1Char('/');
+            folder = WithTrailingSlash(QDir::cleanPath(QDir::current().absoluteFilePath(folder)));
     }
     if (debug)
         ConsolePrint("Output: " + folder);
