@@ -31,6 +31,7 @@ FRAME_OPTIONS = ["--fr-solid-left=20", "--fr-solid-right=20", "--fr-solid-top=20
 WATERMARK_OPTIONS = ["--wm-text=(c) 2026 Tovask", "--wm-text-position=bottomright"]
 
 LARGE, SMALL = "6000x4000", "640x480"
+SMALL_RUNS_FACTOR = 5
 
 
 def morvale(build, tga, folder, *options):
@@ -157,12 +158,14 @@ def main():
     os.makedirs(out, exist_ok=True)
     medians = {}
     for size in (LARGE, SMALL):
+        # A small picture's runs last milliseconds, where a passing load on a
+        # shared machine moves a median of few runs: it gets more of them.
+        runs = args.runs if size == LARGE else args.runs * SMALL_RUNS_FACTOR
         medians[size] = measure(f"{build}/measure_child",
-                                tools(build, os.path.realpath(args.data), out, size, flags),
-                                args.runs)
+                                tools(build, os.path.realpath(args.data), out, size, flags), runs)
         if size == LARGE:
             check_stages_drew(out, size)
-        print_table(size, args.runs, medians[size])
+        print_table(size, runs, medians[size])
     print_targets(medians[LARGE], medians[SMALL])
 
 

@@ -7,7 +7,8 @@
 # several runs, with ratios to the bare FreeImage floor), then prints the
 # product's figures against its targets.
 #   bench/run.sh [RUNS] [OUTPUT_FOLDER]
-#     RUNS counted runs per tool (default 7); outputs go to build-bench/bench-out
+#     RUNS counted runs per tool (default 7; five times as many at 640x480);
+#     outputs go to build-bench/bench-out
 #     unless OUTPUT_FOLDER is given (a tmpfs folder leaves the disk flush out)
 set -euo pipefail
 

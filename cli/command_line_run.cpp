@@ -7,6 +7,7 @@
 #include "engine/input_queue.h"
 #include "engine/worker.h"
 #include "platform/console.h"
+#include "platform/paths.h"
 #include "resources/language.h"
 
 #include <QDir>
@@ -64,7 +65,7 @@ bool ResolveOutputFolder(bool debug)
         // beside the input, never in the program's folder.
         folder = FolderPart(ConversionJob.inputPath);
         if (!folder.startsWith(QLatin1Char('/')))
-            folder = QDir::cleanPath(QDir::current().absoluteFilePath(folder)) + QLatin1Char('/');
+            folder = WithTrailingSlash(QDir::cleanPath(QDir::current().absoluteFilePath(folder)));
     }
     if (debug)
         ConsolePrint("Output: " + folder);

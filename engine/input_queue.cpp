@@ -7,11 +7,12 @@
 
 bool AddInputFile(const QString &path)
 {
-    // Only an empty file is refused by size: a missing path or a folder is
-    // left to the caller's own checks.
+    // Refused by size when it reports 0 bytes: an empty file, and also a pipe
+    // or device, which reads as empty and could block the loader. A missing
+    // path or a folder is left to the caller's own checks.
     const QFileInfo file(path);
-    const bool emptyFile = file.isFile() && file.size() == 0;
-    if (emptyFile || !IsAcceptedInputFile(path))
+    const bool sizeZero = file.exists() && !file.isDir() && file.size() == 0;
+    if (sizeZero || !IsAcceptedInputFile(path))
         return false;
     InputFileList.clear();
     InputFileList[path] = InputFileEntry{1, QString()};

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -29,6 +30,10 @@ TEST(InputQueueTest, QueuesOneAcceptedNonEmptyFile)
     const QString upper = MakeFile(folder, "B.TGA", "x");
     EXPECT_FALSE(AddInputFile(MakeFile(folder, "empty.tga", "")));
     EXPECT_FALSE(AddInputFile(MakeFile(folder, "c.png", "x")));
+    // A pipe reports a size of 0 like an empty file.
+    const QString pipe = folder.filePath("pipe.tga");
+    ASSERT_EQ(mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
+    EXPECT_FALSE(AddInputFile(pipe));
     EXPECT_TRUE(InputFileList.empty());
 
     EXPECT_TRUE(AddInputFile(first));

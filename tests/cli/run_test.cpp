@@ -32,6 +32,14 @@ TEST(CommandLineRunTest, EveryErrorLineWithItsExitCode)
          "Error: Invalid input file", 1},
         {"dot opens the name", [](const RunSandbox &b) { return QStringList{"-i", b.write(".tga", "x")}; },
          "Error: Invalid input file", 1},
+        {"dot only in the folder",
+         [](const RunSandbox &b) {
+             QDir(b.work.path()).mkdir("pictures.tga");
+             return QStringList{"-i", b.write("pictures.tga/noext", "x")};
+         },
+         "Error: Invalid input file", 1},
+        {"blank after the dot", [](const RunSandbox &b) { return QStringList{"-i", b.write("a.t ga", "x")}; },
+         "Error: Invalid input file", 1},
         {"missing input", [](const RunSandbox &b) { return QStringList{"-i", b.path("missing.tga")}; },
          "Error: Invalid input file", 1},
         {"folder as input",
