@@ -123,6 +123,10 @@ bool DecodeThemePictures(const QString &path, const std::map<QByteArray, std::ve
             continue;
         QByteArray bytes;
         const EntryReadResult read = ReadThemeEntry(archive.get(), kPictureLimit, bytes);
+        if (read == EntryReadResult::Damaged) {
+            pictures.clear();
+            return false;
+        }
         if (read == EntryReadResult::Complete) {
             const QImage image = DecodePng(bytes);
             if (!image.isNull())

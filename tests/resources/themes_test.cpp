@@ -181,8 +181,10 @@ TEST_F(ThemeTest, AnOversizedDescriptionIsReadOnlyUpToItsLimit)
 
 TEST_F(ThemeTest, ADamagedArchiveChangesNothing)
 {
-    const ZipEntries entries = {{"theme.cfg", Description("Convert=new\r\n", "New=new\r\n")},
-                                {"new_16.png", PngOf(kBlue, 16)}};
+    // A sound picture after the damaged one is not taken either.
+    const ZipEntries entries = {{"theme.cfg", Description("Convert=new\r\n", "New=new\r\nAdd=add\r\n")},
+                                {"new_16.png", PngOf(kBlue, 16)},
+                                {"add_16.png", PngOf(kRed, 16)}};
     ASSERT_TRUE(WriteZip(gfx + "whole.zip", entries));
     QFile whole(gfx + "whole.zip");
     ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
@@ -195,7 +197,17 @@ TEST_F(ThemeTest, ADamagedArchiveChangesNothing)
     QByteArray spoilt = bytes;
     for (qsizetype i = picture + 10; i < picture + 40; ++i)
         spoilt[i] = char(~spoilt[i]);
-    const QByteArray damaged[] = {bytes.left(picture + 30), spoilt};
+    // Headers intact, only the deflated bytes of the picture spoilt.
+    const qsizetype header = picture - 30;
+    ASSERT_EQ(bytes.mid(header, 4), QByteArray("PK\x03\x04", 4));
+    const auto field = [&](int offset) {
+        return int(quint8(bytes[header + offset])) | int(quint8(bytes[header + offset + 1])) << 8;
+    };
+    const qsizetype data = picture + field(26) + field(28);  // after the name and the extra field
+    QByteArray corrupt = bytes;
+    for (qsizetype i = data; i < data + 20; ++i)
+        corrupt[i] = char(~corrupt[i]);
+    const QByteArray damaged[] = {bytes.left(picture + 30), spoilt, corrupt};
     for (const QByteArray &variant : damaged) {
         QFile file(gfx + "damaged.zip");
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
