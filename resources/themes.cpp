@@ -257,7 +257,9 @@ void LoadThemeImages(bool buttons, bool menuIcons, bool toolbarIcons)
 {
     QString &key = Settings.InterfaceSettings.uiTheme;
     QString path = ThemeArchivePath(key);
-    if (!QFileInfo(path).isFile() && !ThemeCatalogue.isEmpty()) {
+    // Only an absent archive falls back; anything else by that name (an empty
+    // file, a folder) is a theme that cannot be opened.
+    if (!QFileInfo::exists(path) && !ThemeCatalogue.isEmpty()) {
         key = lastScannedTheme;
         path = ThemeArchivePath(key);
     }

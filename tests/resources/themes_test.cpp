@@ -144,6 +144,21 @@ TEST_F(ThemeTest, AMissingThemeFallsBackToTheLastScanned)
     }
 }
 
+TEST_F(ThemeTest, AThemeThatExistsButCannotBeOpenedIsKept)
+{
+    ASSERT_TRUE(WriteZip(gfx + "pear.zip", {{"theme.cfg", Description("", "New=new\r\n")},
+                                            {"new_16.png", PngOf(kBlue, 16)}}));
+    QFile(gfx + "empty.zip").open(QIODevice::WriteOnly);
+    QDir().mkpath(gfx + "folder.zip");
+    ScanThemes({gfx});
+    for (const QString kept : {"empty", "folder"}) {
+        Settings.InterfaceSettings.uiTheme = kept;
+        LoadThemeImages(true, true, true);
+        EXPECT_EQ(Settings.InterfaceSettings.uiTheme, kept) << kept.toStdString();
+        ExpectBuiltinPictures();
+    }
+}
+
 TEST_F(ThemeTest, UnusableEntriesKeepTheirPictures)
 {
     QByteArray padded = PngOf(kRed, 16);
