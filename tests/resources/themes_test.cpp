@@ -171,15 +171,24 @@ TEST_F(ThemeTest, UnusableEntriesKeepTheirPictures)
     }
     UseTheme("odd", {{"theme.cfg", Description("", "New=new\r\nAdd=padded.png\r\nExit=text.png\r\n"
                                                    "Copy=empty.png\r\nDelete=huge.png\r\nHelp=\r\n"
-                                                   "Web=absent.png\r\n")},
+                                                   "Web=absent.png\r\nEmail=packed.png\r\n")},
                      {"padded.png", padded},
                      {"text.png", "not a picture"},
                      {"empty.png", ""},
                      {"huge.png", huge},
+                     {"packed.png", PngOf(kRed, 16)},
                      {"new_16.png", PngOf(kBlue, 16)}});
+    // An entry packed by a method the reader does not know, ahead of a sound one.
+    QFile file(gfx + "odd.zip");
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray zip = file.readAll();
+    StateEntryMethod(zip, "packed.png", 97);
+    file.seek(0);
+    file.write(zip);
+    file.close();
     LoadThemeImages(true, true, true);
     EXPECT_EQ(MenuIcons["New"], SolidImage(kBlue, 16));
-    for (const char *name : {"Add", "Exit", "Copy", "Delete", "Help", "Web"})
+    for (const char *name : {"Add", "Exit", "Copy", "Delete", "Help", "Web", "Email"})
         EXPECT_EQ(MenuIcons[name], builtinMenu[name]) << name;
 }
 
