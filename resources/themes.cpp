@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -151,6 +152,15 @@ void RequestSet(const ThemeContents &contents, PictureSet &set, const QStringLis
 }
 
 } // namespace
+
+QStringList SortedThemeKeys()
+{
+    QStringList keys = ThemeCatalogue.keys();
+    std::stable_sort(keys.begin(), keys.end(), [](const QString &a, const QString &b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    return keys;
+}
 
 QStringList DefaultThemeFolders()
 {

@@ -89,6 +89,16 @@ TEST_F(ThemeTest, ScanUsesTheFirstExistingFolderAndNamesEveryArchive)
     EXPECT_EQ(ThemeCatalogue, expected);
 }
 
+TEST_F(ThemeTest, TheListOrderSortsKeysWithoutRegardToCase)
+{
+    for (const char *key : {"beta", "Alpha", "gamma", "Delta"})
+        ASSERT_TRUE(WriteZip(gfx + key + ".zip", {{"theme.cfg", Description("", "")}}));
+    ScanThemes({gfx});
+    EXPECT_EQ(SortedThemeKeys(), QStringList({"Alpha", "beta", "Delta", "gamma"}));
+    ScanThemes({root.path() + "/missing/"});
+    EXPECT_TRUE(SortedThemeKeys().isEmpty());
+}
+
 TEST_F(ThemeTest, StemsResolveToTheSizeOfEachSet)
 {
     UseTheme("chalk", {{"theme.cfg", Description("Convert=convert\r\n", "New=new\r\nAdd=Custom.PNG\r\n")},
