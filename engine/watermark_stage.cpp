@@ -129,7 +129,7 @@ QPoint PlaceWatermark(int W, int H, int watermarkWidth, int watermarkHeight)
     case WatermarkPosition::BottomLeft: corner = {left, bottom}; break;
     case WatermarkPosition::BottomCenter: corner = {centre, bottom}; break;
     case WatermarkPosition::BottomRight: corner = {right, bottom}; break;
-    default: return {0, 0};
+    default: break;   // any other position is (0, 0) of the available area
     }
     // Positions beyond int can never fit; they are held at the edge of the range.
     const auto held = [](qint64 v) { return int(std::clamp<qint64>(v, INT_MIN, INT_MAX)); };

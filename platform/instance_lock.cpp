@@ -8,8 +8,11 @@
 
 QString InstanceLockPath(const QString &name)
 {
+    // A runtime folder that is missing or not ours to write would make every
+    // start look like a second copy; /tmp serves then.
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && runtime.startsWith(QLatin1Char('/')))
+    if (runtime.startsWith(QLatin1Char('/')) &&
+        access(QFile::encodeName(runtime).constData(), W_OK | X_OK) == 0)
         return runtime + QLatin1Char('/') + name + QStringLiteral(".lock");
     return QStringLiteral("/tmp/%1-%2.lock").arg(name).arg(getuid());
 }

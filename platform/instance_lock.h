@@ -5,8 +5,8 @@
 
 #include <QString>
 
-// Path of the lock file for a lock name: in $XDG_RUNTIME_DIR when set,
-// else in /tmp with the user id in its name.
+// Path of the lock file for a lock name: in $XDG_RUNTIME_DIR when it is a
+// folder this user may write, else in /tmp with the user id in its name.
 QString InstanceLockPath(const QString &name);
 
 // Takes the lock. Returns a handle (> 0) when this process now holds it,

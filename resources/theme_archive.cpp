@@ -52,6 +52,10 @@ EntryReadResult ReadThemeEntry(archive *handle, qint64 limit, QByteArray &data)
         // One byte past the limit tells a full entry from a longer one.
         const qint64 wanted = std::min<qint64>(sizeof chunk, limit + 1 - data.size());
         const la_ssize_t got = archive_read_data(handle, chunk, size_t(wanted));
+        if (got == ARCHIVE_FAILED) {
+            data.clear();
+            return EntryReadResult::Unreadable;
+        }
         if (got < 0)
             return EntryReadResult::Damaged;
         if (got == 0)

@@ -31,8 +31,12 @@ enum class NextEntryResult { Entry, End, Damaged };
 // Moves to the next entry. After Damaged the archive is of no further use.
 NextEntryResult NextThemeEntry(archive *handle, ThemeEntry &entry);
 
-enum class EntryReadResult { Complete, Truncated, Damaged };
+// Unreadable: the entry is sound but cannot be unpacked here (encrypted, or
+// packed by an unknown method); the archive stays of use. Damaged: its data
+// fails to decompress or its checksum is wrong.
+enum class EntryReadResult { Complete, Truncated, Unreadable, Damaged };
 
 // Decompresses the current entry into data, at most limit bytes. Truncated
-// when the entry holds more than that (data then has the first limit bytes).
+// when the entry holds more than that (data then has the first limit bytes);
+// data is empty after Unreadable.
 EntryReadResult ReadThemeEntry(archive *handle, qint64 limit, QByteArray &data);

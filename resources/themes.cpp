@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -123,6 +124,10 @@ bool DecodeThemePictures(const QString &path, const std::map<QByteArray, std::ve
             continue;
         QByteArray bytes;
         const EntryReadResult read = ReadThemeEntry(archive.get(), kPictureLimit, bytes);
+        if (read == EntryReadResult::Damaged) {
+            pictures.clear();
+            return false;
+        }
         if (read == EntryReadResult::Complete) {
             const QImage image = DecodePng(bytes);
             if (!image.isNull())
@@ -147,6 +152,15 @@ void RequestSet(const ThemeContents &contents, PictureSet &set, const QStringLis
 }
 
 } // namespace
+
+QStringList SortedThemeKeys()
+{
+    QStringList keys = ThemeCatalogue.keys();
+    std::stable_sort(keys.begin(), keys.end(), [](const QString &a, const QString &b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    return keys;
+}
 
 QStringList DefaultThemeFolders()
 {
@@ -253,7 +267,9 @@ void LoadThemeImages(bool buttons, bool menuIcons, bool toolbarIcons)
 {
     QString &key = Settings.InterfaceSettings.uiTheme;
     QString path = ThemeArchivePath(key);
-    if (!QFileInfo(path).isFile() && !ThemeCatalogue.isEmpty()) {
+    // Only an absent archive falls back; anything else by that name (an empty
+    // file, a folder) is a theme that cannot be opened.
+    if (!QFileInfo::exists(path) && !ThemeCatalogue.isEmpty()) {
         key = lastScannedTheme;
         path = ThemeArchivePath(key);
     }

@@ -13,6 +13,11 @@
 // ScanThemes, only read afterwards.
 extern QMap<QString, QString> ThemeCatalogue;
 
+// The keys of ThemeCatalogue sorted without regard to case: the order in
+// which the preferences list shows the themes and turns a list position back
+// into a key.
+QStringList SortedThemeKeys();
+
 // Where themes are looked for: the program folder's "gfx", then the installed
 // "../share/morvale/gfx".
 QStringList DefaultThemeFolders();

@@ -174,6 +174,7 @@ TEST_F(WatermarkTest, PlaceWatermarkCoversNinePositionsOffsetsAndTheFrame)
         {WatermarkPosition::TopLeft, true, 27, 25},
         {WatermarkPosition::MiddleCenter, true, 80, 40},
         {WatermarkPosition::BottomRight, true, 133, 55},
+        {WatermarkPosition(9), true, 20, 20},
     };
     WatermarkSettings &w = Settings.WatermarkSettings;
     w.textXOffset = 7;

@@ -55,8 +55,13 @@ TEST(InstanceLockTest, RefusesASecondProcessAndIsFreeAfterSigkill)
 
 TEST(InstanceLockTest, LockFileLivesInTheRuntimeFolderOrPerUserInTmp)
 {
-    qputenv("XDG_RUNTIME_DIR", "/run/user/4242");
-    EXPECT_EQ(InstanceLockPath("Tovask TGA to JPG 2.7"), "/run/user/4242/Tovask TGA to JPG 2.7.lock");
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    EXPECT_EQ(InstanceLockPath("Tovask TGA to JPG 2.7"), runtime.path() + "/Tovask TGA to JPG 2.7.lock");
+    const QString inTmp = QStringLiteral("/tmp/P 1.0-%1.lock").arg(getuid());
+    // A runtime folder that does not exist cannot hold the lock.
+    qputenv("XDG_RUNTIME_DIR", "/nonexistent-runtime-folder");
+    EXPECT_EQ(InstanceLockPath("P 1.0"), inTmp);
     qunsetenv("XDG_RUNTIME_DIR");
-    EXPECT_EQ(InstanceLockPath("P 1.0"), QStringLiteral("/tmp/P 1.0-%1.lock").arg(getuid()));
+    EXPECT_EQ(InstanceLockPath("P 1.0"), inTmp);
 }

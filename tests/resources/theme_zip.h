@@ -68,3 +68,18 @@ inline void StateEntrySize(QByteArray &zip, const QByteArray &name, quint32 size
         }
     }
 }
+
+// Rewrites the compression method that both headers of an entry state.
+inline void StateEntryMethod(QByteArray &zip, const QByteArray &name, quint16 method)
+{
+    const std::pair<QByteArray, int> headers[] = {{QByteArray("PK\x03\x04", 4), 8}, {QByteArray("PK\x01\x02", 4), 10}};
+    for (const auto &[signature, methodOffset] : headers) {
+        const int nameOffset = signature[2] == 3 ? 30 : 46;
+        for (qsizetype at = zip.indexOf(signature); at >= 0; at = zip.indexOf(signature, at + 1)) {
+            if (zip.mid(at + nameOffset, name.size()) != name)
+                continue;
+            zip[at + methodOffset] = char(method & 0xff);
+            zip[at + methodOffset + 1] = char(method >> 8);
+        }
+    }
+}

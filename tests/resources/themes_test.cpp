@@ -89,6 +89,16 @@ TEST_F(ThemeTest, ScanUsesTheFirstExistingFolderAndNamesEveryArchive)
     EXPECT_EQ(ThemeCatalogue, expected);
 }
 
+TEST_F(ThemeTest, TheListOrderSortsKeysWithoutRegardToCase)
+{
+    for (const char *key : {"beta", "Alpha", "gamma", "Delta"})
+        ASSERT_TRUE(WriteZip(gfx + key + ".zip", {{"theme.cfg", Description("", "")}}));
+    ScanThemes({gfx});
+    EXPECT_EQ(SortedThemeKeys(), QStringList({"Alpha", "beta", "Delta", "gamma"}));
+    ScanThemes({root.path() + "/missing/"});
+    EXPECT_TRUE(SortedThemeKeys().isEmpty());
+}
+
 TEST_F(ThemeTest, StemsResolveToTheSizeOfEachSet)
 {
     UseTheme("chalk", {{"theme.cfg", Description("Convert=convert\r\n", "New=new\r\nAdd=Custom.PNG\r\n")},
@@ -144,6 +154,21 @@ TEST_F(ThemeTest, AMissingThemeFallsBackToTheLastScanned)
     }
 }
 
+TEST_F(ThemeTest, AThemeThatExistsButCannotBeOpenedIsKept)
+{
+    ASSERT_TRUE(WriteZip(gfx + "pear.zip", {{"theme.cfg", Description("", "New=new\r\n")},
+                                            {"new_16.png", PngOf(kBlue, 16)}}));
+    QFile(gfx + "empty.zip").open(QIODevice::WriteOnly);
+    QDir().mkpath(gfx + "folder.zip");
+    ScanThemes({gfx});
+    for (const QString kept : {"empty", "folder"}) {
+        Settings.InterfaceSettings.uiTheme = kept;
+        LoadThemeImages(true, true, true);
+        EXPECT_EQ(Settings.InterfaceSettings.uiTheme, kept) << kept.toStdString();
+        ExpectBuiltinPictures();
+    }
+}
+
 TEST_F(ThemeTest, UnusableEntriesKeepTheirPictures)
 {
     QByteArray padded = PngOf(kRed, 16);
@@ -156,15 +181,24 @@ TEST_F(ThemeTest, UnusableEntriesKeepTheirPictures)
     }
     UseTheme("odd", {{"theme.cfg", Description("", "New=new\r\nAdd=padded.png\r\nExit=text.png\r\n"
                                                    "Copy=empty.png\r\nDelete=huge.png\r\nHelp=\r\n"
-                                                   "Web=absent.png\r\n")},
+                                                   "Web=absent.png\r\nEmail=packed.png\r\n")},
                      {"padded.png", padded},
                      {"text.png", "not a picture"},
                      {"empty.png", ""},
                      {"huge.png", huge},
+                     {"packed.png", PngOf(kRed, 16)},
                      {"new_16.png", PngOf(kBlue, 16)}});
+    // An entry packed by a method the reader does not know, ahead of a sound one.
+    QFile file(gfx + "odd.zip");
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray zip = file.readAll();
+    StateEntryMethod(zip, "packed.png", 97);
+    file.seek(0);
+    file.write(zip);
+    file.close();
     LoadThemeImages(true, true, true);
     EXPECT_EQ(MenuIcons["New"], SolidImage(kBlue, 16));
-    for (const char *name : {"Add", "Exit", "Copy", "Delete", "Help", "Web"})
+    for (const char *name : {"Add", "Exit", "Copy", "Delete", "Help", "Web", "Email"})
         EXPECT_EQ(MenuIcons[name], builtinMenu[name]) << name;
 }
 
@@ -181,8 +215,10 @@ TEST_F(ThemeTest, AnOversizedDescriptionIsReadOnlyUpToItsLimit)
 
 TEST_F(ThemeTest, ADamagedArchiveChangesNothing)
 {
-    const ZipEntries entries = {{"theme.cfg", Description("Convert=new\r\n", "New=new\r\n")},
-                                {"new_16.png", PngOf(kBlue, 16)}};
+    // A sound picture after the damaged one is not taken either.
+    const ZipEntries entries = {{"theme.cfg", Description("Convert=new\r\n", "New=new\r\nAdd=add\r\n")},
+                                {"new_16.png", PngOf(kBlue, 16)},
+                                {"add_16.png", PngOf(kRed, 16)}};
     ASSERT_TRUE(WriteZip(gfx + "whole.zip", entries));
     QFile whole(gfx + "whole.zip");
     ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
@@ -195,7 +231,17 @@ TEST_F(ThemeTest, ADamagedArchiveChangesNothing)
     QByteArray spoilt = bytes;
     for (qsizetype i = picture + 10; i < picture + 40; ++i)
         spoilt[i] = char(~spoilt[i]);
-    const QByteArray damaged[] = {bytes.left(picture + 30), spoilt};
+    // Headers intact, only the deflated bytes of the picture spoilt.
+    const qsizetype header = picture - 30;
+    ASSERT_EQ(bytes.mid(header, 4), QByteArray("PK\x03\x04", 4));
+    const auto field = [&](int offset) {
+        return int(quint8(bytes[header + offset])) | int(quint8(bytes[header + offset + 1])) << 8;
+    };
+    const qsizetype data = picture + field(26) + field(28);  // after the name and the extra field
+    QByteArray corrupt = bytes;
+    for (qsizetype i = data; i < data + 20; ++i)
+        corrupt[i] = char(~corrupt[i]);
+    const QByteArray damaged[] = {bytes.left(picture + 30), spoilt, corrupt};
     for (const QByteArray &variant : damaged) {
         QFile file(gfx + "damaged.zip");
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
