@@ -73,7 +73,7 @@ protected:
 
 } // namespace
 
-TEST_F(ConfigurationTest, DefaultSettingsAreSavedInTheDesignedLayout)
+TEST_F(ConfigurationTest, DefaultSettingsAreSavedInTheGoldenLayout)
 {
     LoadFixedDefaults();
     ASSERT_TRUE(SaveConfiguration(path));
@@ -160,7 +160,7 @@ TEST_F(ConfigurationTest, FormatKeysFollowTheProductListsInListOrder)
     EXPECT_EQ(*FindIniValue(document, "Input", "Format"), "raw");
 }
 
-TEST_F(ConfigurationTest, HandEditedFilesReadAsDesigned)
+TEST_F(ConfigurationTest, HandEditedFilesReadAsExpected)
 {
     const struct {
         const char *name;
