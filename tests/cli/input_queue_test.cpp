@@ -1,5 +1,6 @@
 #include "cli/run_checks.h"
 #include "cli_state.h"
+#include "support/test_support.h"
 #include "engine/input_file_list.h"
 #include "engine/input_queue.h"
 
@@ -14,9 +15,7 @@ namespace {
 QString MakeFile(const QTemporaryDir &folder, const QString &name, const QByteArray &bytes)
 {
     const QString path = folder.filePath(name);
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(bytes);
+    WriteBytes(path, bytes);
     return path;
 }
 

@@ -2,6 +2,7 @@
 #include "cli/number_reader.h"
 #include "cli/option_parser.h"
 #include "cli_state.h"
+#include "support/test_support.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -20,9 +21,7 @@ ParseOutcome Parse(const QStringList &arguments)
 QString WriteProfile(const QTemporaryDir &folder, const QByteArray &text)
 {
     const QString path = folder.filePath("profile.ini");
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(text);
+    WriteBytes(path, text);
     return path;
 }
 

@@ -27,9 +27,7 @@ struct RunSandbox {
     }
     QString write(const QString &name, const QByteArray &bytes) const
     {
-        QFile file(path(name));
-        file.open(QIODevice::WriteOnly);
-        file.write(bytes);
+        WriteBytes(path(name), bytes);
         return path(name);
     }
     ProcessResult run(const QStringList &arguments) const { return RunMorvale(arguments, environment()); }

@@ -26,18 +26,6 @@ constexpr int64_t FixedNow = 1798761600;
 
 DesktopSize FullHd() { return {1920, 1080}; }
 
-QByteArray ReadBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 // The windowed defaults on a 1920 x 1080 desktop with "now" fixed.
 void LoadFixedDefaults()
 {

@@ -1,11 +1,24 @@
 #include "support/test_support.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 
 QString TestDataPath(const QString &relative)
 {
     return QStringLiteral(MORVALE_TEST_DATA) + QLatin1Char('/') + relative;
+}
+
+QByteArray ReadBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
 ProcessResult RunMorvale(const QStringList &arguments, const QStringList &environment, int timeoutMs,

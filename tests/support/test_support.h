@@ -8,6 +8,11 @@
 // Path of a file below tests/data.
 QString TestDataPath(const QString &relative);
 
+// Whole-file helpers: the bytes of a file (empty when it cannot be read), and
+// a write that replaces the file and reports whether every byte was written.
+QByteArray ReadBytes(const QString &path);
+bool WriteBytes(const QString &path, const QByteArray &bytes);
+
 struct ProcessResult {
     int exitCode = -1;
     QByteArray standardOutput;
