@@ -89,12 +89,6 @@ bool DrawingStageOn()
            Settings.WatermarkSettings.doWatermark != DoWatermark::None;
 }
 
-void ReleaseWatermarkFont()
-{
-    if (Settings.WatermarkSettings.doWatermark == DoWatermark::Text && WatermarkFontOpened())
-        CloseWatermarkFont();
-}
-
 bool ValidateAndPrepare(bool debug)
 {
     if (debug)
@@ -125,7 +119,7 @@ bool ValidateAndPrepare(bool debug)
     if (error.isEmpty())
         error = CheckSettings(debug, ConsolePrint);
     if (!error.isEmpty()) {
-        ReleaseWatermarkFont();
+        CloseWatermarkFont();
         return Fail(error);
     }
     PrepareOutputFormat(ConversionJob.conversionType);
@@ -175,7 +169,7 @@ bool CommandLineRun(bool quiet)
     const int count = QueueInput();
     Status(FillPlaceholders(Translate("Msg", "Import complete"), QString::number(count)));
     if (count == 0) {
-        ReleaseWatermarkFont();
+        CloseWatermarkFont();
         ConsolePrint(Translate("Msg", "Conversion is not complete"));
         ConsolePrint(Translate("Msg", "Empty input files"));
         return false;
@@ -191,6 +185,6 @@ bool CommandLineRun(bool quiet)
     } else {
         ConsolePrint(Translate("Msg", "Conversion is not complete"));
     }
-    ReleaseWatermarkFont();
+    CloseWatermarkFont();
     return complete;
 }

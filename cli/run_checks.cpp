@@ -9,8 +9,6 @@
 
 namespace {
 
-bool fontOpened = false;
-
 QString Number(int64_t value)
 {
     return QString::number(value);
@@ -211,8 +209,8 @@ const SettingsRow kSettingsRows[] = {
      },
      [] {
          // Fonts need the GUI application; the font stays open for the worker.
-         fontOpened = StartGuiApplication() && OpenWatermarkFont();
-         return fontOpened ? QString() : QStringLiteral("Error: Invalid watermark font");
+         const bool opened = StartGuiApplication() && OpenWatermarkFont();
+         return opened ? QString() : QStringLiteral("Error: Invalid watermark font");
      }},
     {[] { return Wm().doWatermark == DoWatermark::Image; },
      [] {
@@ -287,7 +285,6 @@ QString CheckOutputFormat(const QString &extension, bool debug, EchoLine echo)
 
 QString CheckSettings(bool debug, EchoLine echo)
 {
-    fontOpened = false;
     for (const SettingsRow &row : kSettingsRows) {
         if (!row.applies())
             continue;
@@ -300,9 +297,4 @@ QString CheckSettings(bool debug, EchoLine echo)
         }
     }
     return {};
-}
-
-bool WatermarkFontOpened()
-{
-    return fontOpened;
 }

@@ -16,6 +16,3 @@ using EchoLine = void (*)(const QString &line);
 void EchoInputFormat(const QString &inputFormat, EchoLine echo);
 QString CheckOutputFormat(const QString &extension, bool debug, EchoLine echo);
 QString CheckSettings(bool debug, EchoLine echo);
-
-// Whether the run opened the watermark font in its tests.
-bool WatermarkFontOpened();
