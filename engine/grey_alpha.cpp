@@ -1,37 +1,10 @@
 #include "engine/grey_alpha.h"
 
+#include "engine/targa_stream.h"
+
 #include <algorithm>
 
 namespace {
-
-// Reads the pixel stream front to back through a small buffer.
-struct StreamReader {
-    void *source;
-    int64_t size;
-    TargaReadAt readAt;
-    int64_t position;
-    uint8_t buffer[16384];
-    int64_t start = 0;
-    int64_t length = 0;
-
-    bool Read(uint8_t *out, int64_t count)
-    {
-        while (count > 0) {
-            if (position < start || position >= start + length) {
-                start = position;
-                length = std::min<int64_t>(size - position, sizeof buffer);
-                if (length <= 0 || !readAt(source, start, buffer, length))
-                    return false;
-            }
-            const int64_t take = std::min(count, start + length - position);
-            std::copy_n(buffer + (position - start), take, out);
-            out += take;
-            position += take;
-            count -= take;
-        }
-        return true;
-    }
-};
 
 // Where the file's pixels land: FreeImage rows run bottom-up, the file's run
 // top-down when descriptor bit 5 is set and right-to-left when bit 4 is.
@@ -45,7 +18,7 @@ BYTE *PixelAt(FIBITMAP *bitmap, const TargaLayout &layout, int64_t index)
 }
 
 // Keeps the grey byte of each grey+alpha pair.
-bool ReadGreyStream(StreamReader &reader, const TargaLayout &layout, FIBITMAP *bitmap)
+bool ReadGreyStream(TargaStreamReader &reader, const TargaLayout &layout, FIBITMAP *bitmap)
 {
     const int64_t pixels = int64_t(layout.width) * layout.height;
     int64_t done = 0;
@@ -87,7 +60,7 @@ FIBITMAP *DecodeGreyAlphaTarga(void *source, int64_t size, TargaReadAt readAt,
     for (int i = 0; i < 256; ++i)
         palette[i] = RGBQUAD{BYTE(i), BYTE(i), BYTE(i), 0};
 
-    StreamReader reader{source, size, readAt, layout.pixelOffset, {}};
+    TargaStreamReader reader{source, size, readAt, layout.pixelOffset, {}};
     if (!ReadGreyStream(reader, layout, bitmap)) {
         FreeImage_Unload(bitmap);
         return nullptr;

@@ -1,6 +1,7 @@
 #include "engine/targa_check.h"
 
 #include "engine/grey_alpha.h"
+#include "engine/targa_stream.h"
 
 #include <cstring>
 
@@ -37,25 +38,16 @@ bool IsMapEntrySize(int bits) { return bits == 15 || bits == 16 || bits == 24 ||
 bool RlePixelsFit(void *source, int64_t size, TargaReadAt readAt, int64_t position,
                   int64_t pixels, int pixelBytes)
 {
-    uint8_t buffer[16384];
-    int64_t bufferStart = 0;
-    int64_t bufferLength = 0;
+    TargaStreamReader reader{source, size, readAt, position, {}};
     while (pixels > 0) {
-        if (position >= size)
+        uint8_t packet = 0;
+        if (!reader.Read(&packet, 1))
             return false;
-        if (position < bufferStart || position >= bufferStart + bufferLength) {
-            bufferStart = position;
-            bufferLength = size - position < int64_t(sizeof buffer) ? size - position
-                                                                    : int64_t(sizeof buffer);
-            if (!readAt(source, bufferStart, buffer, bufferLength))
-                return false;
-        }
-        const uint8_t packet = buffer[position - bufferStart];
         const int64_t count = (packet & 0x7f) + 1;
         if (count > pixels)
             return false;
-        position += 1 + (packet & 0x80 ? 1 : count) * pixelBytes;
-        if (position > size)
+        reader.position += (packet & 0x80 ? 1 : count) * pixelBytes;
+        if (reader.position > size)
             return false;
         pixels -= count;
     }
