@@ -113,6 +113,12 @@ int StdioSeek(fi_handle handle, long offset, int origin)
 
 long StdioTell(fi_handle handle) { return ftell(static_cast<FILE *>(handle)); }
 
+// The size of an open file; -1 when it cannot be told.
+int64_t FileSize(FILE *file)
+{
+    return fseeko(file, 0, SEEK_END) == 0 ? int64_t(ftello(file)) : -1;
+}
+
 } // namespace
 
 bool IsRleTarga(const TargaLayout &layout) { return layout.imageType >= 9; }
@@ -176,9 +182,7 @@ bool ReadFileAt(void *file, int64_t offset, void *buffer, int64_t length)
 
 bool CheckTargaFile(FILE *file, TargaLayout *layout)
 {
-    if (fseeko(file, 0, SEEK_END) != 0)
-        return false;
-    const int64_t size = ftello(file);
+    const int64_t size = FileSize(file);
     return size >= 0 && CheckTarga(file, size, ReadFileAt, layout);
 }
 
@@ -195,10 +199,10 @@ FreeImageIO StdioFreeImageIO()
 
 FIBITMAP *LoadCheckedTargaFile(FILE *file, int formatId)
 {
+    const int64_t size = FileSize(file);
     TargaLayout layout;
-    if (!CheckTargaFile(file, &layout) || fseeko(file, 0, SEEK_END) != 0)
+    if (size < 0 || !CheckTarga(file, size, ReadFileAt, &layout))
         return nullptr;
-    const int64_t size = ftello(file);
     if (IsGreyAlphaTarga(layout))
         return DecodeGreyAlphaTarga(file, size, ReadFileAt, layout);
     if (fseeko(file, 0, SEEK_SET) != 0)
