@@ -4,17 +4,23 @@ namespace {
 
 const QChar kQuote = QLatin1Char('"');
 
+// The text without every leading and every trailing c.
+QString TrimEnds(const QString &text, QChar c)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first] == c)
+        ++first;
+    while (last > first && text[last - 1] == c)
+        --last;
+    return text.mid(first, last - first);
+}
+
 } // namespace
 
 QString TrimBlanks(const QString &text)
 {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first] == QLatin1Char(' '))
-        ++first;
-    while (last > first && text[last - 1] == QLatin1Char(' '))
-        --last;
-    return text.mid(first, last - first);
+    return TrimEnds(text, QLatin1Char(' '));
 }
 
 QString TrimmedArgument(const QStringList &arguments, qsizetype index)
@@ -58,11 +64,5 @@ QString QuoteJoin(const QStringList &arguments, qsizetype &index, QString value)
 
 QString StripQuotes(const QString &value)
 {
-    qsizetype first = 0;
-    qsizetype last = value.size();
-    while (first < last && value[first] == kQuote)
-        ++first;
-    while (last > first && value[last - 1] == kQuote)
-        --last;
-    return value.mid(first, last - first);
+    return TrimEnds(value, kQuote);
 }
