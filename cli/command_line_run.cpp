@@ -48,12 +48,6 @@ QString FolderPart(const QString &path)
     return path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
-bool IsNonEmptyFile(const QString &path)
-{
-    const QFileInfo file(path);
-    return file.isFile() && file.size() > 0;
-}
-
 // The output folder from the option, or the input's own folder; relative
 // folders given on the command line lie below the program's folder.
 bool ResolveOutputFolder(bool debug)

@@ -225,9 +225,7 @@ const SettingsRow kSettingsRows[] = {
              "Watermark size/mode: " + Name(WatermarkSizeKeywords, Wm().imageSize)};
      },
      [] {
-         const QFileInfo image(Wm().image);
-         const bool valid = image.isFile() && image.size() > 0;
-         return valid ? QString() : QStringLiteral("Error: Invalid watermark image");
+         return IsNonEmptyFile(Wm().image) ? QString() : QStringLiteral("Error: Invalid watermark image");
      }},
     {Always,
      [] {
@@ -246,6 +244,12 @@ void EchoAll(const QStringList &lines, EchoLine echo)
 }
 
 } // namespace
+
+bool IsNonEmptyFile(const QString &path)
+{
+    const QFileInfo file(path);
+    return file.isFile() && file.size() > 0;
+}
 
 bool CheckBpp(const QString &extension, int bpp)
 {

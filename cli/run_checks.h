@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+// A regular file (or a link to one) holding at least one byte.
+bool IsNonEmptyFile(const QString &path);
+
 // True when bpp is 0 (automatic) or one of the depths the extension's
 // format table row allows.
 bool CheckBpp(const QString &extension, int bpp);
