@@ -70,8 +70,7 @@ bool ResolveOutputFolder(bool debug)
             folder.remove(0, 2);
         folder.prepend(ConversionJob.programFolder);
     }
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
+    folder = WithTrailingSlash(folder);
     if (!QFileInfo(folder).isDir())
         return Fail(QStringLiteral("Error: Invalid output folder"));
     return true;
