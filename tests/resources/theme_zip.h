@@ -53,33 +53,33 @@ inline QByteArray PngOf(const QColor &color, int pixels)
     return bytes;
 }
 
-// Rewrites the uncompressed size that the local and the central header of an
-// entry state, as a forged archive would.
-inline void StateEntrySize(QByteArray &zip, const QByteArray &name, quint32 size)
+// Rewrites a little-endian field of an entry in both its local header (at
+// localOffset) and its central header (at centralOffset).
+inline void RewriteEntryField(QByteArray &zip, const QByteArray &name, int localOffset, int centralOffset,
+                              quint32 value, int bytes)
 {
-    const std::pair<QByteArray, int> headers[] = {{QByteArray("PK\x03\x04", 4), 22}, {QByteArray("PK\x01\x02", 4), 24}};
-    for (const auto &[signature, sizeOffset] : headers) {
+    const std::pair<QByteArray, int> headers[] = {{QByteArray("PK\x03\x04", 4), localOffset},
+                                                  {QByteArray("PK\x01\x02", 4), centralOffset}};
+    for (const auto &[signature, fieldOffset] : headers) {
         const int nameOffset = signature[2] == 3 ? 30 : 46;
         for (qsizetype at = zip.indexOf(signature); at >= 0; at = zip.indexOf(signature, at + 1)) {
             if (zip.mid(at + nameOffset, name.size()) != name)
                 continue;
-            for (int i = 0; i < 4; ++i)
-                zip[at + sizeOffset + i] = char((size >> (8 * i)) & 0xff);
+            for (int i = 0; i < bytes; ++i)
+                zip[at + fieldOffset + i] = char((value >> (8 * i)) & 0xff);
         }
     }
+}
+
+// Rewrites the uncompressed size that both headers of an entry state, as a
+// forged archive would.
+inline void StateEntrySize(QByteArray &zip, const QByteArray &name, quint32 size)
+{
+    RewriteEntryField(zip, name, 22, 24, size, 4);
 }
 
 // Rewrites the compression method that both headers of an entry state.
 inline void StateEntryMethod(QByteArray &zip, const QByteArray &name, quint16 method)
 {
-    const std::pair<QByteArray, int> headers[] = {{QByteArray("PK\x03\x04", 4), 8}, {QByteArray("PK\x01\x02", 4), 10}};
-    for (const auto &[signature, methodOffset] : headers) {
-        const int nameOffset = signature[2] == 3 ? 30 : 46;
-        for (qsizetype at = zip.indexOf(signature); at >= 0; at = zip.indexOf(signature, at + 1)) {
-            if (zip.mid(at + nameOffset, name.size()) != name)
-                continue;
-            zip[at + methodOffset] = char(method & 0xff);
-            zip[at + methodOffset + 1] = char(method >> 8);
-        }
-    }
+    RewriteEntryField(zip, name, 8, 10, method, 2);
 }
