@@ -1,8 +1,8 @@
 #include "cli/option_parser.h"
 #include "cli/option_table.h"
 #include "cli_state.h"
+#include "support/test_support.h"
 
-#include <QFile>
 #include <cmath>
 #include <QTemporaryDir>
 #include <functional>
@@ -171,9 +171,7 @@ struct ProfileFile {
     QString path() const { return folder.filePath("profile.ini"); }
     void write(const QByteArray &text) const
     {
-        QFile file(path());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
+        ASSERT_TRUE(WriteBytes(path(), text));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "engine/file_timestamp.h"
 #include "engine/settings.h"
 #include "platform/local_time.h"
+#include "support/test_support.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -37,9 +38,7 @@ void SetTimes(const QString &path, timespec access, timespec modification)
 
 void WriteFile(const QString &path)
 {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("x");
+    ASSERT_TRUE(WriteBytes(path, "x"));
 }
 
 const timespec kInputTime = {981173106, 789000123};   // 2001-02-03, with nanoseconds

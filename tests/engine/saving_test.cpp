@@ -22,16 +22,10 @@ protected:
 
     void WriteFile(const QString &name, const QByteArray &bytes) const
     {
-        QFile file(PathOf(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        ASSERT_TRUE(WriteBytes(PathOf(name), bytes));
     }
 
-    QByteArray ReadFile(const QString &name) const
-    {
-        QFile file(PathOf(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray ReadFile(const QString &name) const { return ReadBytes(PathOf(name)); }
 
     QStringList Files() const { return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden); }
 

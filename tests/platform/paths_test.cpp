@@ -1,4 +1,5 @@
 #include "platform/paths.h"
+#include "support/test_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,10 +38,7 @@ TEST(PathsTest, FallsBackToDotConfigInHome)
 TEST(PathsTest, AnExistingFileOfTheBrandNameIsLeftAlone)
 {
     QTemporaryDir home;
-    QFile blocker(home.path() + "/Tovask");
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.write("x");
-    blocker.close();
+    ASSERT_TRUE(WriteBytes(home.path() + "/Tovask", "x"));
     const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
     EXPECT_EQ(ConfigurationFolder("Tovask", "morvale"), home.path() + "/Tovask/morvale/");

@@ -1,4 +1,5 @@
 #include "resources/theme_archive.h"
+#include "support/test_support.h"
 #include "theme_zip.h"
 
 #include <QTemporaryDir>
@@ -36,13 +37,10 @@ TEST(ThemeArchiveTest, ReadsStopAtTheLimitWhateverTheHeaderSays)
     QTemporaryDir folder;
     const QString path = folder.path() + "/forged.zip";
     ASSERT_TRUE(WriteZip(path, {{"bomb.png", QByteArray(6 * 1024 * 1024, '\0')}}));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    QByteArray zip = file.readAll();
+    QByteArray zip = ReadBytes(path);
+    ASSERT_FALSE(zip.isEmpty());
     StateEntrySize(zip, "bomb.png", 200);
-    file.seek(0);
-    file.write(zip);
-    file.close();
+    ASSERT_TRUE(WriteBytes(path, zip));
 
     const ReadOutcome forged = ReadFirstEntry(path, 64 * 1024);
     EXPECT_EQ(forged.statedSize, 200);

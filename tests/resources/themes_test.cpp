@@ -1,5 +1,6 @@
 #include "resources/builtin_images.h"
 #include "resources/themes.h"
+#include "support/test_support.h"
 #include "theme_zip.h"
 
 #include <QDir>
@@ -72,10 +73,7 @@ TEST_F(ThemeTest, ScanUsesTheFirstExistingFolderAndNamesEveryArchive)
     ASSERT_TRUE(WriteZip(gfx + "v1.2.zip", {{"theme.cfg", Description("", "", "Dotted")}}));
     // The name must lie in the first 255 bytes of the description.
     ASSERT_TRUE(WriteZip(gfx + "late-name.zip", {{"theme.cfg", QByteArray(300, ';') + "\r\n[Theme]\r\nName=Late\r\n"}}));
-    QFile garbage(gfx + "broken.zip");
-    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
-    garbage.write(QByteArray(512, 'x'));
-    garbage.close();
+    ASSERT_TRUE(WriteBytes(gfx + "broken.zip", QByteArray(512, 'x')));
     QFile(gfx + "empty.zip").open(QIODevice::WriteOnly);
     QDir().mkpath(gfx + "folder.zip");
     ASSERT_TRUE(WriteZip(gfx + "upper.ZIP", {{"theme.cfg", Description("", "", "Upper")}}));
@@ -189,13 +187,10 @@ TEST_F(ThemeTest, UnusableEntriesKeepTheirPictures)
                      {"packed.png", PngOf(kRed, 16)},
                      {"new_16.png", PngOf(kBlue, 16)}});
     // An entry packed by a method the reader does not know, ahead of a sound one.
-    QFile file(gfx + "odd.zip");
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    QByteArray zip = file.readAll();
+    QByteArray zip = ReadBytes(gfx + "odd.zip");
+    ASSERT_FALSE(zip.isEmpty());
     StateEntryMethod(zip, "packed.png", 97);
-    file.seek(0);
-    file.write(zip);
-    file.close();
+    ASSERT_TRUE(WriteBytes(gfx + "odd.zip", zip));
     LoadThemeImages(true, true, true);
     EXPECT_EQ(MenuIcons["New"], SolidImage(kBlue, 16));
     for (const char *name : {"Add", "Exit", "Copy", "Delete", "Help", "Web", "Email"})
@@ -220,10 +215,8 @@ TEST_F(ThemeTest, ADamagedArchiveChangesNothing)
                                 {"new_16.png", PngOf(kBlue, 16)},
                                 {"add_16.png", PngOf(kRed, 16)}};
     ASSERT_TRUE(WriteZip(gfx + "whole.zip", entries));
-    QFile whole(gfx + "whole.zip");
-    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
-    const QByteArray bytes = whole.readAll();
-    whole.close();
+    const QByteArray bytes = ReadBytes(gfx + "whole.zip");
+    ASSERT_FALSE(bytes.isEmpty());
 
     // The picture's compressed data cut short or spoilt.
     const qsizetype picture = bytes.indexOf("new_16.png");
@@ -243,10 +236,7 @@ TEST_F(ThemeTest, ADamagedArchiveChangesNothing)
         corrupt[i] = char(~corrupt[i]);
     const QByteArray damaged[] = {bytes.left(picture + 30), spoilt, corrupt};
     for (const QByteArray &variant : damaged) {
-        QFile file(gfx + "damaged.zip");
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(variant);
-        file.close();
+        ASSERT_TRUE(WriteBytes(gfx + "damaged.zip", variant));
         ScanThemes({gfx});
         Settings.InterfaceSettings.uiTheme = "damaged";
         LoadThemeImages(true, true, true);
