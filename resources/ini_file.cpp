@@ -34,15 +34,12 @@ QChar FoldAscii(QChar c)
     return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ? QChar(c.unicode() + 32) : c;
 }
 
-QStringView TrimBlanks(QStringView text)
+QStringView TrimLeadingBlanks(QStringView text)
 {
     qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && IsBlank(text[begin]))
+    while (begin < text.size() && IsBlank(text[begin]))
         ++begin;
-    while (end > begin && IsBlank(text[end - 1]))
-        --end;
-    return text.sliced(begin, end - begin);
+    return text.sliced(begin);
 }
 
 QStringView TrimTrailingBlanks(QStringView text)
@@ -51,6 +48,11 @@ QStringView TrimTrailingBlanks(QStringView text)
     while (end > 0 && IsBlank(text[end - 1]))
         --end;
     return text.first(end);
+}
+
+QStringView TrimBlanks(QStringView text)
+{
+    return TrimTrailingBlanks(TrimLeadingBlanks(text));
 }
 
 QString DecodeIniBytes(const QByteArray &bytes)
@@ -62,10 +64,7 @@ QString DecodeIniBytes(const QByteArray &bytes)
 
 void ParseIniLine(QStringView line, IniDocument &document)
 {
-    qsizetype start = 0;
-    while (start < line.size() && IsBlank(line[start]))
-        ++start;
-    line = line.sliced(start);
+    line = TrimLeadingBlanks(line);
     if (line.isEmpty() || line.front() == QLatin1Char(';'))
         return;
     if (line.front() == QLatin1Char('[')) {
@@ -128,7 +127,12 @@ bool ReadIniFile(const QString &path, IniDocument &document)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    document = ParseIniText(file.readAll());
+    // A device such as /dev/zero never ends: read one byte past the limit
+    // and refuse what does not fit instead of reading forever.
+    const QByteArray bytes = file.read(kMaxIniFileBytes + 1);
+    if (bytes.size() > kMaxIniFileBytes)
+        return false;
+    document = ParseIniText(bytes);
     return true;
 }
 

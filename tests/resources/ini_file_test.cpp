@@ -160,3 +160,19 @@ TEST(IniWriteTest, WriteReplacesTheFileWholeAndAFailedWriteKeepsTheOldOne)
     EXPECT_FALSE(ReadIniFile(folder.filePath("missing.ini"), read));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"settings.ini"});
 }
+
+TEST(IniReadTest, AnEndlessDeviceOrAnOversizedFileIsRefused)
+{
+    IniDocument read;
+    EXPECT_FALSE(ReadIniFile(QStringLiteral("/dev/zero"), read));
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath("huge.ini");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(kMaxIniFileBytes + 1));
+    file.close();
+    EXPECT_FALSE(ReadIniFile(path, read));
+    ASSERT_TRUE(QFile::resize(path, kMaxIniFileBytes));
+    EXPECT_TRUE(ReadIniFile(path, read));
+}
