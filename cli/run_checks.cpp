@@ -1,6 +1,7 @@
 #include "cli/run_checks.h"
 
 #include "cli/keywords.h"
+#include "engine/bit_depth.h"
 #include "engine/drawing_calls.h"
 #include "engine/formats.h"
 
@@ -253,13 +254,7 @@ bool IsNonEmptyFile(const QString &path)
 
 bool CheckBpp(const QString &extension, int bpp)
 {
-    if (bpp == 0)
-        return true;
-    const auto row = FormatTable.find(extension);
-    if (row == FormatTable.end())
-        return false;
-    const QStringList allowed = row->second.allowedBpp.split(QLatin1Char(','));
-    return allowed.contains(QString::number(bpp));
+    return bpp == 0 || AllowedDepths(extension).contains(bpp);
 }
 
 void EchoInputFormat(const QString &inputFormat, EchoLine echo)

@@ -65,14 +65,22 @@ bool ListsExtension(const char *extensions, const QString &extension)
 
 } // namespace
 
-int AutoBpp(const QString &extension, int loadedDepth)
+QList<int> AllowedDepths(const QString &extension)
 {
     const auto row = FormatTable.find(extension);
     if (row == FormatTable.end())
-        return 0;
+        return {};
+    QList<int> depths;
+    for (const QString &entry : row->second.allowedBpp.split(QLatin1Char(',')))
+        depths << entry.toInt();
+    return depths;
+}
+
+int AutoBpp(const QString &extension, int loadedDepth)
+{
     int candidate = 0;
-    for (const QString &entry : row->second.allowedBpp.split(QLatin1Char(','))) {
-        candidate = entry.toInt();
+    for (const int depth : AllowedDepths(extension)) {
+        candidate = depth;
         if (candidate >= loadedDepth)
             break;
     }

@@ -2,7 +2,12 @@
 #pragma once
 
 #include <FreeImage.h>
+#include <QList>
 #include <QString>
+
+// The depths the extension's FormatTable row allows, ascending; none for an
+// unknown extension.
+QList<int> AllowedDepths(const QString &extension);
 
 // The smallest allowed depth of the extension's FormatTable row that holds
 // the loaded depth, else the largest allowed one; 0 for an unknown extension.
