@@ -4,6 +4,7 @@
 #include "engine/formats.h"
 #include "engine/input_file_list.h"
 #include "engine/settings.h"
+#include "platform/console.h"
 #include "platform/drawing_module.h"
 #include "platform/instance_lock.h"
 #include "platform/paths.h"
@@ -13,7 +14,6 @@
 #include <FreeImage.h>
 #include <QStringList>
 
-#include <cstdio>
 #include <cstdlib>
 
 QString configFilePath;
@@ -40,7 +40,7 @@ void ShutdownPlatform()
     ReleaseSingleInstanceLock(lockHandle);
     lockHandle = 0;
     ShutdownPlatform();
-    std::fflush(stdout);
+    ReleaseConsole();
     std::exit(exitCode);
 }
 
@@ -52,7 +52,7 @@ void TakeSingleInstanceLock(const QString &title, bool hasArguments)
     if (lockHandle != 0)
         return;
     if (hasArguments)
-        std::fprintf(stderr, "Error: Another copy of %s is running.\n", title.toUtf8().constData());
+        ConsoleError("Error: Another copy of " + title + " is running.");
     std::exit(hasArguments ? 1 : 0);
 }
 
@@ -91,8 +91,7 @@ void ProgramEntry(int argc, char **argv)
     // them. The windows cannot be drawn without the drawing module.
     const DrawingModuleTable *drawing = DrawingModule();
     if (drawing == nullptr) {
-        std::fprintf(stderr, "Error: Cannot load the drawing module: %s\n",
-                     DrawingModuleError().toUtf8().constData());
+        ConsoleError("Error: Cannot load the drawing module: " + DrawingModuleError());
         EndProcess(1);
     }
     drawing->loadBuiltinImages();
@@ -100,7 +99,7 @@ void ProgramEntry(int argc, char **argv)
     drawing->loadThemeImages(true, true, true);
 
     // 10-11. CreateMainWindow, FinishMainWindow and RunEventLoop plug in here.
-    std::printf("The window of %s is not available yet.\n", ProductTitle().toUtf8().constData());
+    ConsolePrint("The window of " + ProductTitle() + " is not available yet.");
 
     // What the event loop does as it ends: "Clean on Exit" forgets the recent
     // output folders before they are saved.
