@@ -20,16 +20,8 @@ out=${2:-}
 packages=(build-essential cmake ninja-build pkg-config python3
           libfreeimage-dev qt6-base-dev libarchive-dev zlib1g-dev
           imagemagick graphicsmagick libvips-tools libjpeg-turbo-progs)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+source scripts/install_missing.sh
+install_missing_packages "${packages[@]}"
 
 build=build-bench
 if [ ! -f "$build/build.ninja" ]; then
