@@ -1,26 +1,16 @@
 #include "cli/arguments.h"
 
+#include "resources/ini_file.h"
+
 namespace {
 
 const QChar kQuote = QLatin1Char('"');
-
-// The text without every leading and every trailing c.
-QString TrimEnds(const QString &text, QChar c)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first] == c)
-        ++first;
-    while (last > first && text[last - 1] == c)
-        --last;
-    return text.mid(first, last - first);
-}
 
 } // namespace
 
 QString TrimBlanks(const QString &text)
 {
-    return TrimEnds(text, QLatin1Char(' '));
+    return TrimCharacter(text, QLatin1Char(' '));
 }
 
 QString TrimmedArgument(const QStringList &arguments, qsizetype index)
@@ -64,5 +54,5 @@ QString QuoteJoin(const QStringList &arguments, qsizetype &index, QString value)
 
 QString StripQuotes(const QString &value)
 {
-    return TrimEnds(value, kQuote);
+    return TrimCharacter(value, kQuote);
 }

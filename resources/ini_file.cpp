@@ -136,6 +136,17 @@ bool ReadIniFile(const QString &path, IniDocument &document)
     return true;
 }
 
+QString TrimCharacter(const QString &text, QChar c)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first] == c)
+        ++first;
+    while (last > first && text[last - 1] == c)
+        --last;
+    return text.mid(first, last - first);
+}
+
 bool EqualsIgnoringAsciiCase(QStringView a, QStringView b)
 {
     if (a.size() != b.size())

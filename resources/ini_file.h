@@ -40,6 +40,9 @@ const IniKey *FindIniKey(const IniGroup &group, const QString &key);
 // The value of a key in the first group of that name; nullptr when either is missing.
 const QString *FindIniValue(const IniDocument &document, const QString &group, const QString &key);
 
+// The text without every leading and every trailing c.
+QString TrimCharacter(const QString &text, QChar c);
+
 // True when the two texts are equal once ASCII letters are folded to one case.
 bool EqualsIgnoringAsciiCase(QStringView a, QStringView b);
 

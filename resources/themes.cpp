@@ -2,6 +2,7 @@
 
 #include "platform/paths.h"
 #include "resources/builtin_images.h"
+#include "resources/ini_file.h"
 #include "resources/theme_archive.h"
 
 #include <QBuffer>
@@ -29,17 +30,6 @@ QString themeFolder;
 QString lastScannedTheme;
 std::map<int, int> toolbarIconSizes;
 ToolbarIconSizeHandler toolbarIconSizeHandler = nullptr;
-
-QString TrimCharacter(const QString &text, QChar c)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first] == c)
-        ++first;
-    while (last > first && text[last - 1] == c)
-        --last;
-    return text.mid(first, last - first);
-}
 
 // Theme texts are 8-bit: one byte per character both ways, so entry names
 // written in theme.cfg compare byte for byte with the names in the archive.
