@@ -2,6 +2,7 @@
 
 #include "engine/formats.h"
 #include "platform/console.h"
+#include "platform/paths.h"
 #include "resources/language.h"
 
 #include <QFileInfo>
@@ -68,8 +69,7 @@ QStringList HelpLines(const QString &programName)
 
 QString ProgramBaseName()
 {
-    const QFileInfo exe(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget());
-    return exe.completeBaseName();
+    return QFileInfo(ProgramFile()).completeBaseName();
 }
 
 void PrintHelp()

@@ -10,11 +10,15 @@ QString WithTrailingSlash(const QString &folder)
     return folder + QLatin1Char('/');
 }
 
-QString ProgramFolder()
+QString ProgramFile()
 {
     // /proc/self/exe names the running executable without needing an application object.
-    const QFileInfo exe(QStringLiteral("/proc/self/exe"));
-    return WithTrailingSlash(QFileInfo(exe.symLinkTarget()).absolutePath());
+    return QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+}
+
+QString ProgramFolder()
+{
+    return WithTrailingSlash(QFileInfo(ProgramFile()).absolutePath());
 }
 
 QString ApplicationDataFolder()

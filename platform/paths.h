@@ -3,6 +3,9 @@
 
 #include <QString>
 
+// Full path of the running executable.
+QString ProgramFile();
+
 // Folder of the running executable.
 QString ProgramFolder();
 
