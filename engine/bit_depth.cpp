@@ -87,12 +87,17 @@ int AutoBpp(const QString &extension, int loadedDepth)
     return candidate;
 }
 
+void ResolveOutputBpp()
+{
+    if (ConversionJob.autoBpp)
+        ConversionJob.outputBpp = AutoBpp(ConversionJob.conversionType, ConversionJob.inputBpp);
+}
+
 FIBITMAP *SetBitDepth(FIBITMAP *bitmap)
 {
     if (!bitmap)
         return nullptr;
-    if (ConversionJob.autoBpp)
-        ConversionJob.outputBpp = AutoBpp(ConversionJob.conversionType, ConversionJob.inputBpp);
+    ResolveOutputBpp();
     const int target = ConversionJob.outputBpp;
     if (int(FreeImage_GetBPP(bitmap)) == target)
         return bitmap;

@@ -13,6 +13,10 @@ QList<int> AllowedDepths(const QString &extension);
 // the loaded depth, else the largest allowed one; 0 for an unknown extension.
 int AutoBpp(const QString &extension, int loadedDepth);
 
+// With autoBpp set, ConversionJob.outputBpp becomes the AutoBpp of the
+// conversion type for the loaded depth; otherwise it stays as it is.
+void ResolveOutputBpp();
+
 // Brings the bitmap to ConversionJob.outputBpp (recomputed first when
 // autoBpp is set); null for a depth no conversion reaches.
 FIBITMAP *SetBitDepth(FIBITMAP *bitmap);

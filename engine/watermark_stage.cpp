@@ -50,8 +50,7 @@ void NoteCurrentFileFacts(int W, int H)
 {
     ConversionJob.resultWidth = W;
     ConversionJob.resultHeight = H;
-    if (ConversionJob.autoBpp)
-        ConversionJob.outputBpp = AutoBpp(ConversionJob.conversionType, ConversionJob.inputBpp);
+    ResolveOutputBpp();
 }
 
 FIBITMAP *TextWatermark(int W, int H)
