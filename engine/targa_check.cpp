@@ -54,6 +54,15 @@ bool RlePixelsFit(void *source, int64_t size, TargaReadAt readAt, int64_t positi
     return true;
 }
 
+// FreeImage reads RLE data through a cache of (data bytes / rows) bytes and
+// reads and writes outside its buffers when that cache cannot hold a packet
+// header and one pixel. A file whose every row holds a packet of its own
+// always passes; only packets packed across many rows can fail.
+bool RleCacheFits(int64_t size, const TargaLayout &layout, int pixelBytes)
+{
+    return (size - layout.pixelOffset) / layout.height > pixelBytes;
+}
+
 // A TGA 2.0 footer, when present, must point at an extension area and a
 // postage stamp that lie inside the file.
 bool FooterFits(void *source, int64_t size, TargaReadAt readAt, int pixelBytes)
@@ -167,6 +176,9 @@ bool CheckTarga(void *source, int64_t size, TargaReadAt readAt, TargaLayout *lay
         ? RlePixelsFit(source, size, readAt, found.pixelOffset, pixels, pixelBytes)
         : found.pixelOffset + pixels * pixelBytes <= size;
     if (!pixelsFit || !FooterFits(source, size, readAt, pixelBytes))
+        return false;
+    // Our own grey+alpha decoder reads any packet layout.
+    if (IsRleTarga(found) && !IsGreyAlphaTarga(found) && !RleCacheFits(size, found, pixelBytes))
         return false;
     if (layout)
         *layout = found;

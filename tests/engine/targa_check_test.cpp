@@ -93,6 +93,12 @@ TEST(TargaCheckTest, AcceptsConsistentAndRefusesInconsistentFiles)
     greyDepth24.depth = 24;
     Header mapTypeTwo;
     mapTypeTwo.mapType = 2;
+    Header tallGrey = grey;
+    tallGrey.width = 1;
+    tallGrey.height = 128;
+    Header tallGreyAlpha = greyAlpha;
+    tallGreyAlpha.width = 1;
+    tallGreyAlpha.height = 128;
 
     struct { const char *what; QByteArray file; bool passes; } cases[] = {
         {"raw truecolour", Targa({}, pixels), true},
@@ -119,6 +125,10 @@ TEST(TargaCheckTest, AcceptsConsistentAndRefusesInconsistentFiles)
         {"RLE packet past the last pixel", Targa(Rle({}), "\x84" "abc"), false},
         {"RLE data ends early", Targa(Rle({}), "\x81" "abc" "\x01" "de"), false},
         {"footer with extension outside", Targa({}, pixels + Footer(4000)), false},
+        // FreeImage's RLE cache holds (data bytes / rows) bytes: too small for one packet.
+        {"RLE packet over 128 rows", Targa(Rle(tallGrey), "\xff" "x"), false},
+        {"RLE data under a packet per row", Targa(Rle({}), "\x83" "abc"), false},
+        {"grey+alpha RLE packet over 128 rows", Targa(Rle(tallGreyAlpha), "\xff" "xa"), true},
         // Found by fuzzing: a footer overlapping the header; FreeImage reads past the end.
         {"footer inside a short file",
          QByteArray("\0\0\x0b\0\0\0\0\0\0\0\0\0\x02\0\x02\0\x08\0\x02\xff\xff\0\0\0\0"
