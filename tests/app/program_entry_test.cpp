@@ -1,25 +1,15 @@
-#include "support/test_support.h"
+#include "cli/run_support.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Sandbox {
-    QTemporaryDir config;
-    QTemporaryDir runtime;
-    QStringList environment() const
-    {
-        return {"XDG_CONFIG_HOME=" + config.path(), "XDG_RUNTIME_DIR=" + runtime.path()};
-    }
-};
-
 // Holds the product's lock from another process, as a running copy does.
-bool HoldLockWithSecondProcess(const Sandbox &box, QProcess &holder)
+bool HoldLockWithSecondProcess(const RunSandbox &box, QProcess &holder)
 {
     QStringList env = QProcess::systemEnvironment();
     env << box.environment();
@@ -38,7 +28,7 @@ bool HoldLockWithSecondProcess(const Sandbox &box, QProcess &holder)
 
 TEST(ProgramEntryTest, SecondCopyWithArgumentsFailsWithAnErrorLine)
 {
-    Sandbox box;
+    RunSandbox box;
     QProcess holder;
     ASSERT_TRUE(HoldLockWithSecondProcess(box, holder));
 
@@ -63,7 +53,7 @@ TEST(ProgramEntryTest, SecondCopyWithArgumentsFailsWithAnErrorLine)
 
 TEST(ProgramEntryTest, CommandLineRunNeverCreatesTheConfigurationFolder)
 {
-    Sandbox box;
+    RunSandbox box;
     const ProcessResult run = RunMorvale({"--version"}, box.environment());
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(QDir(box.config.path()).isEmpty());
