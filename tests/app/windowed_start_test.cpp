@@ -1,18 +1,14 @@
-#include "support/test_support.h"
+#include "cli/run_support.h"
 
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 TEST(WindowedStartTest, WritesConfigIniIntoTheConfigurationFolderAndKeepsKnownValues)
 {
-    QTemporaryDir config;
-    QTemporaryDir runtime;
-    const QStringList environment = {"XDG_CONFIG_HOME=" + config.path(), "XDG_RUNTIME_DIR=" + runtime.path()};
-    const QString file = config.filePath("Tovask/morvale/config.ini");
+    const RunSandbox box;
+    const QString file = box.config.filePath("Tovask/morvale/config.ini");
 
-    const ProcessResult first = RunMorvale({}, environment);
+    const ProcessResult first = box.run({});
     EXPECT_EQ(first.exitCode, 0);
     EXPECT_EQ(first.standardOutput.count('\n'), 1);
     const QByteArray written = ReadBytes(file);
@@ -21,7 +17,7 @@ TEST(WindowedStartTest, WritesConfigIniIntoTheConfigurationFolderAndKeepsKnownVa
 
     // The next start reads the file and writes its values back; unknown keys go.
     ASSERT_TRUE(WriteBytes(file, "[Output]\r\nJPG Quality = 80\r\nUnknown Key = 1\r\n"));
-    const ProcessResult second = RunMorvale({}, environment);
+    const ProcessResult second = box.run({});
     EXPECT_EQ(second.exitCode, 0);
     const QByteArray rewritten = ReadBytes(file);
     EXPECT_TRUE(rewritten.contains("\r\nJPG Quality = 80\r\n"));
@@ -38,15 +34,12 @@ TEST(WindowedStartTest, CleanOnExitSavesAnEmptyRecentFolderList)
         {"1", "[File]\r\nRecent Out Folders = /a/\t/b/\r\n"},
     };
     for (const auto &c : cases) {
-        QTemporaryDir config;
-        QTemporaryDir runtime;
-        const QStringList environment = {"XDG_CONFIG_HOME=" + config.path(),
-                                         "XDG_RUNTIME_DIR=" + runtime.path()};
-        const QString file = config.filePath("Tovask/morvale/config.ini");
-        ASSERT_TRUE(QDir().mkpath(config.filePath("Tovask/morvale")));
+        const RunSandbox box;
+        const QString file = box.config.filePath("Tovask/morvale/config.ini");
+        ASSERT_TRUE(QDir().mkpath(box.config.filePath("Tovask/morvale")));
         ASSERT_TRUE(WriteBytes(file, QByteArray("[Advanced]\r\nOut Folders History = ") + c.history +
                                          "\r\n[File]\r\nRecent Out Folders = /a/\t/b/\r\n"));
-        EXPECT_EQ(RunMorvale({}, environment).exitCode, 0);
+        EXPECT_EQ(box.run({}).exitCode, 0);
         EXPECT_TRUE(ReadBytes(file).contains(c.savedEntry)) << c.history;
     }
 }
