@@ -1,7 +1,7 @@
 // The executable loads the drawing module (and with it QtGui) only for a run
 // that draws, finds it beside itself or in the installed place, and without
 // it fails only what needs drawing.
-#include "cli/run_support.h"
+#include "support/run_support.h"
 
 #include <FreeImage.h>
 #include <QFileInfo>

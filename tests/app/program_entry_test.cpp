@@ -1,4 +1,4 @@
-#include "cli/run_support.h"
+#include "support/run_support.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "cli/command_line.h"
 #include "cli/help_output.h"
 #include "cli/option_table.h"
-#include "run_support.h"
+#include "support/run_support.h"
 
 #include <QFile>
 #include <QRegularExpression>

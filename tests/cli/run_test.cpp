@@ -1,4 +1,4 @@
-#include "run_support.h"
+#include "support/run_support.h"
 
 #include <QFileInfo>
 #include <functional>
