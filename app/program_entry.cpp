@@ -84,7 +84,7 @@ void ProgramEntry(int argc, char **argv)
     // 7. Settings from config.ini; defaults when there is none.
     LoadConfiguration(configFilePath);
 
-    // 8.
+    // 8. The texts of the windows and their messages.
     BuildLanguageTable();
 
     // 9. Compiled-in pictures, the theme catalogue, then the chosen theme over
