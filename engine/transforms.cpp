@@ -2,6 +2,7 @@
 
 #include "engine/colour_helpers.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -115,12 +116,14 @@ FIBITMAP *ResizeStage(FIBITMAP *bitmap, int width, int height)
     int newHeight = targetHeight;
     if (t.keepAspectRatio) {
         // The longer side decides; a square counts as wide.
+        // The derived side keeps at least one pixel: a very flat picture
+        // made narrow would otherwise round to nothing and fail to resize.
         if (width >= height) {
             const float ratio = float(width) / float(height);
-            newHeight = ClampToInt(RoundHalfAway(float(targetWidth) / ratio));
+            newHeight = std::max(1, ClampToInt(RoundHalfAway(float(targetWidth) / ratio)));
         } else {
             const float ratio = float(height) / float(width);
-            newWidth = ClampToInt(RoundHalfAway(float(targetHeight) / ratio));
+            newWidth = std::max(1, ClampToInt(RoundHalfAway(float(targetHeight) / ratio)));
         }
     }
     return ReplaceBitmap(bitmap, FreeImage_Rescale(bitmap, newWidth, newHeight,

@@ -63,6 +63,8 @@ TEST_F(TransformsTest, ResizeSizes)
         {{1000, 500}, {800, 800}, true, ImageResizeType::AllImages, {800, 400}},
         {{500, 1000}, {800, 800}, true, ImageResizeType::AllImages, {400, 800}},
         {{50, 50}, {20, 90}, true, ImageResizeType::AllImages, {20, 20}},  // square is wide
+        {{200, 32}, {1, 999}, true, ImageResizeType::AllImages, {1, 1}},   // derived side kept
+        {{32, 200}, {999, 1}, true, ImageResizeType::AllImages, {1, 1}},
         {{640, 480}, {800, 600}, false, ImageResizeType::LargeImages, {640, 480}},
         {{1000, 300}, {800, 600}, false, ImageResizeType::LargeImages, {800, 600}},
         {{640, 480}, {800, 600}, false, ImageResizeType::AllImages, {800, 600}},
