@@ -162,6 +162,11 @@ bool CheckTarga(void *source, int64_t size, TargaReadAt readAt, TargaLayout *lay
     if (mapType == 1) {
         if (mapLength == 0 || !IsMapEntrySize(mapEntryBits))
             return false;
+        // FreeImage takes a 15-bit map entry for one byte instead of two: the
+        // palette comes out wrong, the pixels are read from the wrong place,
+        // and RLE data read that way runs past the end of the bitmap.
+        if (mapEntryBits == 15)
+            return false;
         if (IsColourMapped(found.imageType) && mapFirst + mapLength > 256)
             return false;
         mapBytes = int64_t(mapLength) * ((mapEntryBits + 7) / 8);

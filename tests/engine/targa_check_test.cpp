@@ -93,6 +93,8 @@ TEST(TargaCheckTest, AcceptsConsistentAndRefusesInconsistentFiles)
     greyDepth24.depth = 24;
     Header mapTypeTwo;
     mapTypeTwo.mapType = 2;
+    Header mapped15 = mapped;
+    mapped15.mapBits = 15;
     Header tallGrey = grey;
     tallGrey.width = 1;
     tallGrey.height = 128;
@@ -128,6 +130,8 @@ TEST(TargaCheckTest, AcceptsConsistentAndRefusesInconsistentFiles)
         // FreeImage's RLE cache holds (data bytes / rows) bytes: too small for one packet.
         {"RLE packet over 128 rows", Targa(Rle(tallGrey), "\xff" "x"), false},
         {"RLE data under a packet per row", Targa(Rle({}), "\x83" "abc"), false},
+        {"15-bit colour map", Targa(mapped15, QByteArray(4, 'm') + greyPixels), false},
+        {"15-bit colour map, RLE", Targa(Rle(mapped15), QByteArray(4, 'm') + "\x81" "\1" "\x81" "\0"), false},
         {"grey+alpha RLE packet over 128 rows", Targa(Rle(tallGreyAlpha), "\xff" "xa"), true},
         // Found by fuzzing: a footer overlapping the header; FreeImage reads past the end.
         {"footer inside a short file",
