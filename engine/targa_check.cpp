@@ -175,6 +175,12 @@ bool CheckTarga(void *source, int64_t size, TargaReadAt readAt, TargaLayout *lay
     if (found.pixelOffset > size)
         return false;
 
+    // FreeImage does not skip a colour map that a true-colour or grey file
+    // carries: it reads the map as pixels, and RLE data read from there runs
+    // past the end of the bitmap. Our grey+alpha decoder skips it properly.
+    if (mapType == 1 && !IsColourMapped(found.imageType) && !IsGreyAlphaTarga(found))
+        return false;
+
     const int pixelBytes = (found.depth + 7) / 8;
     const int64_t pixels = int64_t(found.width) * found.height;
     const bool pixelsFit = IsRleTarga(found)

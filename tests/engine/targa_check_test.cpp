@@ -93,6 +93,14 @@ TEST(TargaCheckTest, AcceptsConsistentAndRefusesInconsistentFiles)
     greyDepth24.depth = 24;
     Header mapTypeTwo;
     mapTypeTwo.mapType = 2;
+    Header trueColourWithMap;
+    trueColourWithMap.mapType = 1;
+    trueColourWithMap.mapLength = 1;
+    trueColourWithMap.mapBits = 24;
+    Header greyAlphaWithMap = greyAlpha;
+    greyAlphaWithMap.mapType = 1;
+    greyAlphaWithMap.mapLength = 1;
+    greyAlphaWithMap.mapBits = 24;
     Header mapped15 = mapped;
     mapped15.mapBits = 15;
     Header tallGrey = grey;
@@ -130,6 +138,9 @@ TEST(TargaCheckTest, AcceptsConsistentAndRefusesInconsistentFiles)
         // FreeImage's RLE cache holds (data bytes / rows) bytes: too small for one packet.
         {"RLE packet over 128 rows", Targa(Rle(tallGrey), "\xff" "x"), false},
         {"RLE data under a packet per row", Targa(Rle({}), "\x83" "abc"), false},
+        {"true colour with a colour map", Targa(trueColourWithMap, "mmm" + pixels), false},
+        {"RLE true colour with a colour map", Targa(Rle(trueColourWithMap), "mmm" "\x81" "abc" "\x81" "def"), false},
+        {"grey+alpha with a colour map", Targa(greyAlphaWithMap, "mmm" + QByteArray(8, 'x')), true},
         {"15-bit colour map", Targa(mapped15, QByteArray(4, 'm') + greyPixels), false},
         {"15-bit colour map, RLE", Targa(Rle(mapped15), QByteArray(4, 'm') + "\x81" "\1" "\x81" "\0"), false},
         {"grey+alpha RLE packet over 128 rows", Targa(Rle(tallGreyAlpha), "\xff" "xa"), true},
