@@ -3,6 +3,7 @@
 # Idempotent: quick when everything is present.
 #   scripts/setup.sh           install packages, build Release-with-debug-info into build/
 #   scripts/setup.sh --test    also build the sanitizer tree build-asan/ and run both test suites
+# MORVALE_JOBS limits the parallel build and test jobs (default: all cores).
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -15,7 +16,7 @@ packages=(build-essential cmake ninja-build pkg-config
 source scripts/install_missing.sh
 install_missing_packages "${packages[@]}"
 
-jobs=$(nproc)
+jobs=${MORVALE_JOBS:-$(nproc)}
 
 configure_and_build() {
   local dir=$1; shift
