@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QLinearGradient>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -286,6 +287,28 @@ QImage RenderIcon(const QString &name, int pixels, bool sketch)
         return image.convertToFormat(QImage::Format_ARGB32);
     }
     return {};
+}
+
+QImage RenderApplicationIcon(int pixels)
+{
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double edge = pixels;
+    QLinearGradient sky(0, 0, edge, edge);
+    sky.setColorAt(0, QColor(0x1b, 0x4f, 0x8a));
+    sky.setColorAt(1, QColor(0x2d, 0x9c, 0xd8));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(sky);
+    painter.drawRoundedRect(QRectF(0, 0, edge, edge), edge * 0.18, edge * 0.18);
+    // The arrows fill the tile's inner 7/8; below 32 pixels the photo would
+    // be a smudge, so the plain arrows are drawn (as RenderIcon does).
+    const int inner = std::max(1, int(std::lround(edge * 0.875)));
+    const int offset = (pixels - inner) / 2;
+    painter.drawImage(QPoint(offset, offset), RenderIcon(QStringLiteral("Convert"), inner, false));
+    painter.end();
+    return image.convertToFormat(QImage::Format_ARGB32);
 }
 
 QImage RenderAboutBanner()

@@ -13,6 +13,10 @@ QStringList IconNames();
 // variant. A null image for a name without a drawing.
 QImage RenderIcon(const QString &name, int pixels, bool sketch);
 
+// The application icon of the desktop menus: the Convert arrows around a
+// photo on a rounded blue tile, square, at any size.
+QImage RenderApplicationIcon(int pixels);
+
 // The 360 × 40 banner at the top of the About window. Draws text, so it needs
 // a QGuiApplication.
 QImage RenderAboutBanner();

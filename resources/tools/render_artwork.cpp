@@ -2,6 +2,7 @@
 // pictures with the Qt resource list that embeds them, and the default icon
 // theme archive; or, for looking at the artwork, sheets of every picture.
 //   render_artwork BUILTIN_DIR QRC_FILE THEME_ZIP
+//   render_artwork --app-icon ICON_THEME_DIR   (hicolor layout: NxN/apps/morvale.png)
 //   render_artwork --sheet PREFIX
 #include "resources/artwork/icon_drawings.h"
 
@@ -122,6 +123,20 @@ bool WriteTheme(const QString &zipPath)
     return QFile::rename(partial, zipPath);
 }
 
+const int kApplicationIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+// The application icon at every size of the hicolor theme's layout.
+bool WriteApplicationIcons(const QString &themeFolder)
+{
+    for (int pixels : kApplicationIconSizes) {
+        const QString folder = QStringLiteral("%1/%2x%2/apps").arg(themeFolder).arg(pixels);
+        if (!QDir().mkpath(folder) ||
+            !WriteFile(folder + QStringLiteral("/morvale.png"), PngBytes(RenderApplicationIcon(pixels))))
+            return false;
+    }
+    return true;
+}
+
 // Sheets for looking at the artwork: PREFIX-sizes.png has every picture at
 // every size, plain and hand-drawn, on light and dark ground, and the banner;
 // PREFIX-zoom.png the small pictures enlarged pixel for pixel and the
@@ -169,6 +184,14 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication application(argc, argv);
         return WriteSheets(QCoreApplication::arguments()[2]) ? 0 : 1;
+    }
+    if (argc == 3 && QByteArray(argv[1]) == "--app-icon") {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication application(argc, argv);
+        if (WriteApplicationIcons(QCoreApplication::arguments()[2]))
+            return 0;
+        std::fprintf(stderr, "render_artwork: cannot write the application icons into %s\n", argv[2]);
+        return 1;
     }
     if (argc != 4) {
         std::fprintf(stderr, "usage: render_artwork BUILTIN_DIR QRC_FILE THEME_ZIP\n");

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Installs a build tree into a temporary prefix and checks that the installed
+# program runs from there on its own: the version, a conversion that needs the
+# installed drawing module, the themes, the manual, the man page, the menu
+# entry and the application icon.
+#   scripts/check_install.sh BUILD_DIR
+set -euo pipefail
+
+build=$(cd "${1:?usage: check_install.sh BUILD_DIR}" && pwd)
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+work=$(mktemp -d /tmp/morvale-install-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+
+fail() { echo "check_install: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+for path in bin/morvale share/morvale/gfx/handdrawn.zip share/morvale/manual/manual.html \
+            share/man/man1/morvale.1 share/applications/morvale.desktop \
+            share/icons/hicolor/48x48/apps/morvale.png share/icons/hicolor/256x256/apps/morvale.png; do
+  [ -f "$prefix/$path" ] || fail "$path is not installed"
+done
+ls "$prefix"/lib/morvale/libmorvale-*.so >/dev/null 2>&1 || fail "no module in lib/morvale/"
+
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$prefix/share/applications/morvale.desktop" || fail "the menu entry is not valid"
+fi
+grep -qx 'Exec=morvale %f' "$prefix/share/applications/morvale.desktop" || fail "the menu entry does not open files"
+
+# The installed program, with a private per-user folder and no display.
+export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=offscreen
+mkdir -m 700 -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+unset DISPLAY WAYLAND_DISPLAY
+
+version=$("$prefix/bin/morvale" -v) || fail "morvale -v failed"
+[ "$version" = "2.7" ] || fail "morvale -v printed '$version'"
+
+# A frame is drawn by the module: found only in the installed ../lib/morvale/.
+mkdir "$work/out"
+"$prefix/bin/morvale" -q -i "$here/samples/sunset.tga" -o "$work/out" \
+    --fr-solid-left=6 --fr-solid-left-color=FF0000 || fail "the framed conversion failed"
+[ -s "$work/out/sunset.jpg" ] || fail "the framed conversion wrote nothing"
+
+echo "check_install: the installed tree runs from $prefix"
