@@ -4,10 +4,11 @@
 #include "engine/formats.h"
 #include "engine/input_file_list.h"
 #include "engine/settings.h"
+#include "gui/gui_module.h"
 #include "platform/console.h"
-#include "platform/drawing_module.h"
 #include "platform/instance_lock.h"
 #include "platform/paths.h"
+#include "platform/quit_signals.h"
 #include "resources/configuration.h"
 #include "resources/language.h"
 
@@ -69,6 +70,11 @@ void ProgramEntry(int argc, char **argv)
     InputFormatMap.clear();
     FormatTable.clear();
 
+    // A run without arguments is windowed: a termination request from then on
+    // closes the window the way the user would, so the settings are saved.
+    if (arguments.isEmpty())
+        CatchQuitSignals();
+
     // 3. Single-instance lock named after the product title.
     TakeSingleInstanceLock(ProductTitle(), !arguments.isEmpty());
 
@@ -77,9 +83,21 @@ void ProgramEntry(int argc, char **argv)
 
     // 5. The command line ends the process itself unless the window is to start.
     CommandLineEntry(arguments);
+    CatchQuitSignals();
 
     // 6. Configuration path (creates the two per-user folders).
     configFilePath = ConfigurationFolder(BrandWord, ProductShortName) + QStringLiteral("config.ini");
+
+    // The windows live in the GUI module. Its application object opens the
+    // desktop's display before the configuration is read, so the default
+    // window position comes from the real screen; without a display it ends
+    // the process with an error line.
+    const GuiModuleTable *gui = GuiModule();
+    if (gui == nullptr) {
+        ConsoleError("Error: Cannot load the window module: " + GuiModuleError());
+        EndProcess(1);
+    }
+    gui->StartWindowedApplication();
 
     // 7. Settings from config.ini; defaults when there is none.
     LoadConfiguration(configFilePath);
@@ -87,24 +105,15 @@ void ProgramEntry(int argc, char **argv)
     // 8. The texts of the windows and their messages.
     BuildLanguageTable();
 
-    // 9. Compiled-in pictures, the theme catalogue, then the chosen theme over
-    // them. The windows cannot be drawn without the drawing module.
-    const DrawingModuleTable *drawing = DrawingModule();
-    if (drawing == nullptr) {
-        ConsoleError("Error: Cannot load the drawing module: " + DrawingModuleError());
-        EndProcess(1);
-    }
-    drawing->loadBuiltinImages();
-    drawing->scanThemes();
-    drawing->loadThemeImages(true, true, true);
+    // 9. Compiled-in pictures, the theme catalogue, then the chosen theme over them.
+    gui->LoadBuiltinImages();
+    gui->ScanThemes();
+    gui->LoadThemeImages(true, true, true);
 
-    // 10-11. CreateMainWindow, FinishMainWindow and RunEventLoop plug in here.
-    ConsolePrint("The window of " + ProductTitle() + " is not available yet.");
-
-    // What the event loop does as it ends: "Clean on Exit" forgets the recent
-    // output folders before they are saved.
-    if (Settings.AdvancedSettings.outFoldersHistory == OutFoldersHistory::CleanOnExit)
-        Settings.FileSettings.recentOutFolders.clear();
+    // 10-11. The main window and the event loop until the user quits; the loop
+    // stores the window placement and applies the recent-folder history
+    // policy as it ends.
+    gui->RunWindowedMode();
 
     // Shutdown: the configuration is saved (a failure is silent), then the lock
     // is released and the platform shut down.

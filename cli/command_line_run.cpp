@@ -2,10 +2,10 @@
 
 #include "cli/run_checks.h"
 #include "engine/console_sink.h"
-#include "engine/drawing_calls.h"
 #include "engine/formats.h"
 #include "engine/input_queue.h"
 #include "engine/worker.h"
+#include "gui/gui_module.h"
 #include "platform/console.h"
 #include "platform/paths.h"
 #include "resources/language.h"
@@ -76,6 +76,13 @@ bool ResolveOutputFolder(bool debug)
     return true;
 }
 
+// The module's FreeWatermarkFont; a run that never loaded the module has no font.
+void FreeWatermarkFontIfLoaded()
+{
+    if (const GuiModuleTable *gui = LoadedGuiModule())
+        gui->FreeWatermarkFont();
+}
+
 bool DrawingStageOn()
 {
     return Settings.FrameSettings.doFrame != DoFrame::None ||
@@ -112,7 +119,7 @@ bool ValidateAndPrepare(bool debug)
     if (error.isEmpty())
         error = CheckSettings(debug, ConsolePrint);
     if (!error.isEmpty()) {
-        CloseWatermarkFont();
+        FreeWatermarkFontIfLoaded();
         return Fail(error);
     }
     PrepareOutputFormat(ConversionJob.conversionType);
@@ -130,8 +137,9 @@ int QueueInput()
 
 int32_t RunWorker()
 {
-    if (DrawingStageOn())
-        StartGuiApplication();
+    const GuiModuleTable *gui = DrawingStageOn() ? GuiModule() : nullptr;
+    if (gui)
+        gui->EnsureGuiApplication();
     if (!StartConversionRun())
         return 0;
     return WaitForConversionRun();
@@ -162,7 +170,7 @@ bool CommandLineRun(bool quiet)
     const int count = QueueInput();
     Status(FillPlaceholders(Translate("Msg", "Import complete"), QString::number(count)));
     if (count == 0) {
-        CloseWatermarkFont();
+        FreeWatermarkFontIfLoaded();
         ConsolePrint(Translate("Msg", "Conversion is not complete"));
         ConsolePrint(Translate("Msg", "Empty input files"));
         return false;
@@ -178,6 +186,6 @@ bool CommandLineRun(bool quiet)
     } else {
         ConsolePrint(Translate("Msg", "Conversion is not complete"));
     }
-    CloseWatermarkFont();
+    FreeWatermarkFontIfLoaded();
     return complete;
 }

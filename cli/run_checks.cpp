@@ -2,8 +2,8 @@
 
 #include "cli/keywords.h"
 #include "engine/bit_depth.h"
-#include "engine/drawing_calls.h"
 #include "engine/formats.h"
+#include "gui/gui_module.h"
 
 #include <QFileInfo>
 #include <cmath>
@@ -210,7 +210,8 @@ const SettingsRow kSettingsRows[] = {
      },
      [] {
          // Fonts need the GUI application; the font stays open for the worker.
-         const bool opened = StartGuiApplication() && OpenWatermarkFont();
+         const GuiModuleTable *gui = GuiModule();
+         const bool opened = gui && gui->EnsureGuiApplication() && gui->LoadWatermarkFont();
          return opened ? QString() : QStringLiteral("Error: Invalid watermark font");
      }},
     {[] { return Wm().doWatermark == DoWatermark::Image; },

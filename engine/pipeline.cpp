@@ -2,13 +2,13 @@
 
 #include "engine/bit_depth.h"
 #include "engine/colour_stages.h"
-#include "engine/drawing_calls.h"
 #include "engine/formats.h"
 #include "engine/naming.h"
 #include "engine/saving.h"
 #include "engine/settings.h"
 #include "engine/targa_check.h"
 #include "engine/transforms.h"
+#include "gui/gui_module.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,6 +41,23 @@ int InputFormatId()
     if (format != FormatTable.end())
         return format->second.formatId;
     return FreeImage_GetFIFFromFilename(QFile::encodeName(family).constData());
+}
+
+using DrawingStage = FIBITMAP *(*GuiModuleTable::*)(FIBITMAP *, int, int);
+
+// A frame or watermark stage, drawn in the GUI module; only a stage that is
+// set loads the module. When it cannot be loaded the bitmap is unloaded and
+// the file is not converted.
+FIBITMAP *RunDrawingStage(bool wanted, DrawingStage stage, FIBITMAP *bitmap, int W, int H)
+{
+    if (bitmap == nullptr || !wanted)
+        return bitmap;
+    const GuiModuleTable *gui = GuiModule();
+    if (gui == nullptr) {
+        FreeImage_Unload(bitmap);
+        return nullptr;
+    }
+    return (gui->*stage)(bitmap, W, H);
 }
 
 FIBITMAP *LoadInput(const QString &path)
@@ -101,8 +118,10 @@ bool ConvertOneFile()
     bitmap = ColourAdjustStage(bitmap);
     bitmap = GreyscaleStage(bitmap);
     bitmap = ThresholdStage(bitmap);
-    bitmap = DrawFrame(bitmap, width, height);
-    bitmap = DrawWatermark(bitmap, width, height);
+    bitmap = RunDrawingStage(Settings.FrameSettings.doFrame != DoFrame::None, &GuiModuleTable::FrameStage,
+                             bitmap, width, height);
+    bitmap = RunDrawingStage(Settings.WatermarkSettings.doWatermark != DoWatermark::None,
+                             &GuiModuleTable::WatermarkStage, bitmap, width, height);
     bitmap = SetBitDepth(bitmap);
 
     ConversionJob.resultWidth = width;

@@ -1,11 +1,11 @@
 #include "engine/worker.h"
 
 #include "engine/console_sink.h"
-#include "engine/drawing_calls.h"
 #include "engine/formats.h"
 #include "engine/input_file_list.h"
 #include "engine/pipeline.h"
 #include "engine/settings.h"
+#include "gui/gui_module.h"
 
 #include <condition_variable>
 #include <thread>
@@ -80,8 +80,13 @@ bool StartConversionRun()
     if (workerThread.joinable())
         return false;
     startLoadedFont = false;
-    if (Settings.WatermarkSettings.doWatermark == DoWatermark::Text && !WatermarkFontOpen())
-        startLoadedFont = OpenWatermarkFont();
+    if (Settings.WatermarkSettings.doWatermark == DoWatermark::Text) {
+        const GuiModuleTable *loaded = LoadedGuiModule();
+        if (loaded == nullptr || loaded->WatermarkFont() == nullptr) {
+            const GuiModuleTable *gui = GuiModule();
+            startLoadedFont = gui && gui->LoadWatermarkFont();
+        }
+    }
     {
         std::lock_guard lock(progressMutex);
         ProgressState.currentIndex = 0;
@@ -131,7 +136,7 @@ int32_t WaitForConversionRun()
     if (workerThread.joinable()) {
         workerThread.join();
         if (startLoadedFont)
-            CloseWatermarkFont();
+            LoadedGuiModule()->FreeWatermarkFont();
         startLoadedFont = false;
     }
     std::lock_guard lock(progressMutex);

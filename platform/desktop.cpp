@@ -1,24 +1,24 @@
 #include "platform/desktop.h"
 
-#include "platform/drawing_module.h"
-
-#include <QCoreApplication>
+#include <atomic>
 
 namespace {
-DesktopSizeProvider injectedProvider = nullptr;
+std::atomic<DesktopSizeProvider> injectedProvider{nullptr};
+std::atomic<DesktopSizeProvider> screenQuery{nullptr};
 }
 
 DesktopSize PrimaryDesktopSize()
 {
-    if (injectedProvider)
-        return injectedProvider();
-    // Only a GUI application has screens; asking by class name keeps QtGui
-    // out of a command-line run. Whoever made that application loaded the module.
-    const QCoreApplication *application = QCoreApplication::instance();
-    if (application == nullptr || !application->inherits("QGuiApplication"))
-        return {};
-    const DrawingModuleTable *module = DrawingModule();
-    return module ? module->screenDesktopSize() : DesktopSize{};
+    if (const DesktopSizeProvider provider = injectedProvider.load())
+        return provider();
+    if (const DesktopSizeProvider query = screenQuery.load())
+        return query();
+    return {};
+}
+
+void SetScreenSizeQuery(DesktopSizeProvider query)
+{
+    screenQuery = query;
 }
 
 void SetDesktopSizeProvider(DesktopSizeProvider provider)

@@ -8,10 +8,15 @@ struct DesktopSize {
     int32_t height = 0;
 };
 
-// The primary screen's size when a GUI application with a screen exists,
-// otherwise 0 x 0 (a headless command-line run has no desktop).
+using DesktopSizeProvider = DesktopSize (*)();
+
+// The injected size when there is one, else the screen query registered by
+// whoever created a GUI application, else 0 x 0 (a headless command-line run
+// has no desktop).
 DesktopSize PrimaryDesktopSize();
 
+// Registers the real screen query; the GUI application's creator calls it.
+void SetScreenSizeQuery(DesktopSizeProvider query);
+
 // Replaces the desktop query; pass nullptr to restore the real one.
-using DesktopSizeProvider = DesktopSize (*)();
 void SetDesktopSizeProvider(DesktopSizeProvider provider);

@@ -1,5 +1,8 @@
 #include "platform/gui_application.h"
 
+#include "platform/desktop.h"
+#include "platform/screen_size.h"
+
 #include <QGuiApplication>
 
 namespace {
@@ -30,5 +33,8 @@ bool EnsureGuiApplication()
         new QGuiApplication(argc, argv);
         qInstallMessageHandler(previousHandler);
     }
-    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()) == nullptr)
+        return false;
+    SetScreenSizeQuery(ScreenDesktopSize);
+    return true;
 }

@@ -4,5 +4,6 @@
 // Creates an offscreen QGuiApplication when no application object exists yet,
 // so no display is ever needed. Call it on the main thread, before any thread
 // draws text. True when a GUI application is available afterwards (false only
-// when another kind of application object was created first).
+// when another kind of application object was created first). Registers the
+// screen query of PrimaryDesktopSize (platform/desktop.h).
 bool EnsureGuiApplication();

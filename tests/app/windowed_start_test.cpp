@@ -1,3 +1,6 @@
+// The windowed mode's start and shutdown as the executable runs them: the
+// window opens on the test's offscreen platform and a termination request
+// closes it as the user would.
 #include "support/run_support.h"
 
 #include <QDir>
@@ -8,16 +11,16 @@ TEST(WindowedStartTest, WritesConfigIniIntoTheConfigurationFolderAndKeepsKnownVa
     const RunSandbox box;
     const QString file = box.config.filePath("Tovask/morvale/config.ini");
 
-    const ProcessResult first = box.run({});
+    const ProcessResult first = box.runWindowed();
     EXPECT_EQ(first.exitCode, 0);
-    EXPECT_EQ(first.standardOutput.count('\n'), 1);
+    EXPECT_EQ(first.standardOutput, "");
     const QByteArray written = ReadBytes(file);
     EXPECT_TRUE(written.startsWith("\xEF\xBB\xBF\r\n[General]\r\nCFG = 17\r\n"));
     EXPECT_TRUE(written.endsWith("[File]\r\nRecent Out Folders = \r\n; \r\n"));
 
     // The next start reads the file and writes its values back; unknown keys go.
     ASSERT_TRUE(WriteBytes(file, "[Output]\r\nJPG Quality = 80\r\nUnknown Key = 1\r\n"));
-    const ProcessResult second = box.run({});
+    const ProcessResult second = box.runWindowed();
     EXPECT_EQ(second.exitCode, 0);
     const QByteArray rewritten = ReadBytes(file);
     EXPECT_TRUE(rewritten.contains("\r\nJPG Quality = 80\r\n"));
@@ -39,7 +42,45 @@ TEST(WindowedStartTest, CleanOnExitSavesAnEmptyRecentFolderList)
         ASSERT_TRUE(QDir().mkpath(box.config.filePath("Tovask/morvale")));
         ASSERT_TRUE(WriteBytes(file, QByteArray("[Advanced]\r\nOut Folders History = ") + c.history +
                                          "\r\n[File]\r\nRecent Out Folders = /a/\t/b/\r\n"));
-        EXPECT_EQ(box.run({}).exitCode, 0);
+        EXPECT_EQ(box.runWindowed().exitCode, 0);
         EXPECT_TRUE(ReadBytes(file).contains(c.savedEntry)) << c.history;
     }
+}
+
+TEST(WindowedStartTest, TheStoredPlacementComesBackFromTheWindow)
+{
+    const RunSandbox box;
+    const QString file = box.config.filePath("Tovask/morvale/config.ini");
+    ASSERT_TRUE(QDir().mkpath(box.config.filePath("Tovask/morvale")));
+    ASSERT_TRUE(WriteBytes(file, "[General]\r\nSave Window Position = 1\r\n[Window]\r\nIsMaximized = 0\r\n"
+                                 "Width = 640\r\nHeight = 260\r\nX = 30\r\nY = 40\r\n"));
+    EXPECT_EQ(box.runWindowed().exitCode, 0);
+    EXPECT_TRUE(ReadBytes(file).contains("[Window]\r\nIsMaximized = 0\r\nWidth = 640\r\nHeight = 260\r\n"
+                                         "X = 30\r\nY = 40\r\n"));
+}
+
+TEST(WindowedStartTest, ASecondWindowedCopyEndsAtOnceAndTouchesNothing)
+{
+    const RunSandbox box;
+    const QString file = box.config.filePath("Tovask/morvale/config.ini");
+    ProcessResult second;
+    QByteArray before, after;
+    const ProcessResult first = box.runWindowed([&] {
+        before = ReadBytes(file);
+        second = box.run({});
+        after = ReadBytes(file);
+    });
+    EXPECT_EQ(first.exitCode, 0);
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_EQ(second.standardOutput + second.standardError, "");
+    EXPECT_EQ(after, before);
+}
+
+TEST(WindowedStartTest, WithoutADisplayTheWindowedStartFailsWithOneErrorLine)
+{
+    const RunSandbox box;
+    const ProcessResult result = RunMorvale({}, box.environment() << "QT_QPA_PLATFORM=xcb" << "DISPLAY=");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.standardOutput, "");
+    EXPECT_EQ(result.standardError, "Error: Cannot open a display for the window.\n");
 }

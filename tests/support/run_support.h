@@ -32,6 +32,12 @@ struct RunSandbox {
     }
     ProcessResult run(const QStringList &arguments) const { return RunMorvale(arguments, environment()); }
 
+    // A windowed run, ended by a termination request once it holds the lock.
+    ProcessResult runWindowed(const std::function<void()> &whileOpen = {}) const
+    {
+        return RunWindowedMorvale(runtime.filePath("Tovask TGA to JPG 2.7.lock"), environment(), whileOpen);
+    }
+
     // Runs with the given working folder.
     ProcessResult runIn(const QString &folder, const QStringList &arguments) const
     {

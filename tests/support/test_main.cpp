@@ -1,7 +1,10 @@
 // Test entry: every suite runs on Qt's offscreen platform, with the per-user
 // configuration and runtime folders pointed at a private temporary folder, so
 // no test ever touches the real ~/.config or needs a display.
-#include "drawing/module_entry.h"
+#include "gui/module_entry.h"
+#ifdef MORVALE_WINDOW_TESTS
+#include "gui/windowed_mode.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -28,7 +31,12 @@ int main(int argc, char **argv)
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
-    RegisterDrawingModule(DrawingModuleEntries());
+    RegisterGuiModule(GuiModuleEntries());
+#ifdef MORVALE_WINDOW_TESTS
+    // The windows need a QApplication, made before any test draws.
+    if (!StartWindowedApplication())
+        return 2;
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     const std::string cleanup = "rm -rf '" + base + "'";

@@ -4,6 +4,12 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <csignal>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 QString TestDataPath(const QString &relative)
 {
     return QStringLiteral(MORVALE_TEST_DATA) + QLatin1Char('/') + relative;
@@ -27,20 +33,31 @@ ProcessResult RunMorvale(const QStringList &arguments, const QStringList &enviro
     return RunProgram(QStringLiteral(MORVALE_EXECUTABLE), arguments, environment, timeoutMs, workingFolder);
 }
 
-ProcessResult RunProgram(const QString &program, const QStringList &arguments,
-                         const QStringList &environment, int timeoutMs, const QString &workingFolder)
+namespace {
+
+QProcessEnvironment WithAdditions(const QStringList &environment)
 {
-    QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const QString &assignment : environment) {
         const qsizetype eq = assignment.indexOf(QLatin1Char('='));
         env.insert(assignment.left(eq), assignment.mid(eq + 1));
     }
-    process.setProcessEnvironment(env);
-    if (!workingFolder.isEmpty())
-        process.setWorkingDirectory(workingFolder);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(program, arguments);
+    return env;
+}
+
+// Whether another process holds the flock on a file.
+bool LockHeldElsewhere(const QString &path)
+{
+    const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0;
+    close(fd);
+    return held;
+}
+
+ProcessResult Collect(QProcess &process, int timeoutMs)
+{
     ProcessResult result;
     if (!process.waitForFinished(timeoutMs)) {
         process.kill();
@@ -51,4 +68,38 @@ ProcessResult RunProgram(const QString &program, const QStringList &arguments,
     result.standardOutput = process.readAllStandardOutput();
     result.standardError = process.readAllStandardError();
     return result;
+}
+
+} // namespace
+
+ProcessResult RunWindowedMorvale(const QString &lockPath, const QStringList &environment,
+                                 const std::function<void()> &whileOpen)
+{
+    QProcess process;
+    process.setProcessEnvironment(WithAdditions(environment));
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(QStringLiteral(MORVALE_EXECUTABLE), {});
+    if (!process.waitForStarted())
+        return {};
+    // Bounded: a program that never takes the lock ends the wait, not the suite.
+    for (int i = 0; i < 3000 && !LockHeldElsewhere(lockPath); ++i)
+        if (process.waitForFinished(10))
+            break;
+    if (whileOpen)
+        whileOpen();
+    if (process.state() != QProcess::NotRunning)
+        kill(pid_t(process.processId()), SIGTERM);
+    return Collect(process, 60000);
+}
+
+ProcessResult RunProgram(const QString &program, const QStringList &arguments,
+                         const QStringList &environment, int timeoutMs, const QString &workingFolder)
+{
+    QProcess process;
+    process.setProcessEnvironment(WithAdditions(environment));
+    if (!workingFolder.isEmpty())
+        process.setWorkingDirectory(workingFolder);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(program, arguments);
+    return Collect(process, timeoutMs);
 }

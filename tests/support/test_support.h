@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Path of a file below tests/data.
 QString TestDataPath(const QString &relative);
 
@@ -29,3 +31,9 @@ ProcessResult RunMorvale(const QStringList &arguments, const QStringList &enviro
 ProcessResult RunProgram(const QString &program, const QStringList &arguments,
                          const QStringList &environment = {}, int timeoutMs = 60000,
                          const QString &workingFolder = {});
+
+// Starts the executable without arguments (the windowed mode), waits until it
+// holds the lock file lockPath, runs whileOpen, then asks it to quit with
+// SIGTERM, as the session ending would, and waits for it.
+ProcessResult RunWindowedMorvale(const QString &lockPath, const QStringList &environment,
+                                 const std::function<void()> &whileOpen = {});

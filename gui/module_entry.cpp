@@ -1,33 +1,34 @@
-#include "drawing/module_entry.h"
+#include "gui/module_entry.h"
 
 #include "engine/frame_stage.h"
 #include "engine/watermark_font.h"
 #include "engine/watermark_stage.h"
+#include "gui/windowed_mode.h"
 #include "platform/gui_application.h"
-#include "platform/screen_size.h"
 #include "resources/builtin_images.h"
 #include "resources/themes.h"
 
-const DrawingModuleTable *DrawingModuleEntries()
+const GuiModuleTable *GuiModuleEntries()
 {
-    static const DrawingModuleTable table = {
-        DrawingModuleVersion,
-        sizeof(DrawingModuleTable),
+    static const GuiModuleTable table = {
+        GuiModuleVersion,
+        sizeof(GuiModuleTable),
         EnsureGuiApplication,
-        ScreenDesktopSize,
         FrameStage,
         WatermarkStage,
         LoadWatermarkFont,
         FreeWatermarkFont,
-        [] { return WatermarkFont() != nullptr; },
+        WatermarkFont,
         LoadBuiltinImages,
         [] { ScanThemes(); },
         LoadThemeImages,
+        StartWindowedApplication,
+        RunWindowedMode,
     };
     return &table;
 }
 
-const DrawingModuleTable *MorvaleDrawingModule()
+const GuiModuleTable *MorvaleGuiModule()
 {
-    return DrawingModuleEntries();
+    return GuiModuleEntries();
 }

@@ -1,6 +1,6 @@
-// The executable loads the drawing module (and with it QtGui) only for a run
-// that draws, finds it beside itself or in the installed place, and without
-// it fails only what needs drawing.
+// The executable loads the GUI module (and with it QtGui and QtWidgets) only
+// for a run that draws or opens the window, finds it beside itself or in the
+// installed place, and without it fails only what needs it.
 #include "support/run_support.h"
 
 #include <FreeImage.h>
@@ -13,7 +13,7 @@ const char *const kFixture = "tga-corpus/common/200x32_rgb_bl_raw.tga";
 
 QString BuiltModule()
 {
-    return QFileInfo(QStringLiteral(MORVALE_EXECUTABLE)).absolutePath() + "/libmorvale-drawing.so";
+    return QFileInfo(QStringLiteral(MORVALE_EXECUTABLE)).absolutePath() + "/libmorvale-gui.so";
 }
 
 struct DrawingCase {
@@ -49,7 +49,7 @@ RGBQUAD PixelOf(const QString &path, unsigned x, unsigned y)
 
 } // namespace
 
-TEST(DrawingModuleTest, OnlyARunThatDrawsLoadsQtGui)
+TEST(GuiModuleTest, OnlyARunThatDrawsLoadsQtGui)
 {
     RunSandbox box;
     const QString input = box.copy(kFixture, "a.tga");
@@ -62,11 +62,12 @@ TEST(DrawingModuleTest, OnlyARunThatDrawsLoadsQtGui)
         EXPECT_EQ(result.exitCode, 0) << c.title;
         EXPECT_TRUE(QFileInfo::exists(box.path(mask + ".jpg"))) << c.title;
         EXPECT_EQ(result.standardError.contains("libQt6Gui.so"), c.draws) << c.title;
-        EXPECT_EQ(result.standardError.contains("libmorvale-drawing.so"), c.draws) << c.title;
+        EXPECT_EQ(result.standardError.contains("libQt6Widgets.so"), c.draws) << c.title;
+        EXPECT_EQ(result.standardError.contains("libmorvale-gui.so"), c.draws) << c.title;
     }
 }
 
-TEST(DrawingModuleTest, TheLoadedModuleDrawsTheFrame)
+TEST(GuiModuleTest, TheLoadedModuleDrawsTheFrame)
 {
     RunSandbox box;
     const QString input = box.copy(kFixture, "a.tga");
@@ -87,7 +88,7 @@ TEST(DrawingModuleTest, TheLoadedModuleDrawsTheFrame)
     EXPECT_NEAR(inside.rgbBlue, before.rgbBlue, 4);
 }
 
-TEST(DrawingModuleTest, WithoutTheModuleOnlyWhatDrawsFails)
+TEST(GuiModuleTest, WithoutTheModuleOnlyWhatDrawsFails)
 {
     RunSandbox box;
     QTemporaryDir install;
@@ -109,11 +110,11 @@ TEST(DrawingModuleTest, WithoutTheModuleOnlyWhatDrawsFails)
     // The window cannot start without its pictures.
     const ProcessResult windowed = RunProgram(program, {}, box.environment());
     EXPECT_EQ(windowed.exitCode, 1);
-    EXPECT_TRUE(windowed.standardError.contains("libmorvale-drawing.so"));
+    EXPECT_TRUE(windowed.standardError.contains("libmorvale-gui.so"));
 
     // The installed place, lib/morvale/ beside bin/, is found.
     ASSERT_TRUE(QDir(install.path()).mkpath("lib/morvale"));
-    ASSERT_TRUE(QFile::copy(BuiltModule(), install.filePath("lib/morvale/libmorvale-drawing.so")));
+    ASSERT_TRUE(QFile::copy(BuiltModule(), install.filePath("lib/morvale/libmorvale-gui.so")));
     const QStringList framed = {"-q", "-i", input, "--filename-mask=installed.%ext%", "--fr-solid-left=8"};
     EXPECT_EQ(RunProgram(program, framed, box.environment()).exitCode, 0);
     EXPECT_TRUE(QFileInfo::exists(box.path("installed.jpg")));

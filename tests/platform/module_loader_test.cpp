@@ -1,13 +1,15 @@
-// Where the drawing module is looked for, and the desktop size through it.
-#include "platform/drawing_module.h"
+// Where the program's modules are looked for, and the desktop size once a GUI
+// application exists.
+#include "platform/desktop.h"
 #include "platform/gui_application.h"
+#include "platform/module_loader.h"
 #include "platform/screen_size.h"
 
 #include <gtest/gtest.h>
 
-TEST(DrawingModuleTest, LooksBesideTheProgramThenInTheInstalledPlace)
+TEST(ModuleLoaderTest, LooksBesideTheProgramThenInTheInstalledPlace)
 {
-    const QString name = QStringLiteral("libmorvale-drawing.so");
+    const QString name = QStringLiteral("libexample.so");
     struct { QString folder; QStringList expected; } cases[] = {
         {"/opt/m/bin/", {"/opt/m/bin/" + name, "/opt/m/bin/../lib/morvale/" + name}},
         {"/opt/m/bin", {"/opt/m/bin/" + name, "/opt/m/bin/../lib/morvale/" + name}},
@@ -16,10 +18,17 @@ TEST(DrawingModuleTest, LooksBesideTheProgramThenInTheInstalledPlace)
         {"", {}},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(DrawingModuleCandidates(c.folder), c.expected) << c.folder.toStdString();
+        EXPECT_EQ(ModuleCandidates(c.folder, name), c.expected) << c.folder.toStdString();
 }
 
-TEST(DrawingModuleTest, TheDesktopSizeComesFromTheGuiApplicationsScreen)
+TEST(ModuleLoaderTest, AMissingModuleOrEntryIsReported)
+{
+    const ModuleEntryLookup missing = OpenModuleEntry(QStringLiteral("libno-such-module.so"), "Entry");
+    EXPECT_EQ(missing.entry, nullptr);
+    EXPECT_TRUE(missing.error.contains("libno-such-module.so"));
+}
+
+TEST(ModuleLoaderTest, TheDesktopSizeComesFromTheGuiApplicationsScreen)
 {
     ASSERT_TRUE(EnsureGuiApplication());
     const DesktopSize screen = ScreenDesktopSize();

@@ -1,0 +1,11 @@
+// The module's table of functions (gui/gui_module.h).
+#pragma once
+
+#include "gui/gui_module.h"
+
+// The table filled with this build's pieces; programs that link the pieces
+// directly pass it to RegisterGuiModule.
+const GuiModuleTable *GuiModuleEntries();
+
+// The module's exported entry, looked up by name when it is loaded.
+extern "C" __attribute__((visibility("default"))) const GuiModuleTable *MorvaleGuiModule();

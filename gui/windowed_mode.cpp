@@ -1,0 +1,49 @@
+#include "gui/windowed_mode.h"
+
+#include "gui/main_window.h"
+#include "platform/console.h"
+#include "platform/desktop.h"
+#include "platform/screen_size.h"
+
+#include <QApplication>
+
+#include <cstdlib>
+
+namespace {
+
+// While the application connects to its display, Qt's own notes are held
+// back and its fatal "no platform plugin" message becomes our one error line.
+void ConnectMessageHandler(QtMsgType type, const QMessageLogContext &, const QString &)
+{
+    if (type != QtFatalMsg)
+        return;
+    ConsoleError(QStringLiteral("Error: Cannot open a display for the window."));
+    ReleaseConsole();
+    std::_Exit(1);
+}
+
+} // namespace
+
+bool StartWindowedApplication()
+{
+    if (QCoreApplication::instance() == nullptr) {
+        static int argc = 1;
+        static char program[] = "morvale";
+        static char *argv[] = {program, nullptr};
+        const QtMessageHandler previous = qInstallMessageHandler(ConnectMessageHandler);
+        // Lives until the process ends, like the windows and fonts that use it.
+        new QApplication(argc, argv);
+        qInstallMessageHandler(previous);
+    }
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()) == nullptr)
+        return false;
+    SetScreenSizeQuery(ScreenDesktopSize);
+    return true;
+}
+
+void RunWindowedMode()
+{
+    CreateMainWindow();
+    FinishMainWindow();
+    RunEventLoop();
+}
