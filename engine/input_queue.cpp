@@ -5,6 +5,15 @@
 
 #include <QFileInfo>
 
+namespace {
+InputFileShownHandler inputFileShownHandler = nullptr;
+}
+
+void SetInputFileShownHandler(InputFileShownHandler handler)
+{
+    inputFileShownHandler = handler;
+}
+
 bool AddInputFile(const QString &path)
 {
     // Refused by size when it reports 0 bytes: an empty file, and also a pipe
@@ -16,5 +25,7 @@ bool AddInputFile(const QString &path)
         return false;
     InputFileList.clear();
     InputFileList[path] = InputFileEntry{1, QString()};
+    if (!ConversionJob.commandLineRun && inputFileShownHandler)
+        inputFileShownHandler(path);
     return true;
 }

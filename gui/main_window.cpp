@@ -1,36 +1,348 @@
 #include "gui/main_window.h"
 
 #include "engine/formats.h"
+#include "engine/input_file_list.h"
+#include "engine/input_queue.h"
 #include "engine/settings.h"
+#include "gui/commands.h"
+#include "gui/input_list.h"
+#include "gui/progress_dialog.h"
 #include "platform/quit_signals.h"
+#include "resources/builtin_images.h"
 #include "resources/language.h"
+#include "resources/themes.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QShortcut>
 #include <QSocketNotifier>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <cstring>
+
+#include <unistd.h>
+
+MainWindowControls MainWindow;
 
 namespace {
 
-QMainWindow *mainWindow = nullptr;
+constexpr int kMinimumWidth = 510;
+constexpr int kFixedHeight = 260;
+constexpr int kOneButtonSize = 24;
+constexpr int kSmallIconSize = 16;
+
+QIcon Picture(const PictureSet &set, const char *name)
+{
+    return QIcon(QPixmap::fromImage(set.value(QLatin1String(name))));
+}
+
+// The first local file of a drop; "" when the drop holds none.
+QString FirstDroppedFile(const QMimeData *data)
+{
+    if (data == nullptr || !data->hasUrls())
+        return {};
+    for (const QUrl &url : data->urls())
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    return {};
+}
+
+// Files dropped on the window: only the first is taken.
+void DropFiles(const QMimeData *data)
+{
+    const QString first = FirstDroppedFile(data);
+    if (first.isEmpty())
+        return;
+    AddInputFile(first);
+    // Lets the window repaint; what arrives meanwhile is not run as a command.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 2);
+}
+
+// The main window's own events: size, close request and drops.
+class MainWindowEvents : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != MainWindow.window)
+            return false;
+        switch (event->type()) {
+        case QEvent::Resize:
+            LayoutMainWindow();
+            return false;
+        case QEvent::Close:
+            QuitMainWindow();
+            return false;
+        case QEvent::DragEnter: {
+            auto *drag = static_cast<QDragEnterEvent *>(event);
+            if (!FirstDroppedFile(drag->mimeData()).isEmpty()) {
+                drag->setDropAction(Qt::CopyAction);
+                drag->accept();
+            }
+            return true;
+        }
+        case QEvent::Drop: {
+            auto *drop = static_cast<QDropEvent *>(event);
+            drop->setDropAction(Qt::CopyAction);
+            drop->accept();
+            DropFiles(drop->mimeData());
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+};
+
+// A bar's height as laid out, or as it asks to be before the first layout.
+int MeasuredHeight(const QWidget *bar)
+{
+    return bar->testAttribute(Qt::WA_WState_Created) && bar->isVisible() ? bar->height() : bar->sizeHint().height();
+}
+
+QAction *CommandAction(QObject *owner, const CommandRow &row, const QIcon &icon, const QString &text)
+{
+    auto *action = new QAction(icon, text, owner);
+    const CommandId id = row.id;
+    QObject::connect(action, &QAction::triggered, owner, [id] { RunCommand(id); });
+    return action;
+}
+
+// Tooltips and accessible names are the menu texts, set by hand: Qt's own
+// tooltip would drop a closing "...".
+void NameToolbarButton(QToolBar *bar, QAction *action, const QString &text)
+{
+    action->setToolTip(text);
+    if (QWidget *button = bar->widgetForAction(action))
+        button->setAccessibleName(text);
+}
+
+void BuildMenuBar()
+{
+    auto *bar = new QMenuBar(MainWindow.window);
+    bar->setAccessibleName(QStringLiteral("Menu bar"));
+    QMenu *menu = nullptr;
+    const char *title = nullptr;
+    int group = 0;
+    for (const CommandRow &row : CommandTable) {
+        if (row.menu == nullptr)
+            continue;
+        if (title == nullptr || std::strcmp(title, row.menu) != 0) {
+            menu = bar->addMenu(Translate(QStringLiteral("Menu"), QLatin1String(row.menu)));
+            title = row.menu;
+        } else if (row.menuGroup != group) {
+            menu->addSeparator();
+        }
+        group = row.menuGroup;
+        QString text = CommandText(row.id);
+        if (*row.shortcut)
+            text += QLatin1Char('\t') + QLatin1String(row.shortcut);
+        menu->addAction(CommandAction(menu, row, Picture(MenuIcons, row.picture), text));
+    }
+    MainWindow.window->setMenuBar(bar);  // discards the previous one
+}
+
+void ApplyToolbarIconSize(int toolbar, int pixels)
+{
+    if (toolbar != 0 || MainWindow.toolbar == nullptr)
+        return;
+    MainWindow.toolbar->setIconSize(QSize(pixels, pixels));
+    LayoutMainWindow();
+}
+
+void BuildToolbar()
+{
+    QMainWindow *window = MainWindow.window;
+    if (MainWindow.toolbar) {
+        window->removeToolBar(MainWindow.toolbar);
+        delete MainWindow.toolbar;
+    }
+    auto *bar = new QToolBar(window);
+    MainWindow.toolbar = bar;
+    bar->setAccessibleName(QStringLiteral("Toolbar"));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    window->addToolBar(Qt::TopToolBarArea, bar);
+    SetToolbarIconSizeHandler(ApplyToolbarIconSize);
+    SetToolbarIconSize(0, IconPixelSize(Settings.InterfaceSettings.uiSize));
+    int lastGroup = 0;
+    for (int group = 1; group <= 9; ++group)
+        for (const CommandRow &row : CommandTable) {
+            if (row.toolbarGroup != group)
+                continue;
+            if (lastGroup != 0 && lastGroup != group)
+                bar->addSeparator();
+            lastGroup = group;
+            const QString text = CommandText(row.id);
+            QAction *action = CommandAction(bar, row, Picture(ToolbarIcons, row.picture), text);
+            bar->addAction(action);
+            NameToolbarButton(bar, action, text);
+        }
+}
+
+// A flat toolbar holding one button with a menu picture at 16 pixels.
+void FillOneButtonToolbar(QToolBar *bar, CommandId id)
+{
+    bar->clear();
+    const CommandRow &row = *FindCommand(id);
+    const QString text = CommandText(id);
+    QAction *action = CommandAction(bar, row, Picture(MenuIcons, row.picture), text);
+    bar->addAction(action);
+    NameToolbarButton(bar, action, text);
+}
+
+QToolBar *OneButtonToolbar(QWidget *parent, CommandId id, int x, int y)
+{
+    auto *bar = new QToolBar(parent);
+    bar->setMovable(false);
+    bar->setIconSize(QSize(kSmallIconSize, kSmallIconSize));
+    bar->setStyleSheet(QStringLiteral("QToolBar { border: none; padding: 0px; spacing: 0px; }"));
+    bar->setGeometry(x, y, kOneButtonSize, kOneButtonSize);
+    FillOneButtonToolbar(bar, id);
+    bar->setAccessibleName(CommandText(id));
+    return bar;
+}
+
+QLabel *FieldLabel(QWidget *parent, const char *key, int y)
+{
+    auto *label = new QLabel(Translate(QStringLiteral("General"), QLatin1String(key)), parent);
+    // The label overlaps its field's top: its text keeps to the upper part.
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setGeometry(10, y, 350, 20);
+    return label;
+}
+
+// The field's accessible name is its label's text.
+void Label(QLabel *label, QWidget *field)
+{
+    label->setBuddy(field);
+    field->setAccessibleName(label->text());
+}
+
+void CreateStatusBar()
+{
+    QStatusBar *bar = MainWindow.window->statusBar();
+    bar->setAccessibleName(QStringLiteral("Status bar"));
+    MainWindow.status = new QLabel(bar);
+    bar->addWidget(MainWindow.status, 1);
+}
+
+void CreateControls()
+{
+    QMainWindow *window = MainWindow.window;
+    const WindowSettings &placement = Settings.WindowSettings;
+    auto *central = new QWidget(window);
+    window->setCentralWidget(central);
+    auto *container = new QWidget(central);
+    MainWindow.container = container;
+    container->setGeometry(0, 0, placement.width, placement.height - 130);
+
+    MainWindow.inputLabel = FieldLabel(container, "Input File", 5);
+    MainWindow.inputField = new QLineEdit(container);
+    MainWindow.inputField->setGeometry(10, 20, 350, 20);
+    Label(MainWindow.inputLabel, MainWindow.inputField);
+    MainWindow.inputButton = OneButtonToolbar(container, CommandId::SelectInputFile, 364, 19);
+
+    MainWindow.folderLabel = FieldLabel(container, "Output Folder", 45);
+    MainWindow.outputFolderList = new QComboBox(container);
+    MainWindow.outputFolderList->setGeometry(10, 60, 350, 21);
+    MainWindow.outputFolderList->setIconSize(QSize(kSmallIconSize, kSmallIconSize));
+    Label(MainWindow.folderLabel, MainWindow.outputFolderList);
+    QObject::connect(MainWindow.outputFolderList, &QComboBox::activated, container,
+                     [] { ConversionJob.outputFolder = MainWindow.outputFolderList->currentText(); });
+    MainWindow.folderButton = OneButtonToolbar(container, CommandId::SelectOutputFolder, 364, 59);
+
+    MainWindow.formatLabel = FieldLabel(container, "Output Format", 85);
+    MainWindow.outputFormatList = new QComboBox(container);
+    MainWindow.outputFormatList->setGeometry(10, 100, 350, 21);
+    MainWindow.outputFormatList->setIconSize(QSize(kSmallIconSize, kSmallIconSize));
+    Label(MainWindow.formatLabel, MainWindow.outputFormatList);
+    QObject::connect(MainWindow.outputFormatList, &QComboBox::activated, container, [] {
+        const int index = MainWindow.outputFormatList->currentData().toInt();
+        if (index >= 0 && index < OutputExtensions.size())
+            Settings.OutputSettings.format = OutputExtensions[index];
+    });
+    MainWindow.formatButton = OneButtonToolbar(container, CommandId::OutputFormatOptions, 396, 99);
+
+    auto *convert = new QToolButton(container);
+    MainWindow.convertButton = convert;
+    convert->setIcon(Picture(ButtonImages, "Convert"));
+    convert->setIconSize(ButtonImages.value(QStringLiteral("Convert")).size());
+    convert->setGeometry(placement.width - 110, 20, 100, 100);
+    const QString convertText = CommandText(CommandId::Convert);
+    convert->setToolTip(convertText);
+    convert->setAccessibleName(convertText);
+    QObject::connect(convert, &QToolButton::clicked, container, [] { RunCommand(CommandId::Convert); });
+
+    // On the window itself, placed once.
+    MainWindow.notice = new QLabel(DefaultWatermarkText, window);
+    MainWindow.notice->setGeometry(10, placement.height - 70, 350, 20);
+    MainWindow.notice->setEnabled(false);
+}
+
+void RegisterShortcuts()
+{
+    for (const CommandRow &row : CommandTable) {
+        if (!*row.shortcut)
+            continue;
+        auto *shortcut = new QShortcut(QKeySequence(QLatin1String(row.shortcut)), MainWindow.window);
+        const CommandId id = row.id;
+        QObject::connect(shortcut, &QShortcut::activated, MainWindow.window, [id] { RunCommand(id); });
+    }
+}
+
+// The window's input field and output folder for a newly added file.
+void ShowAddedInputFile(const QString &path)
+{
+    if (MainWindow.window == nullptr)
+        return;
+    MainWindow.inputField->setText(path);
+    if (MainWindow.outputFolderList->currentText().isEmpty()) {
+        const QString folder = path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
+        AddRecentOutputFolder(folder);
+        ConversionJob.outputFolder = folder;
+        RefreshRecentFolderList();
+    }
+}
 
 } // namespace
 
 QMainWindow *MainWindowWidget()
 {
-    return mainWindow;
+    return MainWindow.window;
 }
 
 void CreateMainWindow()
 {
+    delete MainWindow.window;  // a rebuilt window replaces the old one
+    MainWindow = {};
     const WindowSettings &placement = Settings.WindowSettings;
-    delete mainWindow;  // a rebuilt window replaces the old one
-    mainWindow = new QMainWindow;
-    mainWindow->setWindowTitle(ProductTitle());
-    mainWindow->setAccessibleName(ProductTitle());
-    mainWindow->setMinimumSize(510, 260);
-    mainWindow->setMaximumHeight(260);
-    mainWindow->move(placement.x, placement.y);
-    mainWindow->resize(placement.width, placement.height);
+    auto *window = new QMainWindow;
+    MainWindow.window = window;
+    window->setWindowTitle(ProductTitle());
+    window->setAccessibleName(ProductTitle());
+    window->setContextMenuPolicy(Qt::PreventContextMenu);  // toolbar 0 stays shown
+    window->move(placement.x, placement.y);
+    window->resize(placement.width, placement.height);
+    window->setMinimumSize(kMinimumWidth, kFixedHeight);
+    window->setMaximumHeight(kFixedHeight);
+    window->setAcceptDrops(true);
+    window->installEventFilter(new MainWindowEvents(window));
+    BuildMenuBar();
+    BuildToolbar();
+    CreateStatusBar();
+    CreateControls();
+    RegisterShortcuts();
+    SetInputFileShownHandler(ShowAddedInputFile);
 }
 
 void FinishMainWindow()
@@ -38,39 +350,145 @@ void FinishMainWindow()
     BuildInputFormatMap();
     BuildFormatTable();
     if (Settings.WindowSettings.isMaximized)
-        mainWindow->setWindowState(mainWindow->windowState() | Qt::WindowMaximized);
-    ResetConversionJob();
-    mainWindow->show();
+        MainWindow.window->setWindowState(MainWindow.window->windowState() | Qt::WindowMaximized);
+    if (Settings.FileSettings.recentOutFolders.isEmpty())
+        MainWindow.outputFolderList->insertItem(0, QString());
+    FillOutputFormatList(MainWindow.outputFormatList, true);
+    NewCommand();
+    MainWindow.window->show();
+    LayoutMainWindow();
+    if (ConversionJob.runMode != QLatin1String("T") && SecondaryWindows.RunScheduledUpdateCheck)
+        SecondaryWindows.RunScheduledUpdateCheck();
 }
 
 void RunEventLoop()
 {
-    // The window closing (close box, Exit, a termination request) ends the loop.
-    QApplication::setQuitOnLastWindowClosed(true);
-    QSocketNotifier *quitRequests = nullptr;
+    QApplication::setQuitOnLastWindowClosed(false);
     if (QuitSignalDescriptor() >= 0) {
-        quitRequests = new QSocketNotifier(QuitSignalDescriptor(), QSocketNotifier::Read, mainWindow);
-        QObject::connect(quitRequests, &QSocketNotifier::activated, mainWindow, [] { mainWindow->close(); });
+        auto *requests = new QSocketNotifier(QuitSignalDescriptor(), QSocketNotifier::Read, MainWindow.window);
+        QObject::connect(requests, &QSocketNotifier::activated, MainWindow.window, [] {
+            char bytes[16];
+            while (read(QuitSignalDescriptor(), bytes, sizeof bytes) > 0) {
+            }
+            // A conversion under way is stopped and its dialog closed first.
+            if (!RequestProgressDialogQuit())
+                QuitMainWindow();
+        });
     }
     QApplication::exec();
     StoreWindowPlacement();
 }
 
+void QuitMainWindow()
+{
+    QCoreApplication::exit(0);
+}
+
 void StoreWindowPlacement()
 {
     WindowSettings &placement = Settings.WindowSettings;
-    const Qt::WindowStates state = mainWindow->windowState();
+    QMainWindow *window = MainWindow.window;
+    const Qt::WindowStates state = window->windowState();
     if (state & Qt::WindowMinimized) {
         // A minimised window stores nothing.
     } else if (state & Qt::WindowMaximized) {
         placement.isMaximized = 1;
     } else {
         placement.isMaximized = 0;
-        placement.width = mainWindow->width();
-        placement.height = mainWindow->height();
-        placement.x = mainWindow->pos().x();
-        placement.y = mainWindow->pos().y();
+        placement.width = window->width();
+        placement.height = window->height();
+        placement.x = window->pos().x();
+        placement.y = window->pos().y();
     }
     if (Settings.AdvancedSettings.outFoldersHistory == OutFoldersHistory::CleanOnExit)
         Settings.FileSettings.recentOutFolders.clear();
+}
+
+void LayoutMainWindow()
+{
+    QMainWindow *window = MainWindow.window;
+    if (window == nullptr || MainWindow.container == nullptr)
+        return;
+    const int w = window->width();
+    const int h = window->height();
+    const int menuHeight = MeasuredHeight(window->menuBar());
+    const int toolbarHeight = MeasuredHeight(MainWindow.toolbar);
+    const int statusHeight = MeasuredHeight(window->statusBar());
+    MainWindow.container->setGeometry(0, 0, w, h - menuHeight - toolbarHeight - statusHeight - 40);
+    for (QWidget *field : {static_cast<QWidget *>(MainWindow.inputField),
+                           static_cast<QWidget *>(MainWindow.outputFolderList),
+                           static_cast<QWidget *>(MainWindow.outputFormatList)})
+        field->resize(w - 160, field->height());
+    const int buttonRows[] = {19, 59, 99};
+    QToolBar *buttons[] = {MainWindow.inputButton, MainWindow.folderButton, MainWindow.formatButton};
+    for (int i = 0; i < 3; ++i)
+        buttons[i]->setGeometry(w - 146, buttonRows[i], kOneButtonSize, kOneButtonSize);
+    MainWindow.convertButton->move(w - 110, MainWindow.convertButton->y());
+    window->update();
+}
+
+void NewCommand()
+{
+    RefreshRecentFolderList();
+    ResetConversionJob();
+    MainWindow.inputField->clear();
+    MainWindow.outputFolderList->setCurrentIndex(-1);
+    SetStatusText(Translate(QStringLiteral("General"), QStringLiteral("Ready")));
+    MainWindow.inputField->setFocus();
+}
+
+void SetStatusText(const QString &text)
+{
+    if (MainWindow.status)
+        MainWindow.status->setText(text);
+}
+
+void FillOutputFormatList(QComboBox *list, bool withDescriptions)
+{
+    int selected = 0;
+    for (int i = 0; i < OutputExtensions.size(); ++i) {
+        const QString &extension = OutputExtensions[i];
+        if (extension.isEmpty())
+            continue;
+        QString text = extension.toUpper();
+        const auto format = FormatTable.find(extension);
+        if (withDescriptions && format != FormatTable.end())
+            text += QStringLiteral(" (") + format->second.description + QLatin1Char(')');
+        list->addItem(Picture(MenuIcons, "New"), text, i);
+        if (extension == Settings.OutputSettings.format)
+            selected = list->count() - 1;
+    }
+    list->setCurrentIndex(selected);
+}
+
+void RebuildAfterPreferences()
+{
+    int32_t &request = ConversionJob.rebuildRequest;
+    if (request == 2) {
+        LoadThemeImages(false, false, true);
+        BuildToolbar();
+        LayoutMainWindow();
+        request = 0;
+    }
+    if (request == 1) {
+        LoadThemeImages(true, true, true);
+        BuildMenuBar();
+        BuildToolbar();
+        FillOneButtonToolbar(MainWindow.inputButton, CommandId::SelectInputFile);
+        FillOneButtonToolbar(MainWindow.folderButton, CommandId::SelectOutputFolder);
+        FillOneButtonToolbar(MainWindow.formatButton, CommandId::OutputFormatOptions);
+        MainWindow.convertButton->setIcon(Picture(ButtonImages, "Convert"));
+        for (int i = 0; i < MainWindow.outputFolderList->count(); ++i)
+            MainWindow.outputFolderList->setItemIcon(i, Picture(MenuIcons, "FavFolder"));
+        for (int i = 0; i < MainWindow.outputFormatList->count(); ++i)
+            MainWindow.outputFormatList->setItemIcon(i, Picture(MenuIcons, "New"));
+        LayoutMainWindow();
+        request = 0;
+    }
+    // The format the preferences chose (both lists hold the formats in one order).
+    for (int i = 0; i < MainWindow.outputFormatList->count(); ++i)
+        if (OutputExtensions.value(MainWindow.outputFormatList->itemData(i).toInt()) == Settings.OutputSettings.format)
+            MainWindow.outputFormatList->setCurrentIndex(i);
+    if (MainWindow.outputFolderList->count() != Settings.AdvancedSettings.outFoldersNumber)
+        RefreshRecentFolderList();
 }

@@ -1,24 +1,76 @@
 // The main window (window 0) and the program's one event loop.
 #pragma once
 
+class QComboBox;
+class QString;
+class QLabel;
+class QLineEdit;
 class QMainWindow;
+class QMenuBar;
+class QToolBar;
+class QToolButton;
+class QWidget;
 
-// Builds the window hidden: title, placement, size bounds, menus, toolbars,
-// status bar and controls.
+// The main window's controls; all null before CreateMainWindow.
+struct MainWindowControls {
+    QMainWindow *window = nullptr;
+    QToolBar *toolbar = nullptr;          // toolbar 0
+    QLabel *status = nullptr;             // the status bar's one field
+    QWidget *container = nullptr;
+    QLabel *inputLabel = nullptr;
+    QLineEdit *inputField = nullptr;
+    QToolBar *inputButton = nullptr;      // one-button toolbars
+    QLabel *folderLabel = nullptr;
+    QComboBox *outputFolderList = nullptr;
+    QToolBar *folderButton = nullptr;
+    QLabel *formatLabel = nullptr;
+    QComboBox *outputFormatList = nullptr;
+    QToolBar *formatButton = nullptr;
+    QToolButton *convertButton = nullptr;
+    QLabel *notice = nullptr;
+};
+extern MainWindowControls MainWindow;
+
+// Builds the window hidden: title, placement, size bounds, drops, menu bar,
+// toolbar 0, status bar, the controls and the shortcuts. A second call
+// replaces the window.
 void CreateMainWindow();
 
-// The format tables, the New command, the window shown and laid out.
+// The format tables, the New command, the window shown and laid out, then
+// the scheduled update check.
 void FinishMainWindow();
 
 // Serves every window until the user quits (the Exit command, the close box
-// or a termination signal), then stores the window placement in
-// WindowSettings and applies the recent-folder history policy.
+// or a termination signal), then stores the window placement.
 void RunEventLoop();
 
 // The placement hand-off: maximised stores only the flag, minimised nothing,
 // otherwise the inner size and the outer position; "Clean on Exit" empties
 // the recent output folders.
 void StoreWindowPlacement();
+
+// Places the container and the controls that follow the window's width.
+void LayoutMainWindow();
+
+// The New command: recent folders refreshed, the job reset, the fields
+// emptied, "Ready" in the status bar, the focus in the input field.
+void NewCommand();
+
+// The Exit command and the close box: ends the event loop.
+void QuitMainWindow();
+
+// Menu bar, toolbar 0 and the one-button toolbars from the command table and
+// the current pictures, and the pictures handed out to the Convert button
+// and the two lists.
+void RebuildAfterPreferences();
+
+// The status bar's text.
+void SetStatusText(const QString &text);
+
+// Fills a drop-down list with the output formats ("JPG", with descriptions
+// "JPG (JPEG File Format)"), each with the picture "New" and its index in
+// OutputExtensions as data, and selects OutputSettings.format.
+void FillOutputFormatList(QComboBox *list, bool withDescriptions);
 
 // The main window; null before CreateMainWindow.
 QMainWindow *MainWindowWidget();

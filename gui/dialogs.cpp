@@ -1,0 +1,78 @@
+#include "gui/dialogs.h"
+
+#include "resources/language.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace {
+
+// Secondary windows are modal to the window that has the focus.
+QWidget *DialogParent()
+{
+    return QApplication::activeWindow();
+}
+
+void RealMessage(MessageIcon icon, const QString &title, const QString &text)
+{
+    const QMessageBox::Icon icons[] = {QMessageBox::Information, QMessageBox::Warning, QMessageBox::Critical};
+    QMessageBox box(icons[int(icon)], title, text, QMessageBox::Ok, DialogParent());
+    box.setAccessibleName(title);
+    box.exec();
+}
+
+bool RealQuestion(const QString &title, const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Yes | QMessageBox::No, DialogParent());
+    box.setAccessibleName(title);
+    return box.exec() == QMessageBox::Yes;
+}
+
+QString RealOpenFile(const QString &title, const QString &start, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(DialogParent(), title, start, filter);
+}
+
+QString RealChooseFolder(const QString &title, const QString &start)
+{
+    return QFileDialog::getExistingDirectory(DialogParent(), title, start);
+}
+
+bool RealOpenUrl(const QString &url)
+{
+    return QDesktopServices::openUrl(QUrl(url));
+}
+
+} // namespace
+
+DialogSlots RealDialogs()
+{
+    return {RealMessage, RealQuestion, RealOpenFile, RealChooseFolder, RealOpenUrl};
+}
+
+DialogSlots Dialogs = RealDialogs();
+
+void ShowWarning(const QString &text)
+{
+    Dialogs.message(MessageIcon::Warning, Translate("Msg", "Warning"), text);
+}
+
+void ShowError(const QString &text)
+{
+    Dialogs.message(MessageIcon::Error, Translate("Msg", "Error"), text);
+}
+
+void ShowInfoMessage(const QString &title, const QString &text)
+{
+    Dialogs.message(MessageIcon::Information, title, text);
+}
+
+bool OpenDocument(const QString &target)
+{
+    if (target.startsWith(QLatin1Char('/')))
+        return Dialogs.openUrl(QUrl::fromLocalFile(target).toString());
+    return Dialogs.openUrl(target);
+}

@@ -1,0 +1,37 @@
+// The message boxes, the file and folder requesters and the shell's "open"
+// action of the windows. Each goes through a replaceable slot that holds the
+// real dialog; tests put their own answers there.
+#pragma once
+
+#include <QString>
+
+enum class MessageIcon { Information, Warning, Error };
+
+struct DialogSlots {
+    // A message box with an OK button.
+    void (*message)(MessageIcon icon, const QString &title, const QString &text);
+    // A Yes/No box with the warning icon; true for Yes.
+    bool (*question)(const QString &title, const QString &text);
+    // One existing file, or "" on cancel. The filter is in Qt's syntax
+    // (entries separated by ";;", patterns in parentheses).
+    QString (*openFile)(const QString &title, const QString &start, const QString &filter);
+    // An existing folder, or "" on cancel.
+    QString (*chooseFolder)(const QString &title, const QString &start);
+    // Opens a URL with the desktop's default program; false when it cannot.
+    bool (*openUrl)(const QString &url);
+};
+
+// The slots in use; RealDialogs() until a test replaces them.
+extern DialogSlots Dialogs;
+DialogSlots RealDialogs();
+
+// Titled Translate("Msg", "Warning") with the warning icon.
+void ShowWarning(const QString &text);
+// Titled Translate("Msg", "Error") with the error icon.
+void ShowError(const QString &text);
+// The information icon.
+void ShowInfoMessage(const QString &title, const QString &text);
+
+// The shell's "open" for a URL, a mailto: address or a local file path (an
+// absolute path is opened as a file). False when nothing could open it.
+bool OpenDocument(const QString &target);

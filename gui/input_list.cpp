@@ -1,0 +1,127 @@
+#include "gui/input_list.h"
+
+#include "engine/formats.h"
+#include "engine/input_queue.h"
+#include "engine/settings.h"
+#include "gui/dialogs.h"
+#include "gui/main_window.h"
+#include "platform/paths.h"
+#include "resources/builtin_images.h"
+#include "resources/ini_file.h"
+#include "resources/language.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMap>
+
+#include <zlib.h>
+
+namespace {
+
+// The recent folders, at most the configured number of fields looked at.
+QStringList RecentFolderFields()
+{
+    const QStringList fields = Settings.FileSettings.recentOutFolders.split(QLatin1Char('\t'));
+    QStringList items;
+    for (int i = 0; i < Settings.AdvancedSettings.outFoldersNumber && i < fields.size(); ++i)
+        items << TrimCharacter(fields[i], QLatin1Char(' '));
+    return items;
+}
+
+QString FolderPart(const QString &path)
+{
+    return path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+} // namespace
+
+QString InputFileFilter()
+{
+    QStringList allPatterns;
+    QMap<QString, QString> byDescription;
+    for (const QString &extension : AcceptedInputExtensions) {
+        const auto row = InputFormatMap.find(extension);
+        const QString description = row == InputFormatMap.end() ? extension.toUpper() : row->second.description;
+        const QString pattern = QStringLiteral("*.") + extension;
+        allPatterns << pattern;
+        QString &patterns = byDescription[description];
+        patterns = patterns.isEmpty() ? pattern : pattern + QLatin1Char(' ') + patterns;
+    }
+    QStringList entries{Translate(QStringLiteral("Dialog"), QStringLiteral("All Supported Files")) +
+                        QStringLiteral(" (") + allPatterns.join(QLatin1Char(' ')) + QLatin1Char(')')};
+    for (auto entry = byDescription.cbegin(); entry != byDescription.cend(); ++entry)
+        entries << entry.key() + QStringLiteral(" (") + entry.value() + QLatin1Char(')');
+    entries << Translate(QStringLiteral("Dialog"), QStringLiteral("All Files")) + QStringLiteral(" (*.*)");
+    return entries.join(QStringLiteral(";;"));
+}
+
+bool SelectInputFile()
+{
+    const QString chosen = Dialogs.openFile(Translate(QStringLiteral("Dialog"), QStringLiteral("Select Input Files")),
+                                            ConversionJob.inputPath, InputFileFilter());
+    bool accepted = false;
+    if (!chosen.isEmpty()) {
+        accepted = AddInputFile(chosen);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 2);
+    }
+    ConversionJob.inputPath.clear();
+    LayoutMainWindow();
+    return accepted;
+}
+
+void SelectOutputFolder()
+{
+    QString start = ConversionJob.outputFolder;
+    if (MainWindow.outputFolderList && !MainWindow.outputFolderList->currentText().isEmpty())
+        start = FolderPart(MainWindow.outputFolderList->currentText());
+    // The requester gives the folder without its closing separator; the
+    // recent list keeps folders with it, so the two forms never both appear.
+    const QString chosen = Dialogs.chooseFolder(Translate(QStringLiteral("Dialog"), QStringLiteral("Select Output Folder")),
+                                                start);
+    if (!chosen.isEmpty() && QFileInfo(chosen).isDir()) {
+        const QString folder = WithTrailingSlash(chosen);
+        AddRecentOutputFolder(folder);
+        ConversionJob.outputFolder = folder;
+        RefreshRecentFolderList();
+    }
+    LayoutMainWindow();
+}
+
+uint32_t FolderFingerprint(const QString &folder)
+{
+    const QByteArray bytes = folder.toUpper().toUtf8();
+    return uint32_t(crc32(0L, reinterpret_cast<const Bytef *>(bytes.constData()), uInt(bytes.size())));
+}
+
+bool AddRecentOutputFolder(const QString &folder)
+{
+    if (folder.isEmpty())
+        return false;
+    const uint32_t key = FolderFingerprint(folder);
+    const int limit = Settings.AdvancedSettings.outFoldersNumber;
+    QStringList kept{folder};
+    for (const QString &item : RecentFolderFields())
+        if (!item.isEmpty() && kept.size() <= limit - 1 && FolderFingerprint(item) != key)
+            kept << item;
+    Settings.FileSettings.recentOutFolders = kept.join(QLatin1Char('\t'));
+    return true;
+}
+
+void RefreshRecentFolderList()
+{
+    QComboBox *list = MainWindow.outputFolderList;
+    if (list == nullptr || Settings.FileSettings.recentOutFolders.isEmpty())
+        return;
+    list->clear();
+    int selected = 0;
+    const QIcon picture(QPixmap::fromImage(MenuIcons.value(QStringLiteral("FavFolder"))));
+    for (const QString &item : RecentFolderFields()) {
+        if (item.isEmpty())
+            continue;
+        list->addItem(picture, item);
+        if (item == ConversionJob.outputFolder)
+            selected = list->count() - 1;
+    }
+    list->setCurrentIndex(selected);
+}

@@ -1,0 +1,235 @@
+#include "gui/progress_dialog.h"
+
+#include "engine/input_file_list.h"
+#include "engine/worker.h"
+#include "gui/dialogs.h"
+#include "gui/main_window.h"
+#include "resources/language.h"
+
+#include <QDialog>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+constexpr int kPollMilliseconds = 15;
+constexpr int kLabelWidth = 280;
+
+struct ProgressDialogState {
+    QDialog *dialog = nullptr;
+    QLabel *currentFile = nullptr;
+    QProgressBar *progress = nullptr;
+    QPushButton *ok = nullptr;
+    QTimer *poll = nullptr;
+    int n = 0;
+    int g = 0;             // last shown index
+    int f = 0;             // last read index
+    bool workerRunning = false;
+    bool stopped = false;
+    bool quitWhenEnded = false;
+    int cw = 7;            // average character width
+    int maxChars = 40;
+};
+
+ProgressDialogState *openDialog = nullptr;
+
+QString ProgressText(int f, int n)
+{
+    return FillPlaceholders(Translate(QStringLiteral("Msg"), QStringLiteral("Progress")), QString::number(f),
+                            QString::number(n));
+}
+
+void ShowEnd(ProgressDialogState &state)
+{
+    state.workerRunning = false;
+    const int converted = WaitForConversionRun();
+    if (state.stopped) {
+        const QString stoppedText = Translate(QStringLiteral("Msg"), QStringLiteral("Conversion is not complete"));
+        SetStatusText(stoppedText);
+        state.currentFile->setText(stoppedText);
+        state.dialog->setWindowTitle(stoppedText + QLatin1Char(' ') + ProgressText(state.f, state.n));
+    } else {
+        const QString complete = Translate(QStringLiteral("Msg"), QStringLiteral("Conversion complete"));
+        SetStatusText(complete);
+        state.dialog->setWindowTitle(complete + QLatin1Char(' ') + ProgressText(state.f, state.n));
+        state.currentFile->setText(FillPlaceholders(Translate(QStringLiteral("Msg"), QStringLiteral("Files converted")),
+                                                    QString::number(converted), QString::number(state.n)));
+        state.progress->setValue(state.n + 1);
+    }
+    state.ok->setEnabled(true);
+    state.ok->setFocus();
+    if (state.quitWhenEnded)
+        state.dialog->accept();
+}
+
+// One poll: the file under way while the worker runs, the result once it has ended.
+void Poll(ProgressDialogState &state)
+{
+    if (!state.workerRunning)
+        return;
+    const ProgressSnapshot snapshot = ReadProgress();
+    state.f = snapshot.currentIndex;
+    if (snapshot.finished) {
+        ShowEnd(state);
+        return;
+    }
+    if (state.f <= state.g)
+        return;  // touched only when the index has grown
+    state.g = state.f;
+    state.dialog->setWindowTitle(Translate(QStringLiteral("Dialog"), QStringLiteral("Convert Progress")) +
+                                 QLatin1Char(' ') + ProgressText(state.f, state.n));
+    QString text = snapshot.currentFile;
+    if (state.cw * text.size() > kLabelWidth)
+        text = ShortenMiddle(text, state.maxChars);
+    state.currentFile->setText(text);
+    state.progress->setValue(state.f);
+}
+
+// The close box and Escape: while the worker runs, the stop question (the
+// run is held and the polling paused meanwhile); afterwards, the end.
+void CloseRequest(ProgressDialogState &state)
+{
+    if (!state.workerRunning) {
+        state.dialog->accept();
+        return;
+    }
+    if (state.stopped)
+        return;  // already stopping: the end follows by itself
+    HoldConversionRun();
+    state.poll->stop();
+    const bool stop = AskBreakConversion();
+    state.stopped = stop;
+    if (stop)
+        StopConversionRun();
+    else
+        ResumeConversionRun();
+    state.poll->start();
+}
+
+class ProgressDialogEvents : public QObject {
+public:
+    ProgressDialogEvents(ProgressDialogState &state) : QObject(state.dialog), state(state) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != state.dialog)
+            return false;
+        if (event->type() == QEvent::Close && state.dialog->result() != QDialog::Accepted) {
+            event->ignore();
+            CloseRequest(state);
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+            CloseRequest(state);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    ProgressDialogState &state;
+};
+
+void CreateControls(ProgressDialogState &state)
+{
+    QDialog *dialog = state.dialog;
+    dialog->setFixedSize(300, 110);
+    dialog->setWindowModality(Qt::WindowModal);
+    const QString title = Translate(QStringLiteral("Dialog"), QStringLiteral("Convert Progress"));
+    dialog->setWindowTitle(title);
+    dialog->setAccessibleName(title);
+    state.currentFile = new QLabel(dialog);
+    state.currentFile->setGeometry(10, 13, kLabelWidth, 20);
+    state.currentFile->setAccessibleName(QStringLiteral("Current file"));
+    state.progress = new QProgressBar(dialog);
+    state.progress->setGeometry(10, 40, kLabelWidth, 20);
+    state.progress->setRange(0, state.n + 1);
+    state.progress->setValue(0);
+    state.progress->setTextVisible(false);
+    state.progress->setAccessibleName(QStringLiteral("Progress"));
+    state.ok = new QPushButton(Translate(QStringLiteral("Dialog"), QStringLiteral("OK")), dialog);
+    state.ok->setGeometry(110, 75, 80, 25);
+    state.ok->setDefault(true);
+    state.ok->setEnabled(false);
+    state.ok->setAccessibleName(state.ok->text());
+    QObject::connect(state.ok, &QPushButton::clicked, dialog, [&state] {
+        if (!state.workerRunning)
+            state.dialog->accept();
+    });
+}
+
+} // namespace
+
+void ProgressDialog()
+{
+    ProgressDialogState state;
+    state.n = int(InputFileList.size());
+    QMainWindow *owner = MainWindowWidget();
+    QDialog dialog(owner);
+    state.dialog = &dialog;
+    CreateControls(state);
+    // The average width of nine typical characters; the 280-pixel budget
+    // gives the longest text shown whole.
+    const int measured = QFontMetrics(dialog.font()).horizontalAdvance(QStringLiteral("abc123:\\-")) / 9;
+    state.cw = measured > 0 ? measured : 7;
+    state.maxChars = kLabelWidth / state.cw;
+    dialog.installEventFilter(new ProgressDialogEvents(state));
+
+    QTimer poll;
+    state.poll = &poll;
+    poll.setInterval(kPollMilliseconds);
+    QObject::connect(&poll, &QTimer::timeout, &dialog, [&state] { Poll(state); });
+
+    openDialog = &state;
+    state.workerRunning = StartConversionRun();
+    if (!state.workerRunning) {
+        state.ok->setEnabled(true);
+    }
+    poll.start();
+    dialog.exec();
+    poll.stop();
+    openDialog = nullptr;
+    if (owner) {
+        owner->activateWindow();
+        owner->setFocus();
+    }
+    if (state.quitWhenEnded)
+        QuitMainWindow();
+}
+
+bool AskBreakConversion()
+{
+    return Dialogs.question(Translate(QStringLiteral("Msg"), QStringLiteral("Warning")),
+                            Translate(QStringLiteral("Msg"), QStringLiteral("Ask break conversion")));
+}
+
+QString ShortenMiddle(const QString &text, int n)
+{
+    if (text.isEmpty() || text.size() <= n)
+        return text;
+    const int k = (n - 3) / 2;
+    return text.left(k) + QStringLiteral("...") + text.right(k);
+}
+
+bool RequestProgressDialogQuit()
+{
+    if (openDialog == nullptr)
+        return false;
+    openDialog->quitWhenEnded = true;
+    if (!openDialog->workerRunning) {
+        openDialog->dialog->accept();
+    } else if (!openDialog->stopped) {
+        openDialog->stopped = true;
+        StopConversionRun();
+    }
+    return true;
+}
+
+QDialog *OpenProgressDialog()
+{
+    return openDialog ? openDialog->dialog : nullptr;
+}

@@ -1,0 +1,192 @@
+// The Convert action's checks and messages, and the progress dialog through a
+// real conversion, stopped or not.
+#include "window_fixture.h"
+
+#include "engine/input_queue.h"
+#include "gui/convert_action.h"
+#include "gui/progress_dialog.h"
+
+#include <QDialog>
+#include <QFileInfo>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+struct DialogEnd {
+    QString title;
+    QString label;
+    int bar = -1;
+    int barMaximum = -1;
+    bool okEnabled = false;
+    QSize size;
+};
+
+// Runs ConvertAction; once the dialog shows its end (OK enabled), reads it and
+// presses OK. closeAtStart sends the close request as the dialog opens.
+DialogEnd ConvertAndReadTheEnd(bool closeAtStart)
+{
+    DialogEnd end;
+    QTimer watcher;
+    watcher.setInterval(5);
+    bool closeSent = false;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        QDialog *dialog = OpenProgressDialog();
+        if (dialog == nullptr)
+            return;
+        if (closeAtStart && !closeSent) {
+            closeSent = true;
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            return;
+        }
+        auto *ok = dialog->findChild<QPushButton *>();
+        if (!ok->isEnabled())
+            return;
+        end.title = dialog->windowTitle();
+        end.label = dialog->findChild<QLabel *>()->text();
+        end.bar = dialog->findChild<QProgressBar *>()->value();
+        end.barMaximum = dialog->findChild<QProgressBar *>()->maximum();
+        end.okEnabled = true;
+        end.size = dialog->size();
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    watcher.start();
+    ConvertAction();
+    return end;
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, EachRefusalShowsItsWarningAndStatus)
+{
+    const QString input = Fixture("tga-corpus/common/200x32_rgb_bl_raw.tga", "a.tga");
+    const QString notAFolder = Fixture("tga-corpus/common/1x1_l.png", "file.png");
+    const QString stopped = "Conversion stopped";
+    const struct {
+        const char *title;
+        std::function<void()> arrange;
+        QString warning;
+        QString status;
+    } cases[] = {
+        {"no input", [] {}, "No input file(s) found. Please, add valid file(s) and try again!", stopped},
+        {"another extension", [&] { MainWindow.inputField->setText(notAFolder); },
+         "No input file(s) found. Please, add valid file(s) and try again!", stopped},
+        {"no output folder", [&] { MainWindow.inputField->setText(input); },
+         "The output folder's field is empty. Please, select existed output folder and try again!", stopped},
+        {"a file as output folder",
+         [&] {
+             AddInputFile(input);
+             Settings.FileSettings.recentOutFolders = notAFolder;
+             ConversionJob.outputFolder = notAFolder;
+             RefreshRecentFolderList();
+         },
+         "The following output folder is invalid or doesn't exist:\r\n" + notAFolder +
+             "/\r\n\r\nPlease, correct the output path and try again!",
+         stopped},
+        {"resize width 0",
+         [&] {
+             AddInputFile(input);
+             Settings.TransformSettings.doImageResize = 1;
+             Settings.TransformSettings.imageWidth = 0;
+         },
+         "Invalid resize width value!", stopped},
+        {"resize height 0",
+         [&] {
+             AddInputFile(input);
+             Settings.TransformSettings.doImageResize = 1;
+             Settings.TransformSettings.imageWidth = 10;
+             Settings.TransformSettings.imageHeight = 0;
+         },
+         "Invalid resize height value!", stopped},
+        {"watermark font",
+         [&] {
+             AddInputFile(input);
+             Settings.WatermarkSettings.doWatermark = DoWatermark::Text;
+             Settings.WatermarkSettings.font = "No Such Family 4711";
+         },
+         "Unable to load selected font for a watermark: No Such Family 4711", "Preparing..."},
+        {"no watermark image",
+         [&] {
+             AddInputFile(input);
+             Settings.WatermarkSettings.doWatermark = DoWatermark::Image;
+             Settings.WatermarkSettings.image = "";
+         },
+         "Selected watermark image is invalid/empty!", "Preparing..."},
+        {"missing watermark image",
+         [&] {
+             AddInputFile(input);
+             Settings.WatermarkSettings.doWatermark = DoWatermark::Image;
+             Settings.WatermarkSettings.image = work.filePath("gone.png");
+         },
+         "Unable to load selected file as a watermark image: " + work.filePath("gone.png"), "Preparing..."},
+    };
+    for (const auto &c : cases) {
+        LoadDefaultSettings(false);
+        RunCommand(CommandId::New);
+        Asked.messages.clear();
+        c.arrange();
+        ConvertAction();
+        EXPECT_EQ(Asked.messages, QStringList{"Warning Warning: " + c.warning}) << c.title;
+        EXPECT_EQ(Status(), c.status) << c.title;
+        EXPECT_EQ(OpenProgressDialog(), nullptr) << c.title;
+    }
+}
+
+TEST_F(MainWindowTest, AConversionEndsCompleteWithTheFileWritten)
+{
+    const QString input = Fixture("tga-corpus/common/200x32_rgb_bl_raw.tga", "a.tga");
+    ASSERT_TRUE(AddInputFile(input));
+    const DialogEnd end = ConvertAndReadTheEnd(false);
+    EXPECT_EQ(end.size, QSize(300, 110));
+    EXPECT_EQ(end.title, "Conversion complete (1/1)");
+    EXPECT_EQ(end.label, "Files converted: 1 of 1");
+    EXPECT_EQ(end.bar, 2);
+    EXPECT_EQ(end.barMaximum, 2);
+    EXPECT_EQ(Status(), "Conversion complete");
+    EXPECT_TRUE(QFileInfo(work.filePath("a.jpg")).size() > 0);
+    EXPECT_EQ(OpenProgressDialog(), nullptr);
+    EXPECT_TRUE(Asked.messages.isEmpty());
+}
+
+TEST_F(MainWindowTest, AnInputThatCannotBeConvertedCountsZero)
+{
+    // Typed by hand: the checks pass, the worker finds nothing to read.
+    Settings.FileSettings.recentOutFolders = work.path();
+    ConversionJob.outputFolder = work.path();
+    RefreshRecentFolderList();
+    MainWindow.inputField->setText("  " + work.filePath("missing.tga") + " ");
+    const DialogEnd end = ConvertAndReadTheEnd(false);
+    EXPECT_EQ(end.title, "Conversion complete (1/1)");
+    EXPECT_EQ(end.label, "Files converted: 0 of 1");
+    // The folder typed without its closing "/" is stored with it.
+    EXPECT_EQ(ConversionJob.outputFolder, work.path() + "/");
+    EXPECT_EQ(Settings.FileSettings.recentOutFolders.section('\t', 0, 0), work.path() + "/");
+}
+
+TEST_F(MainWindowTest, TheStopQuestionAnsweredYesStopsAndNoGoesOn)
+{
+    const QString input = Fixture("tga-corpus/common/200x32_rgb_bl_raw.tga", "a.tga");
+    for (const bool yes : {true, false}) {
+        QFile::remove(work.filePath("a.jpg"));
+        ASSERT_TRUE(AddInputFile(input));
+        Asked.questions.clear();
+        Asked.questionAnswer = yes;
+        const DialogEnd end = ConvertAndReadTheEnd(true);
+        EXPECT_EQ(Asked.questions, QStringList{"Do you want to break the conversion?"}) << yes;
+        EXPECT_EQ(end.title, yes ? "Conversion stopped (1/1)" : "Conversion complete (1/1)") << yes;
+        EXPECT_EQ(end.label, yes ? "Conversion stopped" : "Files converted: 1 of 1") << yes;
+        EXPECT_EQ(Status(), yes ? "Conversion stopped" : "Conversion complete") << yes;
+        // The file under way when the question came is finished either way.
+        EXPECT_TRUE(QFileInfo(work.filePath("a.jpg")).size() > 0) << yes;
+    }
+}
+
+TEST(ShortenMiddleTest, KeepsBothEndsAroundThreeDots)
+{
+    const QString hundred = QString(50, 'a') + QString(50, 'b');
+    EXPECT_EQ(ShortenMiddle(hundred, 40), QString(18, 'a') + "..." + QString(18, 'b'));
+    EXPECT_EQ(ShortenMiddle("short", 40), "short");
+    EXPECT_EQ(ShortenMiddle(QString(40, 'x'), 40), QString(40, 'x'));
+    EXPECT_EQ(ShortenMiddle("", 5), "");
+}

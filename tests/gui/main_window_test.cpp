@@ -1,0 +1,239 @@
+// The main window's controls, its commands through every way of giving them,
+// the New command and file drops.
+#include "window_fixture.h"
+
+#include <QMenuBar>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <set>
+
+namespace {
+
+std::vector<CommandId> observed;
+
+void Observe(CommandId id)
+{
+    observed.push_back(id);
+}
+
+std::vector<int> Ids(const std::vector<CommandId> &ids)
+{
+    std::vector<int> numbers;
+    for (CommandId id : ids)
+        numbers.push_back(int(id));
+    return numbers;
+}
+
+// The window coordinates of a control's rectangle.
+QRect InWindow(const QWidget *control)
+{
+    return QRect(control->mapTo(MainWindow.window, QPoint(0, 0)), control->size());
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, ControlsSitAtTheirPlacesForTheStoredWidthAndWhenWidened)
+{
+    QMainWindow *window = MainWindow.window;
+    for (const int w : {510, 800}) {
+        window->resize(w, 260);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window->size(), QSize(w, 260));
+        const int top = window->menuBar()->height() + MainWindow.toolbar->height();
+        const QRect container = InWindow(MainWindow.container);
+        EXPECT_EQ(container, QRect(0, top, w, 260 - top - window->statusBar()->height() - 40)) << w;
+        EXPECT_EQ(MainWindow.inputLabel->geometry(), QRect(10, 5, 350, 20));
+        EXPECT_EQ(MainWindow.inputField->geometry(), QRect(10, 20, w - 160, 20)) << w;
+        EXPECT_EQ(MainWindow.folderLabel->geometry(), QRect(10, 45, 350, 20));
+        EXPECT_EQ(MainWindow.outputFolderList->geometry(), QRect(10, 60, w - 160, 21)) << w;
+        EXPECT_EQ(MainWindow.formatLabel->geometry(), QRect(10, 85, 350, 20));
+        EXPECT_EQ(MainWindow.outputFormatList->geometry(), QRect(10, 100, w - 160, 21)) << w;
+        EXPECT_EQ(MainWindow.inputButton->geometry(), QRect(w - 146, 19, 24, 24)) << w;
+        EXPECT_EQ(MainWindow.folderButton->geometry(), QRect(w - 146, 59, 24, 24)) << w;
+        EXPECT_EQ(MainWindow.formatButton->geometry(), QRect(w - 146, 99, 24, 24)) << w;
+        EXPECT_EQ(MainWindow.convertButton->geometry(), QRect(w - 110, 20, 100, 100)) << w;
+        // The notice line stays where it was placed.
+        EXPECT_EQ(MainWindow.notice->geometry(), QRect(10, 190, 350, 20));
+    }
+    // The height is fixed and the width has its minimum.
+    window->resize(400, 500);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->size(), QSize(510, 260));
+}
+
+TEST_F(MainWindowTest, EveryControlHasAnAccessibleName)
+{
+    const QWidget *named[] = {MainWindow.inputField, MainWindow.outputFolderList, MainWindow.outputFormatList,
+                              MainWindow.convertButton};
+    const char *names[] = {"Input File:", "Output Folder:", "Output Format:", "Convert"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(named[i]->accessibleName(), names[i]);
+    // Picture-only buttons are named and tipped with their menu text, "..." kept.
+    const struct {
+        QToolBar *bar;
+        const char *text;
+    } buttons[] = {{MainWindow.inputButton, "Add Input File..."},
+                   {MainWindow.folderButton, "Select Output Folder..."},
+                   {MainWindow.formatButton, "Options..."}};
+    for (const auto &b : buttons) {
+        QAction *action = b.bar->actions().value(0);
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->toolTip(), b.text);
+        EXPECT_EQ(b.bar->widgetForAction(action)->accessibleName(), b.text);
+    }
+    for (QAction *action : MainWindow.toolbar->actions()) {
+        if (action->isSeparator())
+            continue;
+        EXPECT_FALSE(action->toolTip().isEmpty());
+        EXPECT_EQ(MainWindow.toolbar->widgetForAction(action)->accessibleName(), action->toolTip());
+    }
+}
+
+TEST_F(MainWindowTest, MenusToolbarsAndShortcutsGiveTheirCommands)
+{
+    SetCommandObserver(Observe);
+    using C = CommandId;
+
+    // The menu bar: titles, items in order with their shortcut suffixes.
+    observed.clear();
+    QStringList menuTexts;
+    for (QAction *title : MainWindow.window->menuBar()->actions()) {
+        menuTexts << title->text();
+        for (QAction *item : title->menu()->actions()) {
+            menuTexts << (item->isSeparator() ? QStringLiteral("-") : item->text());
+            if (!item->isSeparator()) {
+                EXPECT_FALSE(item->icon().isNull()) << item->text().toStdString();
+                item->trigger();
+            }
+        }
+    }
+    EXPECT_EQ(menuTexts.join('|'),
+              "File|New\tCtrl+N|-|Add Input File...|Select Output Folder...|-|Exit\tAlt+X|"
+              "Converter|Convert\tF5|-|Find a File Converter...|-|Preferences...|"
+              "Help|User Manual...\tF1|-|Send Feedback|Visit the Program's Homepage|Check For a New Version|-|About...");
+    EXPECT_EQ(Ids(observed), Ids({C::New, C::SelectInputFile, C::SelectOutputFolder, C::Exit, C::Convert,
+                                  C::CustomConverter, C::Preferences, C::Manual, C::SendFeedback, C::VisitHomepage,
+                                  C::CheckForNewVersion, C::About}));
+
+    // Toolbar 0, clicked button by button; separators where designed.
+    observed.clear();
+    QStringList layout;
+    for (QAction *action : MainWindow.toolbar->actions()) {
+        if (action->isSeparator()) {
+            layout << "-";
+            continue;
+        }
+        layout << action->toolTip();
+        QTest::mouseClick(MainWindow.toolbar->widgetForAction(action), Qt::LeftButton);
+    }
+    EXPECT_EQ(layout.join('|'), "New|Add Input File...|Select Output Folder...|-|Preferences...|-|Convert|-|"
+                                "User Manual...|Send Feedback|Visit the Program's Homepage|Check For a New Version");
+    EXPECT_EQ(Ids(observed), Ids({C::New, C::SelectInputFile, C::SelectOutputFolder, C::Preferences, C::Convert,
+                                  C::Manual, C::SendFeedback, C::VisitHomepage, C::CheckForNewVersion}));
+
+    // The buttons inside the window.
+    observed.clear();
+    for (QToolBar *bar : {MainWindow.inputButton, MainWindow.folderButton, MainWindow.formatButton})
+        QTest::mouseClick(bar->widgetForAction(bar->actions().value(0)), Qt::LeftButton);
+    QTest::mouseClick(MainWindow.convertButton, Qt::LeftButton);
+    EXPECT_EQ(Ids(observed), Ids({C::SelectInputFile, C::SelectOutputFolder, C::OutputFormatOptions, C::Convert}));
+
+    // The shortcuts, on the active window.
+    MainWindow.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(MainWindow.window));
+    observed.clear();
+    QTest::keyClick(MainWindow.window, Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(MainWindow.window, Qt::Key_X, Qt::AltModifier);
+    QTest::keyClick(MainWindow.window, Qt::Key_F5);
+    QTest::keyClick(MainWindow.window, Qt::Key_F1);
+    EXPECT_EQ(Ids(observed), Ids({C::New, C::Exit, C::Convert, C::Manual}));
+
+    // An id the table does not name does nothing.
+    observed.clear();
+    RunCommand(CommandId(9));
+    EXPECT_TRUE(observed.empty());
+}
+
+TEST_F(MainWindowTest, CommandsOfOtherWindowsReachTheirRegisteredActions)
+{
+    static std::vector<std::string> reached;
+    reached.clear();
+    // Nothing registered: the commands do nothing.
+    for (CommandId id : {CommandId::OutputFormatOptions, CommandId::CustomConverter, CommandId::Preferences,
+                         CommandId::CheckForNewVersion, CommandId::About})
+        RunCommand(id);
+    SecondaryWindows = {
+        [] { reached.push_back("preferences at page " + std::to_string(ConversionJob.preferencesStartPage)); },
+        [] { reached.push_back("converter search"); },
+        [] { reached.push_back("update check"); },
+        [] { reached.push_back("about"); },
+        nullptr,
+    };
+    RunCommand(CommandId::OutputFormatOptions);
+    ConversionJob.preferencesStartPage = 0;  // as the preferences window does once open
+    RunCommand(CommandId::Preferences);
+    RunCommand(CommandId::CustomConverter);
+    RunCommand(CommandId::CheckForNewVersion);
+    RunCommand(CommandId::About);
+    EXPECT_EQ(reached, (std::vector<std::string>{"preferences at page 3", "preferences at page 0", "converter search",
+                                                 "update check", "about"}));
+
+    // The help commands open their documents: the manual beside the program
+    // (the build tree's copy), the mail link and the home page.
+    RunCommand(CommandId::Manual);
+    RunCommand(CommandId::SendFeedback);
+    RunCommand(CommandId::VisitHomepage);
+    EXPECT_EQ(Asked.openedUrls,
+              QStringList({QUrl::fromLocalFile(UserManualPath()).toString(),
+                           "mailto:" MORVALE_SUPPORT_EMAIL "?subject=Tovask TGA to JPG 2.7 Feedback",
+                           "https://www.tovask.example/morvale/"}));
+    EXPECT_TRUE(UserManualPath().endsWith("/manual/manual.html"));
+}
+
+TEST_F(MainWindowTest, NewEmptiesTheFieldsAndSaysReady)
+{
+    const QString input = Fixture("tga-corpus/common/200x32_rgb_bl_raw.tga", "a.tga");
+    ASSERT_TRUE(AddInputFile(input));
+    SetStatusText("Converting...");
+    RunCommand(CommandId::New);
+    EXPECT_EQ(MainWindow.inputField->text(), "");
+    EXPECT_EQ(MainWindow.outputFolderList->currentText(), "");
+    EXPECT_TRUE(InputFileList.empty());
+    EXPECT_EQ(ConversionJob.outputFolder, "");
+    EXPECT_EQ(Status(), "Ready");
+    EXPECT_TRUE(MainWindow.inputField->hasFocus());
+    // The recent folders stay in the list.
+    EXPECT_EQ(MainWindow.outputFolderList->count(), 1);
+}
+
+TEST_F(MainWindowTest, ADropOfThreeFilesTakesTheFirst)
+{
+    const QString first = Fixture("tga-corpus/common/200x32_rgb_bl_raw.tga", "first.tga");
+    const QString second = Fixture("tga-corpus/common/200x32_l_bl_raw.tga", "second.tga");
+    const QString third = Fixture("tga-corpus/common/1x1_l_bl_raw.tga", "third.tga");
+    auto drop = [](QMimeData *data) {
+        QDragEnterEvent enter(QPoint(50, 80), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(MainWindow.window, &enter);
+        QDropEvent drop(QPointF(50, 80), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(MainWindow.window, &drop);
+        delete data;
+    };
+    auto *text = new QMimeData;
+    text->setText(first);
+    drop(text);
+    EXPECT_EQ(MainWindow.inputField->text(), "");
+
+    auto *files = new QMimeData;
+    files->setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(second), QUrl::fromLocalFile(third)});
+    drop(files);
+    EXPECT_EQ(MainWindow.inputField->text(), first);
+    ASSERT_EQ(InputFileList.size(), 1u);
+    EXPECT_EQ(InputFileList.begin()->first, first);
+    const QString folder = work.path() + "/";
+    EXPECT_EQ(ConversionJob.outputFolder, folder);
+    EXPECT_EQ(MainWindow.outputFolderList->currentText(), folder);
+    EXPECT_EQ(Settings.FileSettings.recentOutFolders, folder);
+}
