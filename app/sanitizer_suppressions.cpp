@@ -1,14 +1,13 @@
-// Leak-checker suppressions for sanitizer builds. Fontconfig and Qt's font and
-// platform plugins keep process-wide caches alive until exit; those are not
-// leaks of ours. The functions are looked up by the sanitizer runtime and are
+// Leak-checker suppressions for sanitizer builds. Fontconfig, FreeType and
+// Qt's offscreen platform plugin keep process-wide caches alive until exit;
+// those are not leaks of ours. Nothing in Qt itself is suppressed, so a leak
+// of ours under the event loop is still reported. The functions are looked up by the sanitizer runtime and are
 // unused in a plain build.
 
 extern "C" const char *__lsan_default_suppressions()
 {
     return "leak:libfontconfig\n"
            "leak:libfreetype\n"
-           "leak:libQt6Gui\n"
-           "leak:libQt6Core\n"
            "leak:libqoffscreen\n";
 }
 
