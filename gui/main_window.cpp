@@ -286,7 +286,12 @@ void CreateControls()
     // On the window itself, placed once.
     MainWindow.notice = new QLabel(DefaultWatermarkText, window);
     MainWindow.notice->setGeometry(10, placement.height - 70, 350, 20);
-    MainWindow.notice->setEnabled(false);
+    // Quieter than the labels, still readable.
+    QPalette quiet = MainWindow.notice->palette();
+    QColor text = quiet.color(QPalette::WindowText);
+    text.setAlpha(150);
+    quiet.setColor(QPalette::WindowText, text);
+    MainWindow.notice->setPalette(quiet);
 }
 
 void RegisterShortcuts()

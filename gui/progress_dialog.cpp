@@ -137,6 +137,8 @@ private:
 void CreateControls(ProgressDialogState &state)
 {
     QDialog *dialog = state.dialog;
+    // A title bar with its close box only.
+    dialog->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     dialog->setFixedSize(300, 110);
     dialog->setWindowModality(Qt::WindowModal);
     const QString title = Translate(QStringLiteral("Dialog"), QStringLiteral("Convert Progress"));

@@ -3,6 +3,7 @@
 #include "window_fixture.h"
 
 #include "engine/input_queue.h"
+#include "engine/worker.h"
 #include "gui/convert_action.h"
 #include "gui/progress_dialog.h"
 
@@ -23,21 +24,51 @@ struct DialogEnd {
     QSize size;
 };
 
+// A 24-bit Targa large enough that its conversion is still under way when
+// the test, watching every millisecond, sees the worker begin it.
+QString LargeTarga(const QTemporaryDir &work)
+{
+    const int width = 2400, height = 1800;
+    QByteArray bytes(18, '\0');
+    bytes[2] = 2;  // uncompressed true colour
+    bytes[12] = char(width & 0xFF);
+    bytes[13] = char(width >> 8);
+    bytes[14] = char(height & 0xFF);
+    bytes[15] = char(height >> 8);
+    bytes[16] = 24;
+    bytes.reserve(18 + width * height * 3);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            bytes.append(char(x * 7 + y)).append(char(x ^ y)).append(char(y * 3));
+    const QString path = work.filePath("large.tga");
+    WriteBytes(path, bytes);
+    return path;
+}
+
+// Whether the worker has begun the file.
+bool WorkerBegan()
+{
+    return ReadProgress().currentIndex >= 1;
+}
+
 // Runs ConvertAction; once the dialog shows its end (OK enabled), reads it and
-// presses OK. closeAtStart sends the close request as the dialog opens.
-DialogEnd ConvertAndReadTheEnd(bool closeAtStart)
+// presses OK. closeWhileConverting sends the close request (Escape) as soon
+// as the worker has begun the file.
+DialogEnd ConvertAndReadTheEnd(bool closeWhileConverting)
 {
     DialogEnd end;
     QTimer watcher;
-    watcher.setInterval(5);
+    watcher.setInterval(1);
     bool closeSent = false;
     QObject::connect(&watcher, &QTimer::timeout, [&] {
         QDialog *dialog = OpenProgressDialog();
         if (dialog == nullptr)
             return;
-        if (closeAtStart && !closeSent) {
-            closeSent = true;
-            QTest::keyClick(dialog, Qt::Key_Escape);
+        if (closeWhileConverting && !closeSent) {
+            if (WorkerBegan()) {
+                closeSent = true;
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            }
             return;
         }
         auto *ok = dialog->findChild<QPushButton *>();
@@ -166,9 +197,9 @@ TEST_F(MainWindowTest, AnInputThatCannotBeConvertedCountsZero)
 
 TEST_F(MainWindowTest, TheStopQuestionAnsweredYesStopsAndNoGoesOn)
 {
-    const QString input = Fixture("tga-corpus/common/200x32_rgb_bl_raw.tga", "a.tga");
+    const QString input = LargeTarga(work);
     for (const bool yes : {true, false}) {
-        QFile::remove(work.filePath("a.jpg"));
+        QFile::remove(work.filePath("large.jpg"));
         ASSERT_TRUE(AddInputFile(input));
         Asked.questions.clear();
         Asked.questionAnswer = yes;
@@ -178,8 +209,28 @@ TEST_F(MainWindowTest, TheStopQuestionAnsweredYesStopsAndNoGoesOn)
         EXPECT_EQ(end.label, yes ? "Conversion stopped" : "Files converted: 1 of 1") << yes;
         EXPECT_EQ(Status(), yes ? "Conversion stopped" : "Conversion complete") << yes;
         // The file under way when the question came is finished either way.
-        EXPECT_TRUE(QFileInfo(work.filePath("a.jpg")).size() > 0) << yes;
+        EXPECT_TRUE(QFileInfo(work.filePath("large.jpg")).size() > 0) << yes;
     }
+}
+
+TEST_F(MainWindowTest, ATerminationRequestDuringARunStopsItAndClosesTheDialog)
+{
+    ASSERT_TRUE(AddInputFile(LargeTarga(work)));
+    EXPECT_FALSE(RequestProgressDialogQuit());  // no dialog, nothing to do
+    QTimer watcher;
+    watcher.setInterval(1);
+    bool requested = false;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (!requested && OpenProgressDialog() && WorkerBegan())
+            requested = RequestProgressDialogQuit();
+    });
+    watcher.start();
+    ConvertAction();  // returns without anyone pressing OK
+    EXPECT_TRUE(requested);
+    EXPECT_EQ(OpenProgressDialog(), nullptr);
+    EXPECT_EQ(Status(), "Conversion stopped");
+    EXPECT_TRUE(Asked.questions.isEmpty());
+    EXPECT_TRUE(QFileInfo(work.filePath("large.jpg")).size() > 0);
 }
 
 TEST(ShortenMiddleTest, KeepsBothEndsAroundThreeDots)

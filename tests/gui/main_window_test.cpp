@@ -2,6 +2,8 @@
 // the New command and file drops.
 #include "window_fixture.h"
 
+#include "resources/themes.h"
+
 #include <QMenuBar>
 #include <QMimeData>
 #include <QStatusBar>
@@ -62,6 +64,33 @@ TEST_F(MainWindowTest, ControlsSitAtTheirPlacesForTheStoredWidthAndWhenWidened)
     window->resize(400, 500);
     QCoreApplication::processEvents();
     EXPECT_EQ(window->size(), QSize(510, 260));
+}
+
+TEST_F(MainWindowTest, StartsReadyWithAnEmptyFolderEntryAndTheFormatChosen)
+{
+    EXPECT_EQ(MainWindow.window->windowTitle(), "Tovask TGA to JPG 2.7");
+    EXPECT_EQ(Status(), "Ready");
+    EXPECT_EQ(MainWindow.outputFolderList->count(), 1);
+    EXPECT_EQ(MainWindow.outputFolderList->itemText(0), "");
+    EXPECT_EQ(MainWindow.outputFormatList->count(), 1);
+    EXPECT_EQ(MainWindow.outputFormatList->currentText(), "JPG (JPEG File Format)");
+    EXPECT_EQ(MainWindow.outputFormatList->currentData().toInt(), 0);
+}
+
+TEST_F(MainWindowTest, RebuildingAfterThePreferencesFollowsTheIconSize)
+{
+    Settings.InterfaceSettings.uiSize = UiSize::Small;
+    ConversionJob.rebuildRequest = 2;
+    RebuildAfterPreferences();
+    EXPECT_EQ(ConversionJob.rebuildRequest, 0);
+    EXPECT_EQ(MainWindow.toolbar->iconSize(), QSize(IconPixelSize(UiSize::Small), IconPixelSize(UiSize::Small)));
+    // A rebuilt menu bar and toolbar still give their commands.
+    ConversionJob.rebuildRequest = 1;
+    RebuildAfterPreferences();
+    EXPECT_EQ(ConversionJob.rebuildRequest, 0);
+    SetCommandObserver([](CommandId id) { EXPECT_EQ(id, CommandId::New); });
+    MainWindow.window->menuBar()->actions().value(0)->menu()->actions().value(0)->trigger();
+    MainWindow.toolbar->actions().value(0)->trigger();
 }
 
 TEST_F(MainWindowTest, EveryControlHasAnAccessibleName)
