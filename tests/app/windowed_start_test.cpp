@@ -17,6 +17,10 @@ TEST(WindowedStartTest, WritesConfigIniIntoTheConfigurationFolderAndKeepsKnownVa
     const QByteArray written = ReadBytes(file);
     EXPECT_TRUE(written.startsWith("\xEF\xBB\xBF\r\n[General]\r\nCFG = 17\r\n"));
     EXPECT_TRUE(written.endsWith("[File]\r\nRecent Out Folders = \r\n; \r\n"));
+    // The default place is centred on the real screen (the offscreen platform's
+    // 800 x 800), so the application existed before the settings were made.
+    EXPECT_TRUE(written.contains("[Window]\r\nIsMaximized = 0\r\nWidth = 510\r\nHeight = 260\r\n"
+                                 "X = 145\r\nY = 270\r\n"));
 
     // The next start reads the file and writes its values back; unknown keys go.
     ASSERT_TRUE(WriteBytes(file, "[Output]\r\nJPG Quality = 80\r\nUnknown Key = 1\r\n"));
