@@ -88,6 +88,11 @@ void SelectOutputFolder()
     LayoutMainWindow();
 }
 
+QIcon RecentFolderPicture()
+{
+    return QIcon(QPixmap::fromImage(MenuIcons.value(QStringLiteral("FavFolder"))));
+}
+
 uint32_t FolderFingerprint(const QString &folder)
 {
     const QByteArray bytes = folder.toUpper().toUtf8();
@@ -115,7 +120,7 @@ void RefreshRecentFolderList()
         return;
     list->clear();
     int selected = 0;
-    const QIcon picture(QPixmap::fromImage(MenuIcons.value(QStringLiteral("FavFolder"))));
+    const QIcon picture = RecentFolderPicture();
     for (const QString &item : RecentFolderFields()) {
         if (item.isEmpty())
             continue;

@@ -1,6 +1,7 @@
 // The current input file and the output folder with its recent list.
 #pragma once
 
+#include <QIcon>
 #include <QString>
 #include <cstdint>
 
@@ -23,6 +24,9 @@ bool AddRecentOutputFolder(const QString &folder);
 // CRC-32 of the UTF-8 bytes of the upper-cased text: two folder texts with
 // the same fingerprint count as the same folder.
 uint32_t FolderFingerprint(const QString &folder);
+
+// The picture of every entry of the output folder list.
+QIcon RecentFolderPicture();
 
 // Refills the main window's output folder list from the recent folders and
 // selects ConversionJob.outputFolder; nothing changes when there are none.

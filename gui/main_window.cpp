@@ -39,6 +39,9 @@ constexpr int kMinimumWidth = 510;
 constexpr int kFixedHeight = 260;
 constexpr int kOneButtonSize = 24;
 constexpr int kSmallIconSize = 16;
+// The pictures the window hands out besides the command table's.
+constexpr char kConvertButtonPicture[] = "Convert";  // in ButtonImages
+constexpr char kFormatPicture[] = "New";
 
 QIcon Picture(const PictureSet &set, const char *name)
 {
@@ -275,8 +278,8 @@ void CreateControls()
 
     auto *convert = new QToolButton(container);
     MainWindow.convertButton = convert;
-    convert->setIcon(Picture(ButtonImages, "Convert"));
-    convert->setIconSize(ButtonImages.value(QStringLiteral("Convert")).size());
+    convert->setIcon(Picture(ButtonImages, kConvertButtonPicture));
+    convert->setIconSize(ButtonImages.value(QLatin1String(kConvertButtonPicture)).size());
     convert->setGeometry(placement.width - 110, 20, 100, 100);
     const QString convertText = CommandText(CommandId::Convert);
     convert->setToolTip(convertText);
@@ -459,7 +462,7 @@ void FillOutputFormatList(QComboBox *list, bool withDescriptions)
         const auto format = FormatTable.find(extension);
         if (withDescriptions && format != FormatTable.end())
             text += QStringLiteral(" (") + format->second.description + QLatin1Char(')');
-        list->addItem(Picture(MenuIcons, "New"), text, i);
+        list->addItem(Picture(MenuIcons, kFormatPicture), text, i);
         if (extension == Settings.OutputSettings.format)
             selected = list->count() - 1;
     }
@@ -482,11 +485,11 @@ void RebuildAfterPreferences()
         FillOneButtonToolbar(MainWindow.inputButton, CommandId::SelectInputFile);
         FillOneButtonToolbar(MainWindow.folderButton, CommandId::SelectOutputFolder);
         FillOneButtonToolbar(MainWindow.formatButton, CommandId::OutputFormatOptions);
-        MainWindow.convertButton->setIcon(Picture(ButtonImages, "Convert"));
+        MainWindow.convertButton->setIcon(Picture(ButtonImages, kConvertButtonPicture));
         for (int i = 0; i < MainWindow.outputFolderList->count(); ++i)
-            MainWindow.outputFolderList->setItemIcon(i, Picture(MenuIcons, "FavFolder"));
+            MainWindow.outputFolderList->setItemIcon(i, RecentFolderPicture());
         for (int i = 0; i < MainWindow.outputFormatList->count(); ++i)
-            MainWindow.outputFormatList->setItemIcon(i, Picture(MenuIcons, "New"));
+            MainWindow.outputFormatList->setItemIcon(i, Picture(MenuIcons, kFormatPicture));
         LayoutMainWindow();
         request = 0;
     }

@@ -103,8 +103,9 @@ void CloseRequest(ProgressDialogState &state)
     HoldConversionRun();
     state.poll->stop();
     const bool stop = AskBreakConversion();
-    state.stopped = stop;
-    if (stop)
+    // A termination request while the question was open has stopped the run already.
+    state.stopped = stop || state.stopped;
+    if (state.stopped)
         StopConversionRun();
     else
         ResumeConversionRun();

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs a build tree into a temporary prefix and checks that the installed
 # program runs from there on its own: the version, a conversion that needs the
-# installed drawing module, the themes, the manual, the man page, the menu
+# installed GUI module, the themes, the manual, the man page, the menu
 # entry and the application icon.
 #   scripts/check_install.sh BUILD_DIR
 set -euo pipefail
