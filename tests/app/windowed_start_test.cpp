@@ -4,6 +4,7 @@
 #include "support/run_support.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 TEST(WindowedStartTest, WritesConfigIniIntoTheConfigurationFolderAndKeepsKnownValues)
@@ -14,13 +15,18 @@ TEST(WindowedStartTest, WritesConfigIniIntoTheConfigurationFolderAndKeepsKnownVa
     const ProcessResult first = box.runWindowed();
     EXPECT_EQ(first.exitCode, 0);
     EXPECT_EQ(first.standardOutput, "");
+    // Byte for byte the golden layout of the defaults, with this run's dates
+    // and the default place centred on the real screen (the offscreen
+    // platform's 800 x 800): the application existed before the settings.
     const QByteArray written = ReadBytes(file);
-    EXPECT_TRUE(written.startsWith("\xEF\xBB\xBF\r\n[General]\r\nCFG = 17\r\n"));
-    EXPECT_TRUE(written.endsWith("[File]\r\nRecent Out Folders = \r\n; \r\n"));
-    // The default place is centred on the real screen (the offscreen platform's
-    // 800 x 800), so the application existed before the settings were made.
-    EXPECT_TRUE(written.contains("[Window]\r\nIsMaximized = 0\r\nWidth = 510\r\nHeight = 260\r\n"
-                                 "X = 145\r\nY = 270\r\n"));
+    EXPECT_TRUE(written.startsWith("\xEF\xBB\xBF"));
+    const QString text = QString::fromUtf8(written);  // the BOM read away
+    QString expected = QString::fromUtf8(ReadBytes(TestDataPath("config/default-settings.ini")));
+    expected.replace("\r\nX = 705\r\nY = 410\r\n", "\r\nX = 145\r\nY = 270\r\n");
+    const QRegularExpression dates("\r\n(Update Date|Custom Timestamp) = \\d+\r\n");
+    for (const QRegularExpressionMatch &date : dates.globalMatch(text))
+        expected.replace(QRegularExpression("\r\n" + date.captured(1) + " = \\d+\r\n"), date.captured(0));
+    EXPECT_EQ(text, expected);
 
     // The next start reads the file and writes its values back; unknown keys go.
     ASSERT_TRUE(WriteBytes(file, "[Output]\r\nJPG Quality = 80\r\nUnknown Key = 1\r\n"));
