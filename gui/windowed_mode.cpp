@@ -43,6 +43,8 @@ bool StartWindowedApplication()
 
 void RunWindowedMode()
 {
+    // The other windows register the actions of their commands here, in
+    // SecondaryWindows (gui/commands.h), before the main window is built.
     CreateMainWindow();
     FinishMainWindow();
     RunEventLoop();
