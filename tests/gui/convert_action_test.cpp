@@ -203,7 +203,20 @@ TEST_F(MainWindowTest, TheStopQuestionAnsweredYesStopsAndNoGoesOn)
         ASSERT_TRUE(AddInputFile(input));
         Asked.questions.clear();
         Asked.questionAnswer = yes;
+        // While the question is open the file may finish, but the dialog,
+        // whose polling is paused, shows no end before the answer.
+        static bool endShownBeforeAnswer;
+        endShownBeforeAnswer = false;
+        Asked.onQuestion = [] {
+            for (int i = 0; i < 5000 && !ReadProgress().finished; ++i)
+                QTest::qWait(2);
+            QTest::qWait(60);
+            endShownBeforeAnswer = OpenProgressDialog()->findChild<QPushButton *>()->isEnabled();
+            return Asked.questionAnswer;
+        };
         const DialogEnd end = ConvertAndReadTheEnd(true);
+        Asked.onQuestion = nullptr;
+        EXPECT_FALSE(endShownBeforeAnswer) << yes;
         EXPECT_EQ(Asked.questions, QStringList{"Do you want to break the conversion?"}) << yes;
         EXPECT_EQ(end.title, yes ? "Conversion stopped (1/1)" : "Conversion complete (1/1)") << yes;
         EXPECT_EQ(end.label, yes ? "Conversion stopped" : "Files converted: 1 of 1") << yes;
