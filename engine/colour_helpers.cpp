@@ -38,6 +38,14 @@ RgbaColour HexToColor(const QString &text)
     return {HexPair(text, 0), HexPair(text, 2), HexPair(text, 4), 255};
 }
 
+QString ColorToHex(const RgbaColour &colour)
+{
+    const auto pair = [](int channel) {
+        return QStringLiteral("%1").arg(channel & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+    };
+    return pair(colour.red) + pair(colour.green) + pair(colour.blue);
+}
+
 RgbaColour HexToRgba(const QString &text, int alpha)
 {
     RgbaColour colour = HexToColor(text);

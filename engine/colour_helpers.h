@@ -16,6 +16,9 @@ struct RgbaColour {
 // Each pair is read up to its first character that is no hex digit.
 RgbaColour HexToColor(const QString &text);
 
+// Red, green and blue as six upper-case hex digits (alpha is not written).
+QString ColorToHex(const RgbaColour &colour);
+
 // HexToColor with the given alpha (0..255).
 RgbaColour HexToRgba(const QString &text, int alpha);
 

@@ -9,3 +9,8 @@ inline QColor ToQColor(const RgbaColour &colour)
 {
     return QColor(colour.red, colour.green, colour.blue, colour.alpha);
 }
+
+inline RgbaColour FromQColor(const QColor &colour)
+{
+    return {colour.red(), colour.green(), colour.blue(), colour.alpha()};
+}

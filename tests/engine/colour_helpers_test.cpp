@@ -25,6 +25,13 @@ TEST(ColourHelpersTest, HexToColorReadsRedGreenBlue)
     }
 }
 
+TEST(ColourHelpersTest, ColorToHexWritesSixUpperCaseDigits)
+{
+    EXPECT_EQ(ColorToHex({255, 128, 0, 255}), QStringLiteral("FF8000"));
+    EXPECT_EQ(ColorToHex({1, 2, 3, 0}), QStringLiteral("010203"));
+    EXPECT_EQ(ColorToHex(HexToColor(QStringLiteral("0a1b2c"))), QStringLiteral("0A1B2C"));
+}
+
 TEST(ColourHelpersTest, HexToRgbaKeepsTheAlpha)
 {
     EXPECT_EQ(HexToRgba(QStringLiteral("102030"), 77), (RgbaColour{0x10, 0x20, 0x30, 77}));

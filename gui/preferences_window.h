@@ -1,0 +1,43 @@
+// The preferences window (window 1): nine pages of rows that edit Settings,
+// with Defaults, OK and Cancel.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QComboBox;
+class QWidget;
+
+// Builds, fills and shows the window over `owner` (window-modal to it),
+// starting on ConversionJob.preferencesStartPage, which then becomes 0.
+// Does nothing while the window is already open.
+void OpenPreferences(QWidget *owner);
+
+// The open window, or null.
+QWidget *PreferencesWindow();
+
+// Shows page 0..8 with its name in the header; any other index does nothing.
+void ShowPage(int index);
+
+// The Output page's format list while the window is open, else null: the
+// main window follows its selection after OK.
+QComboBox *PreferencesOutputFormatList();
+
+// The requesters the window asks; an empty one is the real dialog. Tests
+// answer them instead.
+struct PreferencesRequesters {
+    std::function<bool(QWidget *parent, const QString &title, const QString &text)> askYesNo;
+    std::function<std::optional<QColor>(QWidget *parent, const QColor &current)> chooseColor;
+    std::function<std::optional<QFont>(QWidget *parent, const QFont &current)> chooseFont;
+    std::function<QString(QWidget *parent, const QString &title, const QString &start, const QString &filter)>
+        chooseFile;
+};
+void SetPreferencesRequesters(const PreferencesRequesters &requesters);
+
+// What OK and a confirmed Defaults do once Settings changed: save to this
+// configuration file, then refresh the main window.
+void SetPreferencesApplied(const QString &configurationPath, std::function<void()> rebuildAfterPreferences);
