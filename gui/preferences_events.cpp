@@ -407,7 +407,11 @@ void ConnectPreferencesEvents()
     QObject::connect(state.okButton, &QPushButton::clicked, &ApplyPreferences);
     QObject::connect(state.defaultsButton, &QPushButton::clicked, &ResetPreferences);
     QObject::connect(state.cancelButton, &QPushButton::clicked, &ClosePreferences);
-    QObject::connect(state.window, &QObject::destroyed, [] {
+    // The close box destroys the window without passing here.
+    QWidget *window = state.window;
+    QObject::connect(window, &QObject::destroyed, [window] {
+        if (OpenPreferencesState.window != window)
+            return;
         QWidget *owner = OpenPreferencesState.owner;
         OpenPreferencesState = PreferencesState();
         if (owner != nullptr)
@@ -453,6 +457,11 @@ void ResetPreferences()
 
 void ClosePreferences()
 {
-    if (QWidget *window = OpenPreferencesState.window)
+    QWidget *window = OpenPreferencesState.window;
+    QWidget *owner = OpenPreferencesState.owner;
+    OpenPreferencesState = PreferencesState();
+    if (window != nullptr)
         window->close();
+    if (owner != nullptr)
+        owner->activateWindow();
 }

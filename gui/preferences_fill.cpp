@@ -103,13 +103,19 @@ QString SanitizeText(const QString &text)
 {
     if (text.isEmpty())
         return text;
+    // Spaces are trimmed again once the line breaks are gone, so a pasted
+    // "text \n" does not keep its trailing space.
+    const auto trimSpaces = [](QString &value) {
+        while (value.startsWith(QLatin1Char(' ')))
+            value.remove(0, 1);
+        while (value.endsWith(QLatin1Char(' ')))
+            value.chop(1);
+    };
     QString result = text;
-    while (result.startsWith(QLatin1Char(' ')))
-        result.remove(0, 1);
-    while (result.endsWith(QLatin1Char(' ')))
-        result.chop(1);
+    trimSpaces(result);
     result.remove(QLatin1Char('\t'));
     result.remove(QLatin1Char('\r'));
     result.remove(QLatin1Char('\n'));
+    trimSpaces(result);
     return result;
 }

@@ -28,5 +28,6 @@ void FillColorList(QComboBox *list, const QString &colours, const QString &selec
 // when empty); the first selected, then the one matching font ignoring case.
 void FillFontList(QComboBox *list);
 
-// Leading and trailing spaces removed, then every tab, CR and LF.
+// Leading and trailing spaces removed, then every tab, CR and LF, then the
+// spaces that now end the text.
 QString SanitizeText(const QString &text);

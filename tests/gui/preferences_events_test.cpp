@@ -1,0 +1,320 @@
+// The preferences window while it is open: paired controls, rules, choosers.
+#include "preferences_support.h"
+
+#include "resources/configuration.h"
+#include "resources/themes.h"
+#include "support/test_support.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace {
+
+using PreferencesEventsTest = PreferencesTest;
+
+TEST_F(PreferencesEventsTest, TypedNumbersAreBoundedToTheRowRange)
+{
+    struct { const char *area; const char *key; const char *typed; int value; const char *text; int track; } cases[] = {
+        {"output:jpg", "Image Quality", "150", 100, "100", 100},
+        {"output:jpg", "Image Quality", "abc", 1, "1", 1},
+        {"output:jpg", "Image Quality", "42", 42, "42", 42},
+        {"Adjustment", "Image Brightness", "-30", -30, "-30", 70},
+        {"Adjustment", "Image Contrast", "-500", -100, "-100", 0},
+        {"Adjustment", "Image Gamma", "2.5", 250, "2.50", 250},
+        {"Adjustment", "Image Gamma", "0", 1, "0.01", 1},
+        {"Adjustment", "Image Gamma", "12", 999, "9.99", 999},
+        {"Adjustment", "Image Gamma", "x", 1, "0.01", 1},
+        {"Advanced", "Out Folders Number", "0", 1, "1", 1},
+    };
+    Open();
+    for (const auto &c : cases) {
+        TypeInSpin(c.area, c.key, QLatin1String(c.typed));
+        EXPECT_EQ(SpinOf(c.area, c.key)->value(), c.value) << c.key << " " << c.typed;
+        EXPECT_EQ(SpinText(c.area, c.key)->text(), QLatin1String(c.text)) << c.key << " " << c.typed;
+        EXPECT_EQ(TrackOf(c.area, c.key)->value(), c.track) << c.key << " " << c.typed;
+    }
+}
+
+TEST_F(PreferencesEventsTest, TrackBarsAndArrowsMoveTheSpinBox)
+{
+    Open();
+    TrackOf("Adjustment", "Image Brightness")->setValue(150);
+    EXPECT_EQ(SpinOf("Adjustment", "Image Brightness")->value(), 50);
+    TrackOf("Adjustment", "Image Gamma")->setValue(345);
+    EXPECT_EQ(SpinText("Adjustment", "Image Gamma")->text(), QStringLiteral("3.45"));
+    SpinOf("Adjustment", "Image Gamma")->stepUp();
+    EXPECT_EQ(SpinText("Adjustment", "Image Gamma")->text(), QStringLiteral("3.46"));
+    EXPECT_EQ(TrackOf("Adjustment", "Image Gamma")->value(), 346);
+    SpinOf("frame:solid", "Opacity")->stepDown();
+    EXPECT_EQ(TrackOf("frame:solid", "Opacity")->value(), 254);
+}
+
+TEST_F(PreferencesEventsTest, RowsFollowTheControlsTheyDependOn)
+{
+    Open();
+    RowControls &angle = Row("Transform", "Rotation Angle");
+    EXPECT_FALSE(angle.label->isEnabled());
+    EXPECT_FALSE(angle.second->isEnabled());
+    CheckOf("Transform", "Image Rotation")->setChecked(true);
+    EXPECT_TRUE(angle.control->isEnabled());
+    EXPECT_TRUE(Row("Transform", "Background Color").second->isEnabled());
+
+    EXPECT_FALSE(Row("Transform", "Keep Aspect Ratio").control->isEnabled());
+    CheckOf("Transform", "Image Resize")->setChecked(true);
+    EXPECT_TRUE(Row("Transform", "Image Width").second->isEnabled());
+    EXPECT_TRUE(Row("Transform", "Resize Algorithm").label->isEnabled());
+    EXPECT_TRUE(Row("Transform", "Image Flip Vertical").control->isEnabled());
+
+    EXPECT_FALSE(TrackOf("Adjustment", "Threshold Level")->isEnabled());
+    CheckOf("Adjustment", "Image Threshold")->setChecked(true);
+    EXPECT_TRUE(SpinOf("Adjustment", "Threshold Level")->isEnabled());
+
+    QWidget *solid = OpenPreferencesState.areas.at(QStringLiteral("frame:solid"));
+    EXPECT_TRUE(solid->isHidden());
+    ListOf("Frame", "Frame Type")->setCurrentIndex(1);
+    EXPECT_FALSE(solid->isHidden());
+
+    QWidget *text = OpenPreferencesState.areas.at(QStringLiteral("watermark:text"));
+    QWidget *image = OpenPreferencesState.areas.at(QStringLiteral("watermark:image"));
+    const struct { int kind; bool text, image; } watermarks[] = {{1, true, false}, {2, false, true}, {0, false, false}};
+    for (const auto &w : watermarks) {
+        ListOf("Watermark", "Watermark Type")->setCurrentIndex(w.kind);
+        EXPECT_EQ(!text->isHidden(), w.text) << w.kind;
+        EXPECT_EQ(!image->isHidden(), w.image) << w.kind;
+    }
+    // The size lists hold only "Fixed", so the scale rows stay hidden.
+    EXPECT_FALSE(Row("watermark:text", "Scale").control->isVisibleTo(text));
+    EXPECT_FALSE(Row("watermark:image", "Scale").label->isVisibleTo(image));
+
+    EXPECT_FALSE(Row("Advanced", "Custom Timestamp").control->isEnabled());
+    ListOf("Advanced", "File Timestamp")->setCurrentIndex(2);
+    EXPECT_TRUE(Row("Advanced", "Custom Timestamp").label->isEnabled());
+}
+
+TEST_F(PreferencesEventsTest, RawLoadModesEnableTheirRows)
+{
+    InputExtensions = QStringList{QStringLiteral("tga"), QStringLiteral("raw")};
+    Settings.InputSettings.format = QStringLiteral("raw");
+    Open();
+    QWidget *raw = OpenPreferencesState.areas.at(QStringLiteral("input:raw"));
+    EXPECT_FALSE(raw->isHidden());
+    const struct { RawLoadAs mode; bool sized, toned; } cases[] = {
+        {RawLoadAs::Rgb8, true, false}, {RawLoadAs::Rgb16, true, false}, {RawLoadAs::Rgb24, false, false},
+        {RawLoadAs::Rgb48Hs, false, true}, {RawLoadAs::Rgb48, false, true}, {RawLoadAs::Auto, false, false},
+    };
+    for (const auto &c : cases) {
+        ListOf("input:raw", "Load As")->setCurrentIndex(static_cast<int>(c.mode));
+        for (const char *key : {"Header Size", "Image Width", "Image Height"}) {
+            EXPECT_EQ(Row("input:raw", key).second->isEnabled(), c.sized) << key;
+            EXPECT_EQ(Row("input:raw", key).label->isEnabled(), c.sized) << key;
+        }
+        EXPECT_EQ(Row("input:raw", "Tone Mapping").control->isEnabled(), c.toned);
+    }
+    ListOf("Input", "Input Format")->setCurrentIndex(0);
+    EXPECT_TRUE(raw->isHidden());
+}
+
+TEST_F(PreferencesEventsTest, TheColourButtonChangesOnlyItsRowUntilOk)
+{
+    Open();
+    CheckOf("Transform", "Image Rotation")->setChecked(true);
+    RowControls &row = Row("Transform", "Background Color");
+    colourAnswers = {QColor(0x12, 0x34, 0x56)};
+    Click(row.control);
+    EXPECT_EQ(qobject_cast<QLineEdit *>(row.second)->text(), QStringLiteral("123456"));
+    EXPECT_EQ(qobject_cast<QPushButton *>(row.control)->icon().pixmap(34, 12).toImage().pixel(5, 5),
+              qRgb(0x12, 0x34, 0x56));
+    EXPECT_EQ(Settings.TransformSettings.imageRotationBackColor, QStringLiteral("000000"));
+    Click(row.control);   // cancelled: nothing changes
+    EXPECT_EQ(qobject_cast<QLineEdit *>(row.second)->text(), QStringLiteral("123456"));
+    Click(OpenPreferencesState.okButton);
+    EXPECT_EQ(Settings.TransformSettings.imageRotationBackColor, QStringLiteral("123456"));
+}
+
+TEST_F(PreferencesEventsTest, ANewFontColourJoinsTheListAndStaysAfterCancel)
+{
+    Open();
+    RowControls &row = Row("watermark:text", "Font Color");
+    QComboBox *list = ListOf("watermark:text", "Font Color");
+    const int count = list->count();
+    colourAnswers = {QColor(255, 0, 0), QColor(0x1A, 0x2B, 0x3C)};
+    Click(row.second);   // already listed: selected, nothing added
+    EXPECT_EQ(list->count(), count);
+    EXPECT_EQ(list->currentText(), QStringLiteral("Red"));
+    Click(row.second);
+    EXPECT_EQ(list->count(), count + 1);
+    EXPECT_EQ(list->currentText(), QStringLiteral("Color #1A2B3C"));
+    EXPECT_TRUE(Settings.WatermarkSettings.fontColors.endsWith(QStringLiteral(",8000FF,1A2B3C")));
+    EXPECT_EQ(Settings.WatermarkSettings.backColors, DefaultColorList);
+
+    Click(OpenPreferencesState.cancelButton);
+    EXPECT_EQ(PreferencesWindow(), nullptr);
+    EXPECT_TRUE(Settings.WatermarkSettings.fontColors.endsWith(QStringLiteral(",1A2B3C")));
+    EXPECT_EQ(Settings.WatermarkSettings.fontColor, QStringLiteral("FFFFFF"));
+}
+
+TEST_F(PreferencesEventsTest, TheFontChooserListsTheNameWithoutCommas)
+{
+    Open();
+    FieldOf("watermark:text", "Font Size")->setText(QStringLiteral("20"));
+    QFont chosen(QStringLiteral("Liberation Sans"));
+    chosen.setFamily(QStringLiteral("Odd, Family,Name"));
+    chosen.setPointSize(31);
+    chosen.setBold(true);
+    chosen.setItalic(true);
+    fontAnswers = {chosen};
+    Click(Row("watermark:text", "Font").second);
+    QComboBox *fonts = ListOf("watermark:text", "Font");
+    EXPECT_EQ(fonts->currentText(), QStringLiteral("Odd FamilyName"));
+    EXPECT_EQ(Settings.WatermarkSettings.fonts, QStringLiteral("Arial,Tahoma,Verdana,Odd FamilyName"));
+    EXPECT_EQ(FieldOf("watermark:text", "Font Size")->text(), QStringLiteral("31"));
+    EXPECT_EQ(ListOf("watermark:text", "Font Style")->currentText(), QStringLiteral("Bold Italic"));
+
+    QFont listed(QStringLiteral("tahoma"));
+    listed.setFamily(QStringLiteral("tahoma"));
+    listed.setPointSize(9);
+    fontAnswers = {listed};
+    Click(Row("watermark:text", "Font").second);
+    EXPECT_EQ(fonts->currentText(), QStringLiteral("Tahoma"));   // letter case ignored when selecting
+    EXPECT_EQ(ListOf("watermark:text", "Font Style")->currentText(), QStringLiteral("Regular"));
+    Click(OpenPreferencesState.okButton);
+    EXPECT_EQ(Settings.WatermarkSettings.font, QStringLiteral("Tahoma"));
+    EXPECT_EQ(Settings.WatermarkSettings.fontSize, 9);
+    // "tahoma" differs from "Tahoma", so it joined the list field.
+    EXPECT_TRUE(Settings.WatermarkSettings.fonts.endsWith(QStringLiteral(",tahoma")));
+}
+
+TEST_F(PreferencesEventsTest, TheImageChooserFillsThePathField)
+{
+    Open();
+    fileAnswers = {QStringLiteral("/pictures/logo.png")};
+    Click(Row("watermark:image", "Image").second);
+    EXPECT_EQ(FieldOf("watermark:image", "Image")->text(), QStringLiteral("/pictures/logo.png"));
+    EXPECT_TRUE(lastFileFilter.startsWith(QStringLiteral("All Supported Files (*.png *.bmp *.rle *.dib *.jpg")));
+    EXPECT_TRUE(lastFileFilter.contains(QStringLiteral(";;JPEG File (*.jpg *.jpeg *.jpe *.jif);;")));
+    EXPECT_TRUE(lastFileFilter.endsWith(QStringLiteral(";;All Files (*)")));
+    Click(Row("watermark:image", "Image").second);   // cancelled
+    EXPECT_EQ(FieldOf("watermark:image", "Image")->text(), QStringLiteral("/pictures/logo.png"));
+}
+
+TEST_F(PreferencesEventsTest, PastedLineBreaksAreStoredOnOneLine)
+{
+    Open();
+    QLineEdit *text = FieldOf("watermark:text", "Text");
+    text->clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("  first line\r\nsecond\tline \n"));
+    text->paste();
+    Click(OpenPreferencesState.okButton);
+    EXPECT_EQ(Settings.WatermarkSettings.text, QStringLiteral("first linesecondline"));
+}
+
+TEST_F(PreferencesEventsTest, CancelAndEscapeLeaveSettingsAsTheyWere)
+{
+    ASSERT_TRUE(SaveConfiguration(configurationPath));
+    const QByteArray before = ReadBytes(configurationPath);
+    for (bool escape : {false, true}) {
+        Open();
+        TypeInSpin("output:jpg", "Image Quality", QStringLiteral("12"));
+        CheckOf("Transform", "Image Rotation")->setChecked(true);
+        FieldOf("Advanced", "Filename Mask")->setText(QStringLiteral("%n%"));
+        ListOf("Watermark", "Watermark Type")->setCurrentIndex(2);
+        if (escape) {
+            QWidget *window = PreferencesWindow();
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        }
+        else
+            Click(OpenPreferencesState.cancelButton);
+        EXPECT_EQ(PreferencesWindow(), nullptr);
+        FlushDeletes();
+        ASSERT_TRUE(SaveConfiguration(configurationPath));
+        EXPECT_EQ(ReadBytes(configurationPath), before) << escape;
+    }
+    EXPECT_TRUE(rebuilds.empty());
+}
+
+TEST_F(PreferencesEventsTest, TheCloseBoxDiscardsTheEdits)
+{
+    Open();
+    TypeInSpin("output:jpg", "Image Quality", QStringLiteral("12"));
+    PreferencesWindow()->close();
+    FlushDeletes();
+    EXPECT_EQ(PreferencesWindow(), nullptr);
+    EXPECT_EQ(Settings.OutputSettings.jpgQuality, 95);
+}
+
+TEST_F(PreferencesEventsTest, OkRebuildsOnlyWhatChanged)
+{
+    ThemeCatalogue.insert(QStringLiteral("handdrawn"), QStringLiteral("Hand Drawn"));
+    ThemeCatalogue.insert(QStringLiteral("plain"), QStringLiteral("Plain"));
+    struct { int theme; int size; int rebuild; } cases[] = {
+        {0, 2, 0},   // nothing changed
+        {0, 0, 2},   // only the icon size: the toolbar
+        {1, 2, 1},   // the theme: every picture
+        {1, 1, 1},   // both: the theme wins
+    };
+    for (const auto &c : cases) {
+        LoadDefaultSettings(false);
+        rebuilds.clear();
+        Open();
+        ListOf("Interface", "UI Theme")->setCurrentIndex(c.theme);
+        ListOf("Interface", "UI Size")->setCurrentIndex(c.size);
+        Click(OpenPreferencesState.okButton);
+        FlushDeletes();
+        ASSERT_EQ(rebuilds.size(), 1u);
+        EXPECT_EQ(rebuilds[0], c.rebuild) << c.theme << " " << c.size;
+        EXPECT_EQ(static_cast<int>(Settings.InterfaceSettings.uiSize), c.size);
+    }
+    EXPECT_EQ(Settings.InterfaceSettings.uiTheme, QStringLiteral("plain"));
+}
+
+TEST_F(PreferencesEventsTest, ColourCorrectionFollowsTheFourAdjustments)
+{
+    struct { const char *key; const char *typed; bool invert; int expected; } cases[] = {
+        {"Image Brightness", "0", false, 0},
+        {"Image Brightness", "5", false, 1},
+        {"Image Contrast", "-1", false, 1},
+        {"Image Gamma", "1.01", false, 1},
+        {"Image Gamma", "1", true, 1},
+    };
+    for (const auto &c : cases) {
+        LoadDefaultSettings(false);
+        Settings.AdjustmentSettings.doImageColorCorrection = 1;
+        Open();
+        TypeInSpin("Adjustment", c.key, QLatin1String(c.typed));
+        CheckOf("Adjustment", "Image Invert")->setChecked(c.invert);
+        Click(OpenPreferencesState.okButton);
+        FlushDeletes();
+        EXPECT_EQ(Settings.AdjustmentSettings.doImageColorCorrection, c.expected) << c.key << " " << c.typed;
+    }
+}
+
+TEST_F(PreferencesEventsTest, DefaultsAsksFirst)
+{
+    Settings.OutputSettings.jpgQuality = 40;
+    Settings.InterfaceSettings.uiSize = UiSize::Small;
+    Open();
+    TypeInSpin("output:jpg", "Image Quality", QStringLiteral("60"));
+
+    yesNoAnswers = {false};
+    Click(OpenPreferencesState.defaultsButton);
+    ASSERT_EQ(questionsAsked.size(), 1);
+    EXPECT_EQ(questionsAsked[0], QStringLiteral("Reset to Defaults | Are you sure you want to reset all your "
+                                                "settings to the default values?"));
+    ASSERT_NE(PreferencesWindow(), nullptr);
+    EXPECT_EQ(SpinOf("output:jpg", "Image Quality")->value(), 60);
+    EXPECT_EQ(Settings.OutputSettings.jpgQuality, 40);
+    EXPECT_FALSE(QFile::exists(configurationPath));
+
+    yesNoAnswers = {true};
+    Click(OpenPreferencesState.defaultsButton);
+    EXPECT_EQ(PreferencesWindow(), nullptr);
+    EXPECT_EQ(Settings.OutputSettings.jpgQuality, 95);
+    EXPECT_EQ(Settings.InterfaceSettings.uiSize, UiSize::Large);
+    EXPECT_TRUE(QFile::exists(configurationPath));
+    ASSERT_EQ(rebuilds.size(), 1u);
+    EXPECT_EQ(rebuilds[0], 1);   // no theme installed: the list's "" is not the default theme
+}
+
+} // namespace

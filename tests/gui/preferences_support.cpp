@@ -1,0 +1,144 @@
+#include "preferences_support.h"
+
+#include "resources/builtin_images.h"
+#include "resources/language.h"
+#include "resources/themes.h"
+
+#include <QAbstractSpinBox>
+
+void PreferencesTest::SetUp()
+{
+    static int argc = 1;
+    static char program[] = "gui_tests";
+    static char *argv[] = {program, nullptr};
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()) == nullptr)
+        new QApplication(argc, argv);
+    CreateProductLists();
+    BuildInputFormatMap();
+    BuildFormatTable();
+    BuildLanguageTable();
+    LoadBuiltinImages();
+    ThemeCatalogue.clear();
+    LoadDefaultSettings(false);
+    ConversionJob = ConversionJobRecord();
+    ASSERT_TRUE(folder.isValid());
+    configurationPath = folder.filePath(QStringLiteral("config.ini"));
+
+    PreferencesRequesters requesters;
+    requesters.askYesNo = [this](QWidget *, const QString &title, const QString &text) {
+        questionsAsked << title + QStringLiteral(" | ") + text;
+        if (yesNoAnswers.empty())
+            return false;
+        const bool answer = yesNoAnswers.front();
+        yesNoAnswers.pop_front();
+        return answer;
+    };
+    requesters.chooseColor = [this](QWidget *, const QColor &) -> std::optional<QColor> {
+        if (colourAnswers.empty())
+            return std::nullopt;
+        const QColor answer = colourAnswers.front();
+        colourAnswers.pop_front();
+        return answer;
+    };
+    requesters.chooseFont = [this](QWidget *, const QFont &) -> std::optional<QFont> {
+        if (fontAnswers.empty())
+            return std::nullopt;
+        const QFont answer = fontAnswers.front();
+        fontAnswers.pop_front();
+        return answer;
+    };
+    requesters.chooseFile = [this](QWidget *, const QString &, const QString &, const QString &filter) {
+        lastFileFilter = filter;
+        if (fileAnswers.empty())
+            return QString();
+        const QString answer = fileAnswers.front();
+        fileAnswers.pop_front();
+        return answer;
+    };
+    SetPreferencesRequesters(requesters);
+    SetPreferencesApplied(configurationPath, [this] {
+        rebuilds.push_back(ConversionJob.rebuildRequest);
+        ConversionJob.rebuildRequest = 0;
+    });
+}
+
+void PreferencesTest::TearDown()
+{
+    ClosePreferences();
+    FlushDeletes();
+    SetPreferencesRequesters({});
+    SetPreferencesApplied(QString(), {});
+    ThemeCatalogue.clear();
+    CreateProductLists();
+}
+
+void PreferencesTest::Open()
+{
+    OpenPreferences(nullptr);
+    ASSERT_NE(PreferencesWindow(), nullptr);
+}
+
+void PreferencesTest::FlushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+RowControls &PreferencesTest::Row(const char *areaId, const char *labelKey)
+{
+    RowControls *row = FindRow(QLatin1String(areaId), labelKey);
+    EXPECT_NE(row, nullptr) << areaId << " / " << labelKey;
+    static RowControls none;
+    return row != nullptr ? *row : none;
+}
+
+QComboBox *PreferencesTest::ListOf(const char *areaId, const char *labelKey)
+{
+    return qobject_cast<QComboBox *>(Row(areaId, labelKey).control);
+}
+
+QLineEdit *PreferencesTest::FieldOf(const char *areaId, const char *labelKey)
+{
+    return qobject_cast<QLineEdit *>(Row(areaId, labelKey).control);
+}
+
+QCheckBox *PreferencesTest::CheckOf(const char *areaId, const char *labelKey)
+{
+    return qobject_cast<QCheckBox *>(Row(areaId, labelKey).control);
+}
+
+QSlider *PreferencesTest::TrackOf(const char *areaId, const char *labelKey)
+{
+    return qobject_cast<QSlider *>(Row(areaId, labelKey).control);
+}
+
+QSpinBox *PreferencesTest::SpinOf(const char *areaId, const char *labelKey)
+{
+    return qobject_cast<QSpinBox *>(Row(areaId, labelKey).second);
+}
+
+QLineEdit *PreferencesTest::SpinText(const char *areaId, const char *labelKey)
+{
+    return SpinOf(areaId, labelKey)->findChild<QLineEdit *>();
+}
+
+void PreferencesTest::TypeInSpin(const char *areaId, const char *labelKey, const QString &text)
+{
+    QLineEdit *edit = SpinText(areaId, labelKey);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(SpinOf(areaId, labelKey), Qt::Key_Return);
+}
+
+void PreferencesTest::Click(QWidget *button)
+{
+    qobject_cast<QPushButton *>(button)->click();
+}
+
+QString PreferencesTest::ItemTexts(QComboBox *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->itemText(i);
+    return texts.join(QLatin1Char('|'));
+}
