@@ -126,6 +126,8 @@ void BuildRow(QWidget *parent, int k, RowControls &controls)
         break;
     }
     }
+    // Screen readers name a control by the label that is its buddy.
+    controls.label->setBuddy(controls.control);
 }
 
 void BuildRows(QWidget *parent, const QString &areaId, const QString &extension,
@@ -237,8 +239,8 @@ QPushButton *NewButton(QWidget *window, const char *key, int x)
 void BuildWindow(QWidget *owner)
 {
     PreferencesState &state = OpenPreferencesState;
-    auto *window = new QWidget(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                          Qt::WindowCloseButtonHint);
+    auto *window = new QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowModality(owner != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
     window->setWindowTitle(PreferencesText("Title"));

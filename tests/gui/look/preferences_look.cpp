@@ -1,0 +1,43 @@
+// Opens the preferences window on a real display, on the page given as the
+// first argument (0..8), for looking at it and taking the documentation's
+// pictures: with a second argument, a screenshot of the window is saved
+// there and the program ends.
+#include "engine/formats.h"
+#include "gui/preferences_window.h"
+#include "resources/builtin_images.h"
+#include "resources/language.h"
+#include "resources/themes.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+int main(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    CreateProductLists();
+    BuildInputFormatMap();
+    BuildFormatTable();
+    BuildLanguageTable();
+    LoadBuiltinImages();
+    ScanThemes();
+    LoadDefaultSettings(false);
+    LoadThemeImages(true, true, true);
+    // Show the rows a page can hide.
+    Settings.FrameSettings.doFrame = DoFrame::Solid;
+    Settings.WatermarkSettings.doWatermark = argc > 3 ? DoWatermark::Image : DoWatermark::Text;
+    ConversionJob.preferencesStartPage = static_cast<int8_t>(argc > 1 ? QString(argv[1]).toInt() : 0);
+    OpenPreferences(nullptr);
+    if (argc > 2) {
+        const QString path = QString::fromLocal8Bit(argv[2]);
+        QTimer::singleShot(1500, [path] {
+            QWidget *window = PreferencesWindow();
+            const QRect frame = window->frameGeometry();
+            window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).save(path);
+            QApplication::quit();
+        });
+    }
+    return application.exec();
+}
