@@ -3,7 +3,7 @@
 #include "cli/number_reader.h"
 #include "engine/colour_qt.h"
 #include "engine/formats.h"
-#include "gui/output_format_list.h"
+#include "gui/format_lists.h"
 #include "gui/preferences_colours.h"
 #include "gui/preferences_fill.h"
 #include "platform/local_time.h"
@@ -116,7 +116,7 @@ void WriteList(const RowControls &controls)
 
 void SetColourButton(QWidget *button, const QColor &colour)
 {
-    static_cast<QPushButton *>(button)->setIcon(QIcon(QPixmap::fromImage(MakeSwatch(34, 12, colour))));
+    static_cast<QPushButton *>(button)->setIcon(SwatchIcon(34, 12, colour));
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "resources/language.h"
 
+#include <QPixmap>
+
 namespace {
 
 struct NamedColour {
@@ -34,4 +36,9 @@ QImage MakeSwatch(int width, int height, const QColor &colour)
     QImage swatch(width, height, QImage::Format_RGB888);
     swatch.fill(colour);
     return swatch;
+}
+
+QIcon SwatchIcon(int width, int height, const QColor &colour)
+{
+    return QIcon(QPixmap::fromImage(MakeSwatch(width, height, colour)));
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QColor>
+#include <QIcon>
 #include <QImage>
 #include <QString>
 
@@ -11,3 +12,6 @@ QString ColorName(const QString &hex);
 
 // A new 24-bit image of the size filled with the colour.
 QImage MakeSwatch(int width, int height, const QColor &colour);
+
+// MakeSwatch as an icon: 34 x 12 on the colour buttons, 16 x 16 in the lists.
+QIcon SwatchIcon(int width, int height, const QColor &colour);

@@ -180,7 +180,7 @@ void ColourButtonChooser(const RowControls &row)
     const std::optional<QColor> chosen = ChooseColor(current);
     if (!chosen || chosen->rgb() == current.rgb())
         return;
-    static_cast<QPushButton *>(row.control)->setIcon(QIcon(QPixmap::fromImage(MakeSwatch(34, 12, *chosen))));
+    static_cast<QPushButton *>(row.control)->setIcon(SwatchIcon(34, 12, *chosen));
     hex->setText(ColorToHex(FromQColor(*chosen)));
 }
 
@@ -209,7 +209,7 @@ void ColourListChooser(const RowControls &row)
             listed = true;
     }
     if (!listed) {
-        list->addItem(QIcon(QPixmap::fromImage(MakeSwatch(16, 16, colour))), ColorName(hex), colour);
+        list->addItem(SwatchIcon(16, 16, colour), ColorName(hex), colour);
         ExtendListSetting(row.row->listSetting, hex);
     }
     for (int i = 0; i < list->count(); ++i) {

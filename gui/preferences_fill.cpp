@@ -3,20 +3,12 @@
 #include "engine/colour_qt.h"
 #include "engine/formats.h"
 #include "gui/preferences_colours.h"
-#include "resources/builtin_images.h"
 #include "resources/language.h"
 #include "resources/themes.h"
 
 #include <QComboBox>
-#include <QIcon>
-#include <QPixmap>
 
 namespace {
-
-QIcon SwatchIcon(const QColor &colour)
-{
-    return QIcon(QPixmap::fromImage(MakeSwatch(16, 16, colour)));
-}
 
 QString PreferencesText(const char *key)
 {
@@ -42,21 +34,6 @@ void FillThemeList(QComboBox *list)
     list->setCurrentIndex(selected);
 }
 
-void FillInputFormatList(QComboBox *list)
-{
-    const QIcon picture(QPixmap::fromImage(MenuIcons.value(QStringLiteral("New"))));
-    int selected = 0;
-    for (int i = 0; i < InputExtensions.size(); ++i) {
-        const QString &extension = InputExtensions.at(i);
-        if (extension.isEmpty())
-            continue;
-        list->insertItem(std::min(i, list->count()), picture, extension.toUpper(), i);
-        if (extension == Settings.InputSettings.format)
-            selected = list->findData(i);
-    }
-    list->setCurrentIndex(list->count() > 0 ? std::max(selected, 0) : -1);
-}
-
 void FillBitDepthList(QComboBox *list, const QString &extension, int depth)
 {
     list->addItem(PreferencesText("Auto"));
@@ -75,7 +52,7 @@ void FillColorList(QComboBox *list, const QString &colours, const QString &selec
         if (hex.isEmpty())
             continue;
         const QColor colour = ToQColor(HexToColor(hex));
-        list->addItem(SwatchIcon(colour), ColorName(hex), colour);
+        list->addItem(SwatchIcon(16, 16, colour), ColorName(hex), colour);
     }
     list->setCurrentIndex(list->count() > 0 ? 0 : -1);
     const int stored = list->findData(ToQColor(HexToColor(selected)));

@@ -8,11 +8,7 @@
 
 void PreferencesTest::SetUp()
 {
-    static int argc = 1;
-    static char program[] = "gui_tests";
-    static char *argv[] = {program, nullptr};
-    if (qobject_cast<QApplication *>(QCoreApplication::instance()) == nullptr)
-        new QApplication(argc, argv);
+    ASSERT_NE(qobject_cast<QApplication *>(QCoreApplication::instance()), nullptr);
     CreateProductLists();
     BuildInputFormatMap();
     BuildFormatTable();

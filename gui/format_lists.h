@@ -1,5 +1,5 @@
-// The list of output formats, shown by the main window (with descriptions)
-// and by the preferences' Output page (without).
+// The lists of input and output formats: the main window's output format
+// list (with descriptions) and the preferences' Input and Output pages.
 #pragma once
 
 class QComboBox;
@@ -9,3 +9,6 @@ class QComboBox;
 // picture "New" and the index as item data; selects the entry of
 // OutputSettings.format (the first when none matches). Does not clear first.
 void FillOutputFormatList(QComboBox *list, bool withDescriptions);
+
+// The same for InputExtensions and InputSettings.format, without descriptions.
+void FillInputFormatList(QComboBox *list);

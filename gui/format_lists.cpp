@@ -1,4 +1,4 @@
-#include "gui/output_format_list.h"
+#include "gui/format_lists.h"
 
 #include "engine/formats.h"
 #include "resources/builtin_images.h"
@@ -7,12 +7,14 @@
 #include <QIcon>
 #include <QPixmap>
 
-void FillOutputFormatList(QComboBox *list, bool withDescriptions)
+namespace {
+
+void FillFormatList(QComboBox *list, const QStringList &extensions, const QString &current, bool withDescriptions)
 {
     const QIcon picture(QPixmap::fromImage(MenuIcons.value(QStringLiteral("New"))));
     int selected = 0;
-    for (int i = 0; i < OutputExtensions.size(); ++i) {
-        const QString &extension = OutputExtensions.at(i);
+    for (int i = 0; i < extensions.size(); ++i) {
+        const QString &extension = extensions.at(i);
         if (extension.isEmpty())
             continue;
         QString text = extension.toUpper();
@@ -20,8 +22,20 @@ void FillOutputFormatList(QComboBox *list, bool withDescriptions)
         if (withDescriptions && row != FormatTable.end())
             text += QStringLiteral(" (") + row->second.description + QStringLiteral(")");
         list->insertItem(std::min(i, list->count()), picture, text, i);
-        if (extension == Settings.OutputSettings.format)
+        if (extension == current)
             selected = list->findData(i);
     }
     list->setCurrentIndex(list->count() > 0 ? std::max(selected, 0) : -1);
+}
+
+} // namespace
+
+void FillOutputFormatList(QComboBox *list, bool withDescriptions)
+{
+    FillFormatList(list, OutputExtensions, Settings.OutputSettings.format, withDescriptions);
+}
+
+void FillInputFormatList(QComboBox *list)
+{
+    FillFormatList(list, InputExtensions, Settings.InputSettings.format, false);
 }
