@@ -17,8 +17,6 @@
 
 #include <cstdlib>
 
-QString configFilePath;
-
 namespace {
 
 int lockHandle = 0;

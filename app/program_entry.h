@@ -4,8 +4,5 @@
 
 #include <QString>
 
-// Full path of config.ini; set once in a windowed run only.
-extern QString configFilePath;
-
 // Never returns.
 [[noreturn]] void ProgramEntry(int argc, char **argv);

@@ -3,7 +3,7 @@
 #include "cli/number_reader.h"
 #include "engine/colour_qt.h"
 #include "engine/formats.h"
-#include "gui/format_lists.h"
+#include "gui/main_window.h"
 #include "gui/preferences_colours.h"
 #include "gui/preferences_fill.h"
 #include "platform/local_time.h"

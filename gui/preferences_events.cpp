@@ -3,6 +3,8 @@
 #include "cli/number_reader.h"
 #include "engine/colour_qt.h"
 #include "engine/formats.h"
+#include "gui/dialogs.h"
+#include "gui/main_window.h"
 #include "gui/preferences_binding.h"
 #include "gui/preferences_colours.h"
 #include "gui/preferences_window.h"
@@ -13,11 +15,10 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFontDialog>
 #include <QIcon>
 #include <QLineEdit>
-#include <QMessageBox>
+#include <QMainWindow>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -28,8 +29,6 @@
 namespace {
 
 PreferencesRequesters Requesters;
-QString ConfigurationPath;
-std::function<void()> RebuildMainWindow;
 
 QComboBox *List(QWidget *widget)
 {
@@ -156,22 +155,6 @@ std::optional<QFont> ChooseFont(const QFont &current)
     return chosen ? std::optional<QFont>(font) : std::nullopt;
 }
 
-bool AskYesNo(const QString &title, const QString &text)
-{
-    if (Requesters.askYesNo)
-        return Requesters.askYesNo(OpenPreferencesState.window, title, text);
-    return QMessageBox::question(OpenPreferencesState.window, title, text, QMessageBox::Yes | QMessageBox::No) ==
-           QMessageBox::Yes;
-}
-
-QString ChooseFile(const QString &title, const QString &start, const QString &filter)
-{
-    if (Requesters.chooseFile)
-        return Requesters.chooseFile(OpenPreferencesState.window, title, start, filter);
-    QString firstFilter = filter.section(QStringLiteral(";;"), 0, 0);
-    return QFileDialog::getOpenFileName(OpenPreferencesState.window, title, start, filter, &firstFilter);
-}
-
 // Rotation background and frame colours: only the row changes until OK.
 void ColourButtonChooser(const RowControls &row)
 {
@@ -287,7 +270,7 @@ QString WatermarkImageFilter()
 void WatermarkImageChooser(const RowControls &row)
 {
     auto *field = static_cast<QLineEdit *>(row.control);
-    const QString chosen = ChooseFile(Translate(QStringLiteral("Dialog"), QStringLiteral("Select Watermark Image")),
+    const QString chosen = Dialogs.openFile(Translate(QStringLiteral("Dialog"), QStringLiteral("Select Watermark Image")),
                                       field->text().trimmed(), WatermarkImageFilter());
     if (chosen.isEmpty())
         return;
@@ -310,12 +293,13 @@ void RequestRebuild(const QString &theme, int64_t size, int64_t keptSize)
         ConversionJob.rebuildRequest = 1;
 }
 
+// The main window reads this window's output format list, so it is
+// refreshed while the window still exists.
 void SaveAndRebuild()
 {
-    if (!ConfigurationPath.isEmpty())
-        SaveConfiguration(ConfigurationPath);
-    if (RebuildMainWindow)
-        RebuildMainWindow();
+    SaveConfiguration(configFilePath);
+    if (MainWindowWidget() != nullptr)
+        RebuildAfterPreferences();
 }
 
 } // namespace
@@ -323,12 +307,6 @@ void SaveAndRebuild()
 void SetPreferencesRequesters(const PreferencesRequesters &requesters)
 {
     Requesters = requesters;
-}
-
-void SetPreferencesApplied(const QString &configurationPath, std::function<void()> rebuildAfterPreferences)
-{
-    ConfigurationPath = configurationPath;
-    RebuildMainWindow = std::move(rebuildAfterPreferences);
 }
 
 void PreferencesEvent(RowControls &row, RowPart part)
@@ -443,7 +421,7 @@ void ApplyPreferences()
 void ResetPreferences()
 {
     const QString msg = QStringLiteral("Msg");
-    if (!AskYesNo(Translate(msg, QStringLiteral("Reset to Defaults")),
+    if (!Dialogs.question(Translate(msg, QStringLiteral("Reset to Defaults")),
                   Translate(msg, QStringLiteral("Ask reset to defaults"))))
         return;
     // The lists are compared with the defaults; what they show is not stored.

@@ -3,10 +3,13 @@
 #include "engine/colour_qt.h"
 #include "engine/formats.h"
 #include "gui/preferences_colours.h"
+#include "resources/builtin_images.h"
 #include "resources/language.h"
 #include "resources/themes.h"
 
 #include <QComboBox>
+#include <QIcon>
+#include <QPixmap>
 
 namespace {
 
@@ -32,6 +35,21 @@ void FillThemeList(QComboBox *list)
             selected = i;
     }
     list->setCurrentIndex(selected);
+}
+
+void FillInputFormatList(QComboBox *list)
+{
+    const QIcon picture(QPixmap::fromImage(MenuIcons.value(QStringLiteral("New"))));
+    int selected = 0;
+    for (int i = 0; i < InputExtensions.size(); ++i) {
+        const QString &extension = InputExtensions.at(i);
+        if (extension.isEmpty())
+            continue;
+        list->addItem(picture, extension.toUpper(), i);
+        if (extension == Settings.InputSettings.format)
+            selected = list->count() - 1;
+    }
+    list->setCurrentIndex(list->count() > 0 ? selected : -1);
 }
 
 void FillBitDepthList(QComboBox *list, const QString &extension, int depth)

@@ -11,6 +11,10 @@ class QComboBox;
 // alone when no theme is installed.
 void FillThemeList(QComboBox *list);
 
+// The non-empty InputExtensions in upper case with the picture "New", item
+// data = index; the entry of InputSettings.format selected (else the first).
+void FillInputFormatList(QComboBox *list);
+
 // "Auto", then the format's allowed depths; `depth` 0 selects "Auto", another
 // depth its entry, and a depth without an entry leaves no selection.
 void FillBitDepthList(QComboBox *list, const QString &extension, int depth);

@@ -1,6 +1,8 @@
 #include "gui/preferences_window.h"
 
 #include "engine/formats.h"
+#include "gui/commands.h"
+#include "gui/main_window.h"
 #include "gui/preferences_binding.h"
 #include "gui/preferences_events.h"
 #include "gui/preferences_spin_box.h"
@@ -15,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
@@ -342,6 +345,11 @@ void OpenPreferences(QWidget *owner)
     state.window->show();
     state.window->activateWindow();
     state.tree->setFocus();
+}
+
+void RegisterPreferencesWindow()
+{
+    SecondaryWindows.OpenPreferences = [] { OpenPreferences(MainWindowWidget()); };
 }
 
 QWidget *PreferencesWindow()

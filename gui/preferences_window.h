@@ -17,6 +17,9 @@ class QWidget;
 // Does nothing while the window is already open.
 void OpenPreferences(QWidget *owner);
 
+// Hands OpenPreferences to the main window's Options and Preferences commands.
+void RegisterPreferencesWindow();
+
 // The open window, or null.
 QWidget *PreferencesWindow();
 
@@ -27,17 +30,12 @@ void ShowPage(int index);
 // main window follows its selection after OK.
 QComboBox *PreferencesOutputFormatList();
 
-// The requesters the window asks; an empty one is the real dialog. Tests
-// answer them instead.
+// The colour and font choosers; an empty one is the real dialog. Tests answer
+// them instead. (The question box and the file requester are the windows'
+// Dialogs slots.) OK and a confirmed Defaults save to configFilePath and
+// refresh the main window, when there is one.
 struct PreferencesRequesters {
-    std::function<bool(QWidget *parent, const QString &title, const QString &text)> askYesNo;
     std::function<std::optional<QColor>(QWidget *parent, const QColor &current)> chooseColor;
     std::function<std::optional<QFont>(QWidget *parent, const QFont &current)> chooseFont;
-    std::function<QString(QWidget *parent, const QString &title, const QString &start, const QString &filter)>
-        chooseFile;
 };
 void SetPreferencesRequesters(const PreferencesRequesters &requesters);
-
-// What OK and a confirmed Defaults do once Settings changed: save to this
-// configuration file, then refresh the main window.
-void SetPreferencesApplied(const QString &configurationPath, std::function<void()> rebuildAfterPreferences);

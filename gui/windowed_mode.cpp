@@ -1,6 +1,7 @@
 #include "gui/windowed_mode.h"
 
 #include "gui/main_window.h"
+#include "gui/preferences_window.h"
 #include "platform/console.h"
 #include "platform/desktop.h"
 #include "platform/screen_size.h"
@@ -45,6 +46,7 @@ void RunWindowedMode()
 {
     // The other windows register the actions of their commands here, in
     // SecondaryWindows (gui/commands.h), before the main window is built.
+    RegisterPreferencesWindow();
     CreateMainWindow();
     FinishMainWindow();
     RunEventLoop();

@@ -11,6 +11,8 @@
 #include <limits>
 #include <type_traits>
 
+QString configFilePath;
+
 namespace {
 
 enum class FieldKind { Int8, Int32, Int64, Float, Text };

@@ -7,6 +7,10 @@
 // The configuration format this program writes into "CFG".
 inline constexpr int32_t CurrentConfigurationVersion = 17;
 
+// Full path of config.ini; set once in a windowed run only (the preferences
+// window saves there too).
+extern QString configFilePath;
+
 // Reads the file into Settings. A file that cannot be opened gives the windowed
 // defaults; a key missing from an existing file gives its load default. Older
 // formats are migrated.

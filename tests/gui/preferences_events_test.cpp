@@ -187,12 +187,13 @@ TEST_F(PreferencesEventsTest, TheFontChooserListsTheNameWithoutCommas)
 TEST_F(PreferencesEventsTest, TheImageChooserFillsThePathField)
 {
     Open();
-    fileAnswers = {QStringLiteral("/pictures/logo.png")};
+    Asked.fileAnswer = QStringLiteral("/pictures/logo.png");
     Click(Row("watermark:image", "Image").second);
     EXPECT_EQ(FieldOf("watermark:image", "Image")->text(), QStringLiteral("/pictures/logo.png"));
-    EXPECT_TRUE(lastFileFilter.startsWith(QStringLiteral("All Supported Files (*.png *.bmp *.rle *.dib *.jpg")));
-    EXPECT_TRUE(lastFileFilter.contains(QStringLiteral(";;JPEG File (*.jpg *.jpeg *.jpe *.jif);;")));
-    EXPECT_TRUE(lastFileFilter.endsWith(QStringLiteral(";;All Files (*)")));
+    EXPECT_TRUE(Asked.fileFilter.startsWith(QStringLiteral("All Supported Files (*.png *.bmp *.rle *.dib *.jpg")));
+    EXPECT_TRUE(Asked.fileFilter.contains(QStringLiteral(";;JPEG File (*.jpg *.jpeg *.jpe *.jif);;")));
+    EXPECT_TRUE(Asked.fileFilter.endsWith(QStringLiteral(";;All Files (*)")));
+    Asked.fileAnswer.clear();
     Click(Row("watermark:image", "Image").second);   // cancelled
     EXPECT_EQ(FieldOf("watermark:image", "Image")->text(), QStringLiteral("/pictures/logo.png"));
 }
@@ -210,8 +211,9 @@ TEST_F(PreferencesEventsTest, PastedLineBreaksAreStoredOnOneLine)
 
 TEST_F(PreferencesEventsTest, CancelAndEscapeLeaveSettingsAsTheyWere)
 {
-    ASSERT_TRUE(SaveConfiguration(configurationPath));
-    const QByteArray before = ReadBytes(configurationPath);
+    const QString check = folder.filePath(QStringLiteral("check.ini"));
+    ASSERT_TRUE(SaveConfiguration(check));
+    const QByteArray before = ReadBytes(check);
     for (bool escape : {false, true}) {
         Open();
         TypeInSpin("output:jpg", "Image Quality", QStringLiteral("12"));
@@ -220,18 +222,19 @@ TEST_F(PreferencesEventsTest, CancelAndEscapeLeaveSettingsAsTheyWere)
         ListOf("Watermark", "Watermark Type")->setCurrentIndex(2);
         if (escape) {
             QWidget *window = PreferencesWindow();
-            window->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            // The offscreen platform leaves the main window active.
+            QApplication::setActiveWindow(window);
+            ASSERT_EQ(QApplication::activeWindow(), window);
+            QTest::keyClick(static_cast<QWidget *>(OpenPreferencesState.tree), Qt::Key_Escape);
         }
         else
             Click(OpenPreferencesState.cancelButton);
         EXPECT_EQ(PreferencesWindow(), nullptr);
         FlushDeletes();
-        ASSERT_TRUE(SaveConfiguration(configurationPath));
-        EXPECT_EQ(ReadBytes(configurationPath), before) << escape;
+        ASSERT_TRUE(SaveConfiguration(check));
+        EXPECT_EQ(ReadBytes(check), before) << escape;
     }
-    EXPECT_TRUE(rebuilds.empty());
+    EXPECT_FALSE(QFile::exists(configurationPath));
 }
 
 TEST_F(PreferencesEventsTest, TheCloseBoxDiscardsTheEdits)
@@ -248,25 +251,25 @@ TEST_F(PreferencesEventsTest, OkRebuildsOnlyWhatChanged)
 {
     ThemeCatalogue.insert(QStringLiteral("handdrawn"), QStringLiteral("Hand Drawn"));
     ThemeCatalogue.insert(QStringLiteral("plain"), QStringLiteral("Plain"));
-    struct { int theme; int size; int rebuild; } cases[] = {
-        {0, 2, 0},   // nothing changed
-        {0, 0, 2},   // only the icon size: the toolbar
-        {1, 2, 1},   // the theme: every picture
-        {1, 1, 1},   // both: the theme wins
+    struct { int theme; int size; bool toolbar, menuBar; int pixels; } cases[] = {
+        {0, 2, false, false, 32},  // nothing changed
+        {0, 0, true, false, 16},   // only the icon size: the toolbar
+        {1, 2, true, true, 32},    // the theme: menus, toolbars and pictures
+        {1, 1, true, true, 24},    // both: the theme wins
     };
     for (const auto &c : cases) {
         LoadDefaultSettings(false);
-        rebuilds.clear();
         Open();
+        WatchMainWindow();
         ListOf("Interface", "UI Theme")->setCurrentIndex(c.theme);
         ListOf("Interface", "UI Size")->setCurrentIndex(c.size);
         Click(OpenPreferencesState.okButton);
-        FlushDeletes();
-        ASSERT_EQ(rebuilds.size(), 1u);
-        EXPECT_EQ(rebuilds[0], c.rebuild) << c.theme << " " << c.size;
+        EXPECT_EQ(ToolbarRebuilt(), c.toolbar) << c.theme << " " << c.size;
+        EXPECT_EQ(MenuBarRebuilt(), c.menuBar) << c.theme << " " << c.size;
+        EXPECT_EQ(MainWindow.toolbar->iconSize(), QSize(c.pixels, c.pixels)) << c.theme << " " << c.size;
+        EXPECT_EQ(ConversionJob.rebuildRequest, 0);
         EXPECT_EQ(static_cast<int>(Settings.InterfaceSettings.uiSize), c.size);
     }
-    EXPECT_EQ(Settings.InterfaceSettings.uiTheme, QStringLiteral("plain"));
 }
 
 TEST_F(PreferencesEventsTest, ColourCorrectionFollowsTheFourAdjustments)
@@ -297,24 +300,24 @@ TEST_F(PreferencesEventsTest, DefaultsAsksFirst)
     Open();
     TypeInSpin("output:jpg", "Image Quality", QStringLiteral("60"));
 
-    yesNoAnswers = {false};
+    WatchMainWindow();
+    Asked.questionAnswer = false;
     Click(OpenPreferencesState.defaultsButton);
-    ASSERT_EQ(questionsAsked.size(), 1);
-    EXPECT_EQ(questionsAsked[0], QStringLiteral("Reset to Defaults | Are you sure you want to reset all your "
-                                                "settings to the default values?"));
+    ASSERT_EQ(Asked.questions.size(), 1);
+    EXPECT_EQ(Asked.questions[0], QStringLiteral("Are you sure you want to reset all your settings to the default values?"));
     ASSERT_NE(PreferencesWindow(), nullptr);
     EXPECT_EQ(SpinOf("output:jpg", "Image Quality")->value(), 60);
     EXPECT_EQ(Settings.OutputSettings.jpgQuality, 40);
     EXPECT_FALSE(QFile::exists(configurationPath));
 
-    yesNoAnswers = {true};
+    Asked.questionAnswer = true;
     Click(OpenPreferencesState.defaultsButton);
     EXPECT_EQ(PreferencesWindow(), nullptr);
     EXPECT_EQ(Settings.OutputSettings.jpgQuality, 95);
     EXPECT_EQ(Settings.InterfaceSettings.uiSize, UiSize::Large);
     EXPECT_TRUE(QFile::exists(configurationPath));
-    ASSERT_EQ(rebuilds.size(), 1u);
-    EXPECT_EQ(rebuilds[0], 1);   // no theme installed: the list's "" is not the default theme
+    // No theme installed: the list's "" is not the default theme, so every picture is rebuilt.
+    EXPECT_TRUE(MenuBarRebuilt());
 }
 
 } // namespace

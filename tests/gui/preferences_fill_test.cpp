@@ -49,10 +49,12 @@ TEST_F(PreferencesFillTest, TheWindowHasItsDesignedFrame)
               QSize(420, 610));
 }
 
-TEST_F(PreferencesFillTest, TheOptionsPageOpensOnceThenGeneralAgain)
+TEST_F(PreferencesFillTest, TheOptionsButtonOpensTheOutputPageOnceThenGeneralAgain)
 {
-    ConversionJob.preferencesStartPage = 3;
-    Open();
+    RegisterPreferencesWindow();
+    MainWindow.formatButton->actions().first()->trigger();
+    ASSERT_NE(PreferencesWindow(), nullptr);
+    EXPECT_EQ(PreferencesWindow()->parentWidget(), MainWindowWidget());
     EXPECT_EQ(OpenPreferencesState.header->text(), QStringLiteral("Output"));
     EXPECT_TRUE(OpenPreferencesState.pages[3]->isVisibleTo(PreferencesWindow()));
     EXPECT_FALSE(OpenPreferencesState.pages[0]->isVisibleTo(PreferencesWindow()));
@@ -61,7 +63,8 @@ TEST_F(PreferencesFillTest, TheOptionsPageOpensOnceThenGeneralAgain)
     Click(OpenPreferencesState.cancelButton);
     FlushDeletes();
 
-    Open();
+    RunCommand(CommandId::Preferences);
+    ASSERT_NE(PreferencesWindow(), nullptr);
     EXPECT_EQ(OpenPreferencesState.header->text(), QStringLiteral("General"));
     EXPECT_TRUE(OpenPreferencesState.pages[0]->isVisibleTo(PreferencesWindow()));
 }
@@ -146,6 +149,7 @@ TEST_F(PreferencesFillTest, StoredCodesWithoutAnEntryShowNoSelection)
     Settings.WatermarkSettings.textPosition = static_cast<WatermarkPosition>(42);
     ThemeCatalogue.insert(QStringLiteral("handdrawn"), QStringLiteral("Hand Drawn"));
     Open();
+    WatchMainWindow();
     EXPECT_EQ(ListOf("output:jpg", "Bits Per Pixel")->currentIndex(), -1);
     EXPECT_EQ(ListOf("Interface", "UI Size")->currentIndex(), -1);
     EXPECT_EQ(ListOf("watermark:text", "Position")->currentIndex(), -1);
@@ -154,8 +158,7 @@ TEST_F(PreferencesFillTest, StoredCodesWithoutAnEntryShowNoSelection)
     EXPECT_EQ(Settings.OutputSettings.jpgBpp, 0);   // a bit depth without a selection is Auto
     EXPECT_EQ(Settings.InterfaceSettings.uiSize, UiSize::ExtraLarge);
     EXPECT_EQ(static_cast<int>(Settings.WatermarkSettings.textPosition), 42);
-    ASSERT_EQ(rebuilds.size(), 1u);
-    EXPECT_EQ(rebuilds[0], 0);   // the kept icon size is no change
+    EXPECT_FALSE(ToolbarRebuilt());   // the kept icon size is no change
 }
 
 TEST_F(PreferencesFillTest, ThemesAreListedSortedWithTheStoredOneSelected)

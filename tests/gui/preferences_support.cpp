@@ -8,27 +8,19 @@
 
 void PreferencesTest::SetUp()
 {
+    MainWindowTest::SetUp();
     ASSERT_NE(qobject_cast<QApplication *>(QCoreApplication::instance()), nullptr);
     CreateProductLists();
     BuildInputFormatMap();
     BuildFormatTable();
-    BuildLanguageTable();
-    LoadBuiltinImages();
     ThemeCatalogue.clear();
     LoadDefaultSettings(false);
     ConversionJob = ConversionJobRecord();
     ASSERT_TRUE(folder.isValid());
     configurationPath = folder.filePath(QStringLiteral("config.ini"));
+    configFilePath = configurationPath;
 
     PreferencesRequesters requesters;
-    requesters.askYesNo = [this](QWidget *, const QString &title, const QString &text) {
-        questionsAsked << title + QStringLiteral(" | ") + text;
-        if (yesNoAnswers.empty())
-            return false;
-        const bool answer = yesNoAnswers.front();
-        yesNoAnswers.pop_front();
-        return answer;
-    };
     requesters.chooseColor = [this](QWidget *, const QColor &) -> std::optional<QColor> {
         if (colourAnswers.empty())
             return std::nullopt;
@@ -43,19 +35,7 @@ void PreferencesTest::SetUp()
         fontAnswers.pop_front();
         return answer;
     };
-    requesters.chooseFile = [this](QWidget *, const QString &, const QString &, const QString &filter) {
-        lastFileFilter = filter;
-        if (fileAnswers.empty())
-            return QString();
-        const QString answer = fileAnswers.front();
-        fileAnswers.pop_front();
-        return answer;
-    };
     SetPreferencesRequesters(requesters);
-    SetPreferencesApplied(configurationPath, [this] {
-        rebuilds.push_back(ConversionJob.rebuildRequest);
-        ConversionJob.rebuildRequest = 0;
-    });
 }
 
 void PreferencesTest::TearDown()
@@ -63,14 +43,15 @@ void PreferencesTest::TearDown()
     ClosePreferences();
     FlushDeletes();
     SetPreferencesRequesters({});
-    SetPreferencesApplied(QString(), {});
+    configFilePath.clear();
     ThemeCatalogue.clear();
     CreateProductLists();
+    MainWindowTest::TearDown();
 }
 
 void PreferencesTest::Open()
 {
-    OpenPreferences(nullptr);
+    OpenPreferences(MainWindowWidget());
     ASSERT_NE(PreferencesWindow(), nullptr);
 }
 
@@ -137,4 +118,22 @@ QString PreferencesTest::ItemTexts(QComboBox *list)
     for (int i = 0; i < list->count(); ++i)
         texts << list->itemText(i);
     return texts.join(QLatin1Char('|'));
+}
+
+void PreferencesTest::WatchMainWindow()
+{
+    watchedToolbar = MainWindow.toolbar;
+    watchedMenuBar = MainWindow.window->menuBar();
+}
+
+bool PreferencesTest::ToolbarRebuilt()
+{
+    FlushDeletes();
+    return watchedToolbar.isNull();
+}
+
+bool PreferencesTest::MenuBarRebuilt()
+{
+    FlushDeletes();
+    return watchedMenuBar.isNull();
 }

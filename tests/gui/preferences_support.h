@@ -1,12 +1,14 @@
-// A preferences window under test: the program's tables and texts, the
-// windowed defaults, requesters that answer from the test, and the saves and
-// refreshes that OK and Defaults cause recorded.
+// A preferences window under test over a main window: the program's tables
+// and texts, the windowed defaults, choosers and dialogs that answer from the
+// test, and config.ini in a temporary folder.
 #pragma once
 
 #include "engine/formats.h"
 #include "gui/preferences_events.h"
 #include "gui/preferences_state.h"
 #include "gui/preferences_window.h"
+#include "resources/configuration.h"
+#include "window_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,7 +17,11 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
+#include <QToolBar>
+#include <QTreeWidget>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -26,7 +32,7 @@
 #include <deque>
 #include <optional>
 
-class PreferencesTest : public ::testing::Test {
+class PreferencesTest : public MainWindowTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -48,15 +54,18 @@ protected:
     static void Click(QWidget *button);
     static QString ItemTexts(QComboBox *list);
 
+    // Remembers the main window's toolbar and menu bar; after a refresh the
+    // ones that were rebuilt are gone.
+    void WatchMainWindow();
+    bool ToolbarRebuilt();
+    bool MenuBarRebuilt();
+    QPointer<QToolBar> watchedToolbar;
+    QPointer<QMenuBar> watchedMenuBar;
+
     QTemporaryDir folder;
     QString configurationPath;
-    // What the requesters answer, in order; an empty queue cancels.
-    std::deque<bool> yesNoAnswers;
+    // What the choosers answer, in order; an empty queue cancels. The
+    // question box and the file requester answer through Asked.
     std::deque<QColor> colourAnswers;
     std::deque<QFont> fontAnswers;
-    std::deque<QString> fileAnswers;
-    QStringList questionsAsked;
-    QString lastFileFilter;
-    // rebuildRequest at every refresh of the main window.
-    std::vector<int> rebuilds;
 };
