@@ -1,5 +1,6 @@
 #include "cli/command_line_run.h"
 
+#include "cli/refused_file.h"
 #include "cli/run_checks.h"
 #include "engine/console_sink.h"
 #include "engine/formats.h"
@@ -132,7 +133,10 @@ int QueueInput()
     const QString extension = FileExtension(ConversionJob.inputPath).toLower();
     if (extension == QLatin1String("txt") || extension == QLatin1String("lst"))
         return 0;
-    return AddInputFile(ConversionJob.inputPath) ? 1 : 0;
+    if (AddInputFile(ConversionJob.inputPath))
+        return 1;
+    PrintRefusedFile(ConversionJob.inputPath, FileFault::NotInputExtension);
+    return 0;
 }
 
 int32_t RunWorker()
@@ -162,6 +166,7 @@ bool CommandLineRun(bool quiet)
     quietRun = quiet;
     const bool debug = ConversionJob.runMode == QLatin1String("DEBUG");
     SetConsoleSink(ConsolePrint);
+    SetRefusedFileSink(PrintRefusedFile);
     Status(Translate("General", "Preparing"));
     if (!ValidateAndPrepare(debug))
         return false;

@@ -227,7 +227,11 @@ const SettingsRow kSettingsRows[] = {
              "Watermark size/mode: " + Name(WatermarkSizeKeywords, Wm().imageSize)};
      },
      [] {
-         return IsNonEmptyFile(Wm().image) ? QString() : QStringLiteral("Error: Invalid watermark image");
+         // Loaded with the stage's own loader: a file it cannot read would
+         // give an output without its watermark, reported as a success.
+         const GuiModuleTable *gui = IsNonEmptyFile(Wm().image) ? GuiModule() : nullptr;
+         const bool loads = gui && gui->CanLoadPicture(Wm().image);
+         return loads ? QString() : QStringLiteral("Error: Invalid watermark image");
      }},
     {Always,
      [] {

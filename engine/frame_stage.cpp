@@ -1,6 +1,7 @@
 #include "engine/frame_stage.h"
 
 #include "engine/colour_qt.h"
+#include "engine/file_faults.h"
 #include "engine/layer_to_bitmap.h"
 #include "engine/settings.h"
 #include "platform/drawing.h"
@@ -105,9 +106,16 @@ FIBITMAP *FrameStage(FIBITMAP *bitmap, int W, int H)
     for (const QRect &tile : FrameBands(W, H)) {
         const Layer layer = DrawFrameTile(tile, sides, f.solidOpacity);
         FIBITMAP *frame = LayerToBitmap(layer);
-        CompositeOverlay(bitmap, frame, tile.x(), tile.y());
+        const bool drawn = CompositeOverlay(bitmap, frame, tile.x(), tile.y());
         if (frame)
             FreeImage_Unload(frame);
+        // Every tile lies inside the picture: only a failed allocation leaves
+        // one undrawn, and a picture with part of its frame missing is no result.
+        if (!drawn && !tile.isEmpty()) {
+            NoteFileFault(FileFault::OutOfMemory);
+            FreeImage_Unload(bitmap);
+            return nullptr;
+        }
     }
     return bitmap;
 }

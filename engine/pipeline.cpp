@@ -1,7 +1,9 @@
 #include "engine/pipeline.h"
 
 #include "engine/bit_depth.h"
+#include "engine/bitmap_memory.h"
 #include "engine/colour_stages.h"
+#include "engine/file_faults.h"
 #include "engine/formats.h"
 #include "engine/naming.h"
 #include "engine/saving.h"
@@ -9,10 +11,12 @@
 #include "engine/targa_check.h"
 #include "engine/transforms.h"
 #include "gui/gui_module.h"
+#include "platform/regular_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <new>
 
 namespace {
 
@@ -63,11 +67,17 @@ FIBITMAP *RunDrawingStage(bool wanted, DrawingStage stage, FIBITMAP *bitmap, int
 FIBITMAP *LoadInput(const QString &path)
 {
     const int formatId = InputFormatId();
-    if (formatId < 0)
+    if (formatId < 0) {
+        NoteFileFault(FileFault::CannotDecode);
         return nullptr;
-    FILE *file = fopen(QFile::encodeName(path).constData(), "rb");
-    if (!file)
+    }
+    // Only a regular file is opened: a FIFO would block the worker for ever.
+    FILE *file = OpenRegularStream(path);
+    if (!file) {
+        NoteFileFault(IsRegularFile(path) || !QFileInfo::exists(path) ? FileFault::CannotOpen
+                                                                     : FileFault::NotRegularFile);
         return nullptr;
+    }
     FIBITMAP *bitmap = nullptr;
     bool guarded = false;
     for (const GuardedLoader &loader : kGuardedLoaders)
@@ -78,6 +88,8 @@ FIBITMAP *LoadInput(const QString &path)
     if (!guarded) {
         FreeImageIO io = StdioFreeImageIO();
         bitmap = FreeImage_LoadFromHandle(FREE_IMAGE_FORMAT(formatId), &io, file, 0);
+        if (!bitmap)
+            NoteFileFault(FileFault::CannotDecode);
     }
     fclose(file);
     return bitmap;
@@ -87,53 +99,116 @@ FIBITMAP *LoadInput(const QString &path)
 // the path names the input file itself.
 bool MayWrite(const QString &fileName, const QString &outputPath)
 {
-    return IsPlainFileName(fileName) && !IsSameFile(outputPath, ConversionJob.inputPath);
+    if (!IsPlainFileName(fileName)) {
+        NoteFileFault(FileFault::NotPlainName);
+        return false;
+    }
+    if (IsSameFile(outputPath, ConversionJob.inputPath)) {
+        NoteFileFault(FileFault::OutputIsInput);
+        return false;
+    }
+    return true;
 }
 
 bool MakeOutputFolder(const QString &outputPath)
 {
     if (!Settings.AdvancedSettings.keepSubfolders || ConversionJob.relativeFolder.isEmpty())
         return true;
-    return QDir().mkpath(QFileInfo(outputPath).path());
+    if (QDir().mkpath(QFileInfo(outputPath).path()))
+        return true;
+    NoteFileFault(FileFault::OutputFolderMissing);
+    return false;
 }
 
-} // namespace
-
-bool ConvertOneFile()
-{
-    FIBITMAP *bitmap = LoadInput(ConversionJob.inputPath);
-    ConversionJob.inputBpp = bitmap ? int32_t(FreeImage_GetBPP(bitmap)) : 0;
-    if (!bitmap)
-        return false;
-    if (FreeImage_GetWidth(bitmap) == 0 || FreeImage_GetHeight(bitmap) == 0) {
-        FreeImage_Unload(bitmap);
+// The bitmap a stage hands on; a null one ends the file (with a reason).
+struct Bitmap {
+    FIBITMAP *bitmap = nullptr;
+    ~Bitmap()
+    {
+        if (bitmap)
+            FreeImage_Unload(bitmap);
+    }
+    bool Continues()
+    {
+        if (bitmap)
+            return true;
+        NoteFileFault(FileFault::StageFailed);
         return false;
     }
+};
 
+// The bytes a stage over a picture of W x H pixels holds beside its input:
+// the colour stages and the depth conversion one copy of at most 32 bits, the
+// drawing stages a 24-bit copy (they draw in tiles and watermark-sized layers).
+uint64_t CopyBytes(int W, int H) { return WidestBitmapBytes(W, H); }
+uint64_t DrawingBytes(int W, int H) { return BitmapBytes(W, H, 24); }
+
+// The stages after loading; width and height are the picture's size after
+// the resize. False when a stage leaves no picture or cannot have its memory.
+bool RunStages(Bitmap &current, int &width, int &height)
+{
+    FIBITMAP *&bitmap = current.bitmap;
     bitmap = RotateStage(bitmap);
     bitmap = ResizeStage(bitmap, int(FreeImage_GetWidth(bitmap)), int(FreeImage_GetHeight(bitmap)));
-    const int width = bitmap ? int(FreeImage_GetWidth(bitmap)) : 0;
-    const int height = bitmap ? int(FreeImage_GetHeight(bitmap)) : 0;
+    if (!current.Continues())
+        return false;
+    width = int(FreeImage_GetWidth(bitmap));
+    height = int(FreeImage_GetHeight(bitmap));
     FlipStage(bitmap);
+    if (!StageMemoryFits(bitmap, CopyBytes(width, height)))
+        return false;
     bitmap = ColourAdjustStage(bitmap);
     bitmap = GreyscaleStage(bitmap);
     bitmap = ThresholdStage(bitmap);
+    if (!current.Continues() || !StageMemoryFits(bitmap, DrawingBytes(width, height)))
+        return false;
     bitmap = RunDrawingStage(Settings.FrameSettings.doFrame != DoFrame::None, &GuiModuleTable::FrameStage,
                              bitmap, width, height);
     bitmap = RunDrawingStage(Settings.WatermarkSettings.doWatermark != DoWatermark::None,
                              &GuiModuleTable::WatermarkStage, bitmap, width, height);
+    if (!current.Continues() || !StageMemoryFits(bitmap, CopyBytes(width, height)))
+        return false;
     bitmap = SetBitDepth(bitmap);
+    return current.Continues();
+}
+
+bool Convert()
+{
+    Bitmap current{LoadInput(ConversionJob.inputPath)};
+    ConversionJob.inputBpp = current.bitmap ? int32_t(FreeImage_GetBPP(current.bitmap)) : 0;
+    if (!current.Continues())
+        return false;
+    if (FreeImage_GetWidth(current.bitmap) == 0 || FreeImage_GetHeight(current.bitmap) == 0) {
+        NoteFileFault(FileFault::EmptyPicture);
+        return false;
+    }
+    int width = 0;
+    int height = 0;
+    const bool converted = RunStages(current, width, height);
 
     ConversionJob.resultWidth = width;
     ConversionJob.resultHeight = height;
     const QString fileName = ExpandFilenameMask();
     ConversionJob.outputPath = OutputPathFor(fileName);
     const QString &outputPath = ConversionJob.outputPath;
+    return converted && MayWrite(fileName, outputPath) && MakeOutputFolder(outputPath)
+        && SaveBitmapAtomically(current.bitmap, ConversionJob.formatId, ConversionJob.saveFlags, outputPath);
+}
 
-    const bool saved = bitmap && MayWrite(fileName, outputPath) && MakeOutputFolder(outputPath)
-        && SaveBitmapAtomically(bitmap, ConversionJob.formatId, ConversionJob.saveFlags,
-                                outputPath);
-    if (bitmap)
-        FreeImage_Unload(bitmap);
+} // namespace
+
+bool ConvertOneFile()
+{
+    TakeFileFault();
+    bool saved = false;
+    try {
+        saved = Convert();
+    } catch (const std::bad_alloc &) {
+        // An allocation inside Qt or the standard library: the file fails,
+        // and every bitmap it held has been unloaded on the way out.
+        NoteFileFault(FileFault::OutOfMemory);
+        saved = false;
+    }
+    ReleaseFileMemory();
     return saved;
 }

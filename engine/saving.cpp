@@ -1,11 +1,15 @@
 #include "engine/saving.h"
 
+#include "engine/file_faults.h"
 #include "engine/settings.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -72,31 +76,85 @@ const FlagsRow kFlagsRows[] = {
 
 // The commit's flush to disk is mostly done by then: written data is handed
 // to the kernel's writeback in steps while the encoder still works.
-constexpr qint64 kWritebackStep = 1 << 20;
+constexpr off_t kWritebackStep = 1 << 20;
 
+// The temporary file an output is encoded into, in the output folder itself,
+// so that the final rename never crosses file systems.
 struct SaveTarget {
-    QSaveFile file;
-    qint64 handedOver = 0;  // bytes already given to writeback
-
-    explicit SaveTarget(const QString &path) : file(path) {}
+    int fd = -1;
+    QByteArray temporaryName;
+    off_t handedOver = 0;  // bytes already given to writeback
+    bool writeFailed = false;
 
     void StartWriteback()
     {
-        const qint64 end = file.pos();
-        if (end - handedOver < kWritebackStep || !file.flush())
+        const off_t end = lseek(fd, 0, SEEK_CUR);
+        if (end - handedOver < kWritebackStep)
             return;
-        sync_file_range(file.handle(), handedOver, end - handedOver, SYNC_FILE_RANGE_WRITE);
+        sync_file_range(fd, handedOver, end - handedOver, SYNC_FILE_RANGE_WRITE);
         handedOver = end;
     }
+
+    void Discard()
+    {
+        if (fd >= 0)
+            close(fd);
+        fd = -1;
+        unlink(temporaryName.constData());
+    }
 };
+
+// The process's file creation mask, read without changing it (umask() both
+// reads and sets, which would race with other threads creating files).
+mode_t CurrentUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
+            if (line.startsWith("Umask:"))
+                return mode_t(line.mid(6).trimmed().toUInt(nullptr, 8));
+    return 022;
+}
+
+// Why a file could not be created or renamed in the output folder.
+FileFault FolderFault(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return FileFault::OutputNotWritable;
+    case ENOENT:
+    case ENOTDIR:
+        return FileFault::OutputFolderMissing;
+    default:
+        return FileFault::WriteFailed;
+    }
+}
+
+bool Refuse(FileFault fault)
+{
+    NoteFileFault(fault);
+    return false;
+}
 
 // FreeImage handle I/O over the open temporary file.
 unsigned WriteToTarget(void *buffer, unsigned size, unsigned count, fi_handle handle)
 {
     auto *target = static_cast<SaveTarget *>(handle);
-    const qint64 bytes = qint64(size) * count;
-    if (size == 0 || target->file.write(static_cast<const char *>(buffer), bytes) != bytes)
-        return 0;
+    size_t left = size_t(size) * count;
+    const char *bytes = static_cast<const char *>(buffer);
+    while (left > 0) {
+        const ssize_t written = write(target->fd, bytes, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            target->writeFailed = true;
+            return 0;
+        }
+        bytes += written;
+        left -= size_t(written);
+    }
     target->StartWriteback();
     return count;
 }
@@ -105,18 +163,12 @@ unsigned ReadNothing(void *, unsigned, unsigned, fi_handle) { return 0; }
 
 int SeekTarget(fi_handle handle, long offset, int origin)
 {
-    QSaveFile &file = static_cast<SaveTarget *>(handle)->file;
-    qint64 base = 0;
-    if (origin == SEEK_CUR)
-        base = file.pos();
-    else if (origin == SEEK_END)
-        base = file.size();
-    return file.seek(base + offset) ? 0 : -1;
+    return lseek(static_cast<SaveTarget *>(handle)->fd, offset, origin) < 0 ? -1 : 0;
 }
 
 long TellTarget(fi_handle handle)
 {
-    return long(static_cast<SaveTarget *>(handle)->file.pos());
+    return long(lseek(static_cast<SaveTarget *>(handle)->fd, 0, SEEK_CUR));
 }
 
 } // namespace
@@ -132,16 +184,40 @@ int32_t SaveFlags(const QString &extension)
 bool SaveBitmapAtomically(FIBITMAP *bitmap, int32_t formatId, int32_t flags, const QString &path)
 {
     if (!bitmap)
-        return false;
-    SaveTarget target(path);
-    if (!target.file.open(QIODevice::WriteOnly))
-        return false;
+        return Refuse(FileFault::StageFailed);
+    const QByteArray finalName = QFile::encodeName(path);
+    const QFileInfo info(path);
+    SaveTarget target;
+    target.temporaryName = QFile::encodeName(info.path() + QStringLiteral("/.") + info.fileName())
+        + ".XXXXXX";
+    // The temporary is created by us in the output folder and renamed over the
+    // output name; a symbolic link there is replaced, never written through.
+    target.fd = mkostemp(target.temporaryName.data(), O_CLOEXEC);
+    if (target.fd < 0)
+        return Refuse(FolderFault(errno));
+    // The permissions of the file it replaces, else those of a new file.
+    struct stat existing {};
+    const bool replacesFile = lstat(finalName.constData(), &existing) == 0 && S_ISREG(existing.st_mode);
+    fchmod(target.fd, replacesFile ? existing.st_mode & 0777 : 0666 & ~CurrentUmask());
+
     FreeImageIO io{ReadNothing, WriteToTarget, SeekTarget, TellTarget};
     if (!FreeImage_SaveToHandle(FREE_IMAGE_FORMAT(formatId), bitmap, &io, &target, flags)) {
-        target.file.cancelWriting();
-        return false;
+        const bool writeFailed = target.writeFailed;
+        target.Discard();
+        return Refuse(writeFailed ? FileFault::WriteFailed : FileFault::EncoderRefused);
     }
-    return target.file.commit();
+    if (fdatasync(target.fd) != 0 || close(target.fd) != 0) {
+        target.fd = -1;
+        target.Discard();
+        return Refuse(FileFault::WriteFailed);
+    }
+    target.fd = -1;
+    if (rename(target.temporaryName.constData(), finalName.constData()) != 0) {
+        const int error = errno;
+        target.Discard();
+        return Refuse(error == EISDIR ? FileFault::WriteFailed : FolderFault(error));
+    }
+    return true;
 }
 
 bool IsSameFile(const QString &first, const QString &second)

@@ -1,5 +1,6 @@
 #include "engine/targa_check.h"
 
+#include "engine/bitmap_memory.h"
 #include "engine/grey_alpha.h"
 #include "engine/targa_stream.h"
 
@@ -35,23 +36,23 @@ bool IsMapEntrySize(int bits) { return bits == 15 || bits == 16 || bits == 24 ||
 
 // Walks the RLE packets of the pixel data: each packet must lie inside the
 // file and no packet may run past the image's last pixel.
-bool RlePixelsFit(void *source, int64_t size, TargaReadAt readAt, int64_t position,
-                  int64_t pixels, int pixelBytes)
+FileFault RleFault(void *source, int64_t size, TargaReadAt readAt, int64_t position,
+                   int64_t pixels, int pixelBytes)
 {
     TargaStreamReader reader{source, size, readAt, position, {}};
     while (pixels > 0) {
         uint8_t packet = 0;
         if (!reader.Read(&packet, 1))
-            return false;
+            return FileFault::TruncatedRle;
         const int64_t count = (packet & 0x7f) + 1;
         if (count > pixels)
-            return false;
+            return FileFault::DamagedRle;
         reader.position += (packet & 0x80 ? 1 : count) * pixelBytes;
         if (reader.position > size)
-            return false;
+            return FileFault::TruncatedRle;
         pixels -= count;
     }
-    return true;
+    return FileFault::None;
 }
 
 // FreeImage reads RLE data through a cache of (data bytes / rows) bytes and
@@ -128,6 +129,34 @@ int64_t FileSize(FILE *file)
     return fseeko(file, 0, SEEK_END) == 0 ? int64_t(ftello(file)) : -1;
 }
 
+FIBITMAP *Refused(FileFault fault)
+{
+    NoteFileFault(fault);
+    return nullptr;
+}
+
+FIBITMAP *Decoded(FIBITMAP *bitmap)
+{
+    return bitmap ? bitmap : Refused(FileFault::CannotDecode);
+}
+
+// The bitmap a layout decodes to; our grey+alpha decoder keeps the grey byte only.
+uint64_t DecodeBytes(const TargaLayout &layout)
+{
+    const unsigned depth = IsGreyAlphaTarga(layout) ? 8 : unsigned(layout.depth);
+    return BitmapBytes(layout.width, layout.height, depth);
+}
+
+// A checked file may be decoded when its picture fits the memory this file may use.
+bool Admitted(FileFault fault, const TargaLayout &layout)
+{
+    if (fault != FileFault::None) {
+        NoteFileFault(fault);
+        return false;
+    }
+    return ReserveFileMemory(DecodeBytes(layout));
+}
+
 } // namespace
 
 bool IsRleTarga(const TargaLayout &layout) { return layout.imageType >= 9; }
@@ -135,11 +164,11 @@ int TargaAlphaBits(const TargaLayout &layout) { return layout.descriptor & 0x0f;
 bool TargaTopToBottom(const TargaLayout &layout) { return layout.descriptor & 0x20; }
 bool TargaRightToLeft(const TargaLayout &layout) { return layout.descriptor & 0x10; }
 
-bool CheckTarga(void *source, int64_t size, TargaReadAt readAt, TargaLayout *layout)
+FileFault TargaFault(void *source, int64_t size, TargaReadAt readAt, TargaLayout *layout)
 {
     uint8_t header[kHeaderSize];
     if (size < kHeaderSize || !readAt(source, 0, header, kHeaderSize))
-        return false;
+        return FileFault::NotTarga;
     TargaLayout found;
     found.imageType = header[2];
     found.width = Word(header + 12);
@@ -152,48 +181,59 @@ bool CheckTarga(void *source, int64_t size, TargaReadAt readAt, TargaLayout *lay
     const int mapLength = Word(header + 5);
     const int mapEntryBits = header[7];
 
+    if (!IsColourMapped(found.imageType) && !IsTrueColour(found.imageType) && !IsGrey(found.imageType))
+        return FileFault::NotTarga;
     if (found.width == 0 || found.height == 0)
-        return false;
+        return FileFault::EmptyPicture;
     if (!DepthFitsType(found.imageType, found.depth, TargaAlphaBits(found)))
-        return false;
+        return FileFault::UnsupportedDepth;
     if (mapType > 1 || (IsColourMapped(found.imageType) && mapType != 1))
-        return false;
+        return FileFault::UnreadableColourMap;
     int64_t mapBytes = 0;
     if (mapType == 1) {
         if (mapLength == 0 || !IsMapEntrySize(mapEntryBits))
-            return false;
+            return FileFault::UnreadableColourMap;
         // FreeImage takes a 15-bit map entry for one byte instead of two: the
         // palette comes out wrong, the pixels are read from the wrong place,
         // and RLE data read that way runs past the end of the bitmap.
         if (mapEntryBits == 15)
-            return false;
+            return FileFault::UnreadableColourMap;
         if (IsColourMapped(found.imageType) && mapFirst + mapLength > 256)
-            return false;
+            return FileFault::UnreadableColourMap;
         mapBytes = int64_t(mapLength) * ((mapEntryBits + 7) / 8);
     }
     found.pixelOffset = kHeaderSize + idLength + mapBytes;
     if (found.pixelOffset > size)
-        return false;
+        return FileFault::TruncatedPixels;
 
     // FreeImage does not skip a colour map that a true-colour or grey file
     // carries: it reads the map as pixels, and RLE data read from there runs
     // past the end of the bitmap. Our grey+alpha decoder skips it properly.
     if (mapType == 1 && !IsColourMapped(found.imageType) && !IsGreyAlphaTarga(found))
-        return false;
+        return FileFault::UnreadableColourMap;
 
     const int pixelBytes = (found.depth + 7) / 8;
     const int64_t pixels = int64_t(found.width) * found.height;
-    const bool pixelsFit = IsRleTarga(found)
-        ? RlePixelsFit(source, size, readAt, found.pixelOffset, pixels, pixelBytes)
-        : found.pixelOffset + pixels * pixelBytes <= size;
-    if (!pixelsFit || !FooterFits(source, size, readAt, pixelBytes))
-        return false;
+    if (IsRleTarga(found)) {
+        const FileFault rle = RleFault(source, size, readAt, found.pixelOffset, pixels, pixelBytes);
+        if (rle != FileFault::None)
+            return rle;
+    } else if (found.pixelOffset + pixels * pixelBytes > size) {
+        return FileFault::TruncatedPixels;
+    }
+    if (!FooterFits(source, size, readAt, pixelBytes))
+        return FileFault::DamagedFooter;
     // Our own grey+alpha decoder reads any packet layout.
     if (IsRleTarga(found) && !IsGreyAlphaTarga(found) && !RleCacheFits(size, found, pixelBytes))
-        return false;
+        return FileFault::DamagedRle;
     if (layout)
         *layout = found;
-    return true;
+    return FileFault::None;
+}
+
+bool CheckTarga(void *source, int64_t size, TargaReadAt readAt, TargaLayout *layout)
+{
+    return TargaFault(source, size, readAt, layout) == FileFault::None;
 }
 
 bool ReadFileAt(void *file, int64_t offset, void *buffer, int64_t length)
@@ -223,27 +263,29 @@ FreeImageIO StdioFreeImageIO()
 FIBITMAP *LoadCheckedTargaFile(FILE *file, int formatId)
 {
     const int64_t size = FileSize(file);
+    if (size < 0)
+        return Refused(FileFault::CannotOpen);
     TargaLayout layout;
-    if (size < 0 || !CheckTarga(file, size, ReadFileAt, &layout))
+    if (!Admitted(TargaFault(file, size, ReadFileAt, &layout), layout))
         return nullptr;
     if (IsGreyAlphaTarga(layout))
-        return DecodeGreyAlphaTarga(file, size, ReadFileAt, layout);
+        return Decoded(DecodeGreyAlphaTarga(file, size, ReadFileAt, layout));
     if (fseeko(file, 0, SEEK_SET) != 0)
-        return nullptr;
+        return Refused(FileFault::CannotOpen);
     FreeImageIO io = StdioFreeImageIO();
-    return FreeImage_LoadFromHandle(FREE_IMAGE_FORMAT(formatId), &io, file, 0);
+    return Decoded(FreeImage_LoadFromHandle(FREE_IMAGE_FORMAT(formatId), &io, file, 0));
 }
 
 FIBITMAP *LoadCheckedTargaMemory(const uint8_t *data, int64_t size, int formatId)
 {
     TargaLayout layout;
     MemoryBlock block{data, size};
-    if (!CheckTarga(&block, size, ReadMemoryAt, &layout))
+    if (!Admitted(TargaFault(&block, size, ReadMemoryAt, &layout), layout))
         return nullptr;
     if (IsGreyAlphaTarga(layout))
-        return DecodeGreyAlphaTarga(&block, size, ReadMemoryAt, layout);
+        return Decoded(DecodeGreyAlphaTarga(&block, size, ReadMemoryAt, layout));
     FIMEMORY *memory = FreeImage_OpenMemory(const_cast<BYTE *>(data), DWORD(size));
     FIBITMAP *bitmap = FreeImage_LoadFromMemory(FREE_IMAGE_FORMAT(formatId), memory, 0);
     FreeImage_CloseMemory(memory);
-    return bitmap;
+    return Decoded(bitmap);
 }

@@ -3,6 +3,8 @@
 // decoded). Nothing is allocated for pixels.
 #pragma once
 
+#include "engine/file_faults.h"
+
 #include <FreeImage.h>
 #include <cstdint>
 #include <cstdio>
@@ -24,6 +26,10 @@ bool TargaRightToLeft(const TargaLayout &layout);
 // Reads exactly length bytes at offset; false when the source ends first.
 using TargaReadAt = bool (*)(void *source, int64_t offset, void *buffer, int64_t length);
 
+// None when the file is consistent and complete (and fills layout when
+// given); otherwise what is wrong with it.
+FileFault TargaFault(void *source, int64_t size, TargaReadAt readAt, TargaLayout *layout);
+
 // True when the file is consistent and complete; fills layout when given.
 bool CheckTarga(void *source, int64_t size, TargaReadAt readAt, TargaLayout *layout);
 
@@ -37,7 +43,9 @@ bool ReadFileAt(void *file, int64_t offset, void *buffer, int64_t length);
 // FreeImage handle I/O over a stdio stream.
 FreeImageIO StdioFreeImageIO();
 
-// The guarded load: the check, then our decoder for grey+alpha and FreeImage
-// (format formatId) for every other variant. Null for a refused file.
+// The guarded load: the check, the memory the picture needs reserved for the
+// file (engine/bitmap_memory.h), then our decoder for grey+alpha and FreeImage
+// (format formatId) for every other variant. Null for a refused file, with
+// the reason noted (engine/file_faults.h).
 FIBITMAP *LoadCheckedTargaFile(FILE *file, int formatId);
 FIBITMAP *LoadCheckedTargaMemory(const uint8_t *data, int64_t size, int formatId);

@@ -1,5 +1,6 @@
 #include "engine/transforms.h"
 
+#include "engine/bitmap_memory.h"
 #include "engine/colour_helpers.h"
 
 #include <algorithm>
@@ -59,6 +60,13 @@ FIBITMAP *RotateStage(FIBITMAP *bitmap)
         return bitmap;
     const double width = FreeImage_GetWidth(bitmap);
     const double height = FreeImage_GetHeight(bitmap);
+    // The widened copy and the rotated picture, whose bounds grow with the angle.
+    const double radians = angle * M_PI / 180.0;
+    const double rotatedWidth = width * std::fabs(std::cos(radians)) + height * std::fabs(std::sin(radians)) + 2;
+    const double rotatedHeight = width * std::fabs(std::sin(radians)) + height * std::fabs(std::cos(radians)) + 2;
+    if (!StageMemoryFits(bitmap, WidestBitmapBytes(uint64_t(width), uint64_t(height))
+                                     + WidestBitmapBytes(uint64_t(rotatedWidth), uint64_t(rotatedHeight))))
+        return ReplaceBitmap(bitmap, nullptr);
     bitmap = WidenForRotation(bitmap);
     if (!bitmap)
         return nullptr;
@@ -126,6 +134,11 @@ FIBITMAP *ResizeStage(FIBITMAP *bitmap, int width, int height)
             newWidth = std::max(1, ClampToInt(RoundHalfAway(float(targetHeight) / ratio)));
         }
     }
+    // Rescaling widens the picture, filters its rows into a picture of the new
+    // width, then its columns into the result.
+    if (!StageMemoryFits(bitmap, WidestBitmapBytes(width, height) + WidestBitmapBytes(newWidth, height)
+                                     + WidestBitmapBytes(newWidth, newHeight)))
+        return ReplaceBitmap(bitmap, nullptr);
     return ReplaceBitmap(bitmap, FreeImage_Rescale(bitmap, newWidth, newHeight,
                                                    ResizeFilter(t.imageResizeAlgorithm)));
 }

@@ -1,6 +1,7 @@
 #include "engine/worker.h"
 
 #include "engine/console_sink.h"
+#include "engine/file_faults.h"
 #include "engine/formats.h"
 #include "engine/input_file_list.h"
 #include "engine/pipeline.h"
@@ -63,8 +64,10 @@ int ConvertWorker()
             ConsoleLine(QStringLiteral("Saving As: ") + ConversionJob.outputPath);
             ConsoleLine(ok ? QStringLiteral("OK") : QStringLiteral("Not OK"));
         }
-        if (!ok)
+        if (!ok) {
+            ReportRefusedFile(path, TakeFileFault());
             continue;
+        }
         ConversionJob.randomNumber = NewRandomNumber();
         ConversionJob.fileCounter += 1;
         converted += 1;

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes through the whole Targa load path: our structural
 // check, then our grey+alpha decoder or FreeImage from memory. Whatever loads
 // is widened to 24 bits so that every pixel is touched once.
+#include "engine/bitmap_memory.h"
 #include "engine/targa_check.h"
 
 #include <FreeImage.h>
@@ -10,11 +11,15 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FIBITMAP *bitmap = LoadCheckedTargaMemory(data, int64_t(size), FIF_TARGA);
-    if (!bitmap)
+    TakeFileFault();
+    if (!bitmap) {
+        ReleaseFileMemory();
         return 0;
+    }
     FIBITMAP *wide = FreeImage_ConvertTo24Bits(bitmap);
     if (wide)
         FreeImage_Unload(wide);
     FreeImage_Unload(bitmap);
+    ReleaseFileMemory();
     return 0;
 }

@@ -31,9 +31,11 @@ struct GuiModuleTable {
     // gui/windowed_mode.h
     bool (*StartWindowedApplication)();
     void (*RunWindowedMode)();
+    // platform/drawing.h: whether the watermark image stage can load a file
+    bool (*CanLoadPicture)(const QString &path);
 };
 
-inline constexpr uint32_t GuiModuleVersion = 2;
+inline constexpr uint32_t GuiModuleVersion = 3;
 inline constexpr char GuiModuleFileName[] = "libmorvale-gui.so";
 // The module's one exported function: returns its table.
 inline constexpr char GuiModuleEntryName[] = "MorvaleGuiModule";

@@ -4,6 +4,7 @@
 #include "engine/watermark_font.h"
 #include "engine/watermark_stage.h"
 #include "gui/windowed_mode.h"
+#include "platform/drawing.h"
 #include "platform/gui_application.h"
 #include "resources/builtin_images.h"
 #include "resources/themes.h"
@@ -24,6 +25,7 @@ const GuiModuleTable *GuiModuleEntries()
         LoadThemeImages,
         StartWindowedApplication,
         RunWindowedMode,
+        CanLoadPicture,
     };
     return &table;
 }

@@ -1,10 +1,17 @@
 #include "platform/drawing.h"
 
+#include "platform/regular_file.h"
+
+#include <QFile>
+
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -166,7 +173,17 @@ void DrawVectorText(Layer &layer, const QFont &font, QPoint topLeft, const QStri
 
 Picture LoadPicture(const QString &path)
 {
-    QImageReader reader(path);
+    // Only a regular file is read: a FIFO would block the reader for ever.
+    // The format comes from the content, whatever the file is called.
+    const int fd = OpenRegularFile(path);
+    if (fd < 0)
+        return {};
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        close(fd);
+        return {};
+    }
+    QImageReader reader(&file);
     QImage image = reader.read();
     if (image.isNull() || !FitsLayerLimits(image.width(), image.height()))
         return {};
@@ -185,6 +202,27 @@ void ApplyGreyscaleFilter(Picture &picture)
             row[x] = qRgba(grey, grey, grey, qAlpha(p));
         }
     }
+}
+
+bool CanLoadPicture(const QString &path)
+{
+    // A damaged file makes the codecs complain on standard error (libpng
+    // writes there itself); the refusal that follows is the one message the
+    // user gets. The check runs before any conversion, so nothing else is
+    // writing there meanwhile.
+    fflush(stderr);
+    const int savedError = dup(STDERR_FILENO);
+    const int sink = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (savedError >= 0 && sink >= 0)
+        dup2(sink, STDERR_FILENO);
+    const bool loads = !LoadPicture(path).pixels.isNull();
+    if (savedError >= 0 && sink >= 0)
+        dup2(savedError, STDERR_FILENO);
+    if (sink >= 0)
+        close(sink);
+    if (savedError >= 0)
+        close(savedError);
+    return loads;
 }
 
 Layer PictureToLayer(const Picture &picture, int alpha)

@@ -83,6 +83,10 @@ struct Picture {
 };
 Picture LoadPicture(const QString &path);
 
+// Whether LoadPicture reads the file: the check both doors make before a run
+// with an image watermark, so a file the stage would skip is refused first.
+bool CanLoadPicture(const QString &path);
+
 // The per-pixel greyscale filter: r, g, b become (77 r + 150 g + 29 b) >> 8,
 // alpha unchanged.
 void ApplyGreyscaleFilter(Picture &picture);

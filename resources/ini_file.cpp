@@ -1,6 +1,7 @@
 #include "resources/ini_file.h"
 
-#include <QFile>
+#include "platform/regular_file.h"
+
 #include <QSaveFile>
 
 #include <limits>
@@ -124,13 +125,10 @@ IniDocument ParseIniText(const QByteArray &bytes)
 
 bool ReadIniFile(const QString &path, IniDocument &document)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    // A device such as /dev/zero never ends: read one byte past the limit
-    // and refuse what does not fit instead of reading forever.
-    const QByteArray bytes = file.read(kMaxIniFileBytes + 1);
-    if (bytes.size() > kMaxIniFileBytes)
+    // Only a regular file is read: a FIFO would block and a device such as
+    // /dev/zero never ends.
+    QByteArray bytes;
+    if (!ReadRegularFile(path, kMaxIniFileBytes, bytes))
         return false;
     document = ParseIniText(bytes);
     return true;

@@ -26,10 +26,12 @@ struct IniDocument {
 // Lines end at CR, LF or CR LF; key lines before the first group are dropped.
 IniDocument ParseIniText(const QByteArray &bytes);
 
-// Largest INI file that is read; a longer file or an endless device is refused.
+// Largest INI file that is read; a longer file is refused, and so is anything
+// that is not a regular file (a FIFO, a device).
 constexpr qint64 kMaxIniFileBytes = 16 * 1024 * 1024;
 
-// Reads and parses a file; false when it cannot be opened or is too long.
+// Reads and parses a file; false when it cannot be opened, is not a regular
+// file or is too long.
 bool ReadIniFile(const QString &path, IniDocument &document);
 
 // The first group / key of that name, compared without regard to ASCII case;

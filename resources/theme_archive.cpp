@@ -1,7 +1,9 @@
 #include "resources/theme_archive.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "platform/regular_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -11,20 +13,26 @@
 void ThemeArchiveCloser::operator()(archive *handle) const
 {
     archive_read_free(handle);
+    if (fd >= 0)
+        close(fd);
 }
 
 ThemeArchive OpenThemeArchive(const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() <= 0)
+    const int fd = OpenRegularFile(path);
+    if (fd < 0)
         return nullptr;
-    ThemeArchive handle(archive_read_new());
-    if (!handle)
+    struct stat status {};
+    archive *reader = fstat(fd, &status) == 0 && status.st_size > 0 ? archive_read_new() : nullptr;
+    if (!reader) {
+        close(fd);
         return nullptr;
-    archive_read_support_format_zip(handle.get());
-    // Opening by name lets the reader seek to the central directory, which
+    }
+    ThemeArchive handle(reader, ThemeArchiveCloser{fd});
+    archive_read_support_format_zip(reader);
+    // A regular file lets the reader seek to the central directory, which
     // gives every entry's size before its data is read.
-    if (archive_read_open_filename(handle.get(), QFile::encodeName(path).constData(), 64 * 1024) != ARCHIVE_OK)
+    if (archive_read_open_fd(reader, fd, 64 * 1024) != ARCHIVE_OK)
         return nullptr;
     return handle;
 }

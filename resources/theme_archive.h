@@ -12,12 +12,14 @@
 struct archive;
 
 struct ThemeArchiveCloser {
+    int fd = -1;  // the archive file, closed with the reader
     void operator()(archive *handle) const;
 };
 using ThemeArchive = std::unique_ptr<archive, ThemeArchiveCloser>;
 
-// Opens a ZIP archive for reading; null when the file is missing, empty or
-// not a ZIP archive.
+// Opens a ZIP archive for reading; null when the file is missing, empty, not
+// a regular file (a FIFO or a device is never opened for reading) or not a
+// ZIP archive.
 ThemeArchive OpenThemeArchive(const QString &path);
 
 struct ThemeEntry {

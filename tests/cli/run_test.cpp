@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <functional>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,6 +22,32 @@ struct ErrorCase {
 QStringList WithInput(const RunSandbox &box, QStringList options)
 {
     return QStringList{"-i", box.copy(kGoodFixture, "good.tga")} + options;
+}
+
+// A FIFO in the work folder: opening it for reading would block until a
+// writer comes, which none ever does.
+QString Fifo(const RunSandbox &box, const QString &name)
+{
+    mkfifo(QFile::encodeName(box.path(name)).constData(), 0600);
+    return box.path(name);
+}
+
+// An 18-byte Targa header followed by data.
+QByteArray Targa(int type, int width, int height, int depth, const QByteArray &data, int mapType = 0,
+                 int mapLength = 0, int mapBits = 0)
+{
+    QByteArray header(18, '\0');
+    header[1] = char(mapType);
+    header[2] = char(type);
+    header[5] = char(mapLength & 0xff);
+    header[6] = char(mapLength >> 8);
+    header[7] = char(mapBits);
+    header[12] = char(width & 0xff);
+    header[13] = char(width >> 8);
+    header[14] = char(height & 0xff);
+    header[15] = char(height >> 8);
+    header[16] = char(depth);
+    return header + data;
 }
 
 } // namespace
@@ -80,6 +107,13 @@ TEST(CommandLineRunTest, EveryErrorLineWithItsExitCode)
          "Error: Invalid watermark font", 1},
         {"missing image", [](const RunSandbox &b) { return WithInput(b, {"--wm-image=" + b.path("none.png")}); },
          "Error: Invalid watermark image", 1},
+        {"corrupt image",
+         [](const RunSandbox &b) { return WithInput(b, {"--wm-image=" + b.write("c.png", "\x89PNG\r\n\x1a\n-torn-")}); },
+         "Error: Invalid watermark image", 1},
+        {"FIFO as image", [](const RunSandbox &b) { return WithInput(b, {"--wm-image=" + Fifo(b, "f.png")}); },
+         "Error: Invalid watermark image", 1},
+        {"FIFO as input", [](const RunSandbox &b) { return QStringList{"-i", Fifo(b, "f.tga")}; },
+         "Error: Invalid input file", 1},
         {"empty image", [](const RunSandbox &b) { return WithInput(b, {"--wm-image=" + b.write("e.png", "")}); },
          "Error: Invalid watermark image", 1},
         {"no value", [](const RunSandbox &) { return QStringList{"-i"}; }, "Error: Incorrect number of parameters", 2},
@@ -87,6 +121,9 @@ TEST(CommandLineRunTest, EveryErrorLineWithItsExitCode)
          "Error: Incorrect number of parameters", 2},
         {"missing profile",
          [](const RunSandbox &b) { return QStringList{"--profile=" + b.path("none.ini"), "-i", "x.tga"}; },
+         "Error: Invalid profile file", 2},
+        {"FIFO as profile",
+         [](const RunSandbox &b) { return QStringList{"--profile=" + Fifo(b, "p.ini"), "-i", "x.tga"}; },
          "Error: Invalid profile file", 2},
     };
     for (const ErrorCase &c : cases) {
@@ -111,8 +148,10 @@ TEST(CommandLineRunTest, BoundaryValuesPassTheTests)
     for (const QStringList &options : cases) {
         RunSandbox box;
         // A PNG input passes every test and then finds nothing to import.
-        const ProcessResult result = box.run(QStringList{"-i", box.write("a.png", "x")} + options);
-        EXPECT_EQ(result.standardError, "") << options.join(' ').toStdString();
+        const QString input = box.write("a.png", "x");
+        const ProcessResult result = box.run(QStringList{"-i", input} + options);
+        EXPECT_EQ(result.standardError, "morvale: " + input.toUtf8() + ": not an accepted input file extension\n")
+            << options.join(' ').toStdString();
         EXPECT_EQ(result.standardOutput, Banner() + "Preparing...\n" + kNoInput) << options.join(' ').toStdString();
         EXPECT_EQ(result.exitCode, 1);
     }
@@ -121,11 +160,12 @@ TEST(CommandLineRunTest, BoundaryValuesPassTheTests)
 TEST(CommandLineRunTest, PngInputFindsNoInputFiles)
 {
     RunSandbox box;
-    const ProcessResult quiet = box.run({"-q", "-i", box.write("picture.png", "x")});
+    const QString input = box.write("picture.png", "x");
+    const ProcessResult quiet = box.run({"-q", "-i", input});
     EXPECT_EQ(quiet.exitCode, 1);
     EXPECT_EQ(quiet.standardOutput,
               "Conversion stopped\nNo input file(s) found. Please, add valid file(s) and try again!\n");
-    EXPECT_EQ(quiet.standardError, "");
+    EXPECT_EQ(quiet.standardError, "morvale: " + input.toUtf8() + ": not an accepted input file extension\n");
 }
 
 TEST(CommandLineRunTest, SuccessfulRunPrintsItsProgressAndWritesTheFile)
@@ -164,6 +204,56 @@ TEST(CommandLineRunTest, FailedConversionStops)
                                                 "Converting...\nConversion stopped\n");
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_FALSE(QFileInfo::exists(box.path("broken.jpg")));
+}
+
+TEST(CommandLineRunTest, EveryRefusedFileNamesItsReason)
+{
+    const QByteArray pixel("\x10\x20\x30", 3);
+    const struct {
+        const char *title;
+        QByteArray input;
+        QStringList options;
+        const char *reason;
+    } cases[] = {
+        {"too short for a header", "not a targa file", {}, "not a Targa file"},
+        {"unknown image type", Targa(7, 1, 1, 24, pixel), {}, "not a Targa file"},
+        {"depth of no variant", Targa(2, 1, 1, 12, pixel), {}, "pixel depth this program cannot read"},
+        {"raw pixels cut short", Targa(2, 2, 2, 24, pixel), {}, "truncated pixel data"},
+        {"RLE cut short", Targa(10, 4, 4, 24, "\x83" + pixel), {}, "truncated RLE data"},
+        {"RLE past the picture", Targa(10, 1, 1, 24, "\x81" + pixel), {}, "damaged RLE data"},
+        {"map in a true-colour file", Targa(2, 1, 1, 24, pixel + pixel, 1, 1, 24), {},
+         "colour map this program cannot read"},
+        {"output is the input", Targa(2, 1, 1, 24, pixel), {"--filename-mask=%filename%.tga"},
+         "output would replace the input"},
+        {"name leaves the folder", Targa(2, 1, 1, 24, pixel), {"--filename-mask=../%filename%.jpg"},
+         "output name is not a plain file name"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        RunSandbox box;
+        const QString input = box.write("in.tga", c.input);
+        // An error line: printed in a quiet run too.
+        const ProcessResult result = box.run(QStringList{"-q", "-i", input} + c.options);
+        EXPECT_EQ(result.standardError, "morvale: " + input.toUtf8() + ": " + c.reason + "\n");
+        EXPECT_EQ(result.standardOutput, "Conversion stopped\n");
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(QDir(box.work.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"in.tga"});
+    }
+}
+
+TEST(CommandLineRunTest, UnwritableOutputFolderIsTheReason)
+{
+    RunSandbox box;
+    QDir(box.work.path()).mkdir("locked");
+    QFile::setPermissions(box.path("locked"), QFile::ReadOwner | QFile::ExeOwner);
+    const QString input = box.copy(kGoodFixture, "good.tga");
+    // Without the capability to override file permissions, as an ordinary user runs it.
+    const ProcessResult result =
+        RunMorvaleConfined({"-q", "-i", input, "-o", box.path("locked")}, box.environment(), DropFileOverride);
+    QFile::setPermissions(box.path("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(result.standardError, "morvale: " + input.toUtf8() + ": output folder not writable\n");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(QDir(box.path("locked")).isEmpty());
 }
 
 TEST(CommandLineRunTest, DebugEchoOfEveryStage)
@@ -248,7 +338,8 @@ TEST(CommandLineRunTest, DebugEchoOfEveryStage)
 TEST(CommandLineRunTest, DebugEchoOfTheTextWatermark)
 {
     RunSandbox box;
-    const ProcessResult result = box.run({"-d", "-i", box.write("a.png", "x"), "--wm-text=\"Hello", "world\"",
+    const QString input = box.write("a.png", "x");
+    const ProcessResult result = box.run({"-d", "-i", input, "--wm-text=\"Hello", "world\"",
                                           "--wm-font=Arial", "--wm-font-size=20", "--wm-font-style=bold",
                                           "--wm-font-effect=strikethrought", "--wm-text-antialiasing",
                                           "--wm-text-alignment=center", "--wm-text-position=middlecenter"});
@@ -279,7 +370,7 @@ TEST(CommandLineRunTest, DebugEchoOfTheTextWatermark)
         "Importing...",
     });
     EXPECT_TRUE(result.standardOutput.contains(block)) << result.standardOutput.toStdString();
-    EXPECT_EQ(result.standardError.toStdString(), "");
+    EXPECT_EQ(result.standardError, "morvale: " + input.toUtf8() + ": not an accepted input file extension\n");
 }
 
 TEST(CommandLineRunTest, RelativeOutputFoldersLieBelowTheProgram)
@@ -291,7 +382,9 @@ TEST(CommandLineRunTest, RelativeOutputFoldersLieBelowTheProgram)
     const QString input = box.write("a.png", "x");
     for (const QString &output : QStringList{name, "./" + name, programFolder + "/" + name}) {
         const ProcessResult result = box.runIn(box.work.path(), {"-i", input, "-o", output});
-        EXPECT_EQ(result.standardError, "") << output.toStdString();
+        // No error line: the folder is accepted and the PNG input is then refused.
+        EXPECT_EQ(result.standardError, "morvale: " + input.toUtf8() + ": not an accepted input file extension\n")
+            << output.toStdString();
     }
     // The same name below the working folder is not used.
     QDir(box.work.path()).mkdir(name + "-work");

@@ -1,11 +1,14 @@
 // Saving never destroys data: refused encodes, same-file and unsafe names.
+#include "engine/file_faults.h"
 #include "engine/pipeline.h"
 #include "engine/saving.h"
 #include "pipeline_support.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -71,6 +74,73 @@ TEST_F(SavingTest, ExistingOutputIsOverwritten)
     ASSERT_NE(jpeg, nullptr);
     EXPECT_EQ(FreeImage_GetWidth(jpeg), 200u);
     FreeImage_Unload(jpeg);
+}
+
+TEST_F(SavingTest, LinkAtTheOutputNameIsReplacedNotWrittenThrough)
+{
+    QTemporaryDir outside;
+    const QString notes = outside.filePath(QStringLiteral("notes.txt"));
+    ASSERT_TRUE(WriteBytes(notes, kKept));
+    UseInput(QStringLiteral("photo.tga"));
+    ASSERT_TRUE(QFile::link(notes, PathOf(QStringLiteral("photo.jpg"))));
+    ASSERT_TRUE(QFile::link(outside.filePath(QStringLiteral("created.txt")), PathOf(QStringLiteral("dangling.jpg"))));
+    // A file made the ordinary way, for the permissions an output should get.
+    WriteFile(QStringLiteral("ordinary.jpg"), kKept);
+    const QFile::Permissions ordinary = QFileInfo(PathOf(QStringLiteral("ordinary.jpg"))).permissions();
+
+    for (const char *name : {"photo.jpg", "dangling.jpg"}) {
+        SCOPED_TRACE(name);
+        Settings.AdvancedSettings.filenameMask = QString::fromLatin1(name);
+        ASSERT_TRUE(ConvertOneFile());
+        const QFileInfo output(PathOf(QString::fromLatin1(name)));
+        EXPECT_FALSE(output.isSymLink());
+        EXPECT_TRUE(output.isFile());
+        EXPECT_EQ(output.permissions(), ordinary);
+        FIBITMAP *jpeg = LoadImageFile(output.filePath());
+        ASSERT_NE(jpeg, nullptr);
+        FreeImage_Unload(jpeg);
+    }
+    EXPECT_EQ(ReadBytes(notes), QByteArray(kKept));
+    EXPECT_EQ(QDir(outside.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("notes.txt")});
+    EXPECT_EQ(Files().size(), 4);  // the input, the two outputs, the ordinary file: no temporaries left
+}
+
+TEST_F(SavingTest, FailuresNoteTheirReason)
+{
+    UseInput(QStringLiteral("photo.tga"));
+    const QString fifo = PathOf(QStringLiteral("fifo.tga"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    WriteFile(QStringLiteral("broken.tga"), "not a targa file");
+    const QString photo = PathOf(QStringLiteral("photo.tga"));
+    const struct {
+        QString input;
+        const char *mask;
+        QString folder;
+        FileFault fault;
+    } cases[] = {
+        {fifo, "%filename%.jpg", {}, FileFault::NotRegularFile},
+        {PathOf(QStringLiteral("missing.tga")), "%filename%.jpg", {}, FileFault::CannotOpen},
+        {PathOf(QStringLiteral("broken.tga")), "%filename%.jpg", {}, FileFault::NotTarga},
+        {photo, "%filename%.tga", {}, FileFault::OutputIsInput},
+        {photo, "../%filename%.jpg", {}, FileFault::NotPlainName},
+        {photo, "%filename%.jpg", PathOf(QStringLiteral("missing/")), FileFault::OutputFolderMissing},
+        {photo, "%filename%.jpg", PathOf(QStringLiteral("photo.tga/")), FileFault::OutputFolderMissing},
+    };
+    const QString folder = ConversionJob.outputFolder;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.input.toStdString() + " " + c.mask);
+        ConversionJob.inputPath = c.input;
+        ConversionJob.outputFolder = c.folder.isEmpty() ? folder : c.folder;
+        Settings.AdvancedSettings.filenameMask = QString::fromLatin1(c.mask);
+        EXPECT_FALSE(ConvertOneFile());
+        EXPECT_EQ(TakeFileFault(), c.fault);
+    }
+    ConversionJob.outputFolder = folder;
+    ConversionJob.inputPath = photo;
+    Settings.AdvancedSettings.filenameMask = QStringLiteral("%filename%.jpg");
+    EXPECT_TRUE(ConvertOneFile());
+    EXPECT_EQ(TakeFileFault(), FileFault::None);
 }
 
 TEST_F(SavingTest, OutputThatIsTheInputIsRefused)

@@ -260,6 +260,18 @@ TEST_F(ConfigurationTest, AMissingFileGivesTheWindowedDefaults)
     EXPECT_EQ(Settings.TransformSettings.keepAspectRatio, 1);
 }
 
+TEST_F(ConfigurationTest, AFifoOrDeviceGivesTheWindowedDefaultsAtOnce)
+{
+    const QString fifo = folder.filePath("fifo.ini");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString &path : {fifo, QStringLiteral("/dev/zero")}) {
+        Settings = SettingsRecord{};
+        LoadConfiguration(path);
+        EXPECT_EQ(Settings.GeneralSettings.cfg, CurrentConfigurationVersion);
+        EXPECT_EQ(Settings.OutputSettings.jpgQuality, 95);
+    }
+}
+
 TEST_F(ConfigurationTest, WithoutWindowPositionTheWindowGroupIsEmptyAndTheNextStartUsesLoadDefaults)
 {
     LoadFixedDefaults();

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -81,4 +82,8 @@ TEST(ThemeArchiveTest, OnlyZipArchivesOpen)
     EXPECT_FALSE(OpenThemeArchive(tar));
     EXPECT_FALSE(OpenThemeArchive(folder.path() + "/missing.zip"));
     EXPECT_FALSE(OpenThemeArchive(folder.path()));
+    // A FIFO is refused at once instead of blocking the start-up.
+    const QString fifo = folder.path() + "/fifo.zip";
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_FALSE(OpenThemeArchive(fifo));
 }

@@ -7,7 +7,11 @@
 #include <csignal>
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 QString TestDataPath(const QString &relative)
@@ -102,4 +106,37 @@ ProcessResult RunProgram(const QString &program, const QStringList &arguments,
     process.setStandardInputFile(QProcess::nullDevice());
     process.start(program, arguments);
     return Collect(process, timeoutMs);
+}
+
+ProcessResult RunMorvaleConfined(const QStringList &arguments, const QStringList &environment,
+                                 const std::function<void()> &inChild)
+{
+    QProcess process;
+    process.setProcessEnvironment(WithAdditions(environment));
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setChildProcessModifier(inChild);
+    process.start(QStringLiteral(MORVALE_EXECUTABLE), arguments);
+    return Collect(process, 60000);
+}
+
+void DropFileOverride()
+{
+    // Out of the bounding set too, or root would regain them at exec.
+    prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+    prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    if (syscall(SYS_capget, &header, data) != 0)
+        return;
+    for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
+        data[CAP_TO_INDEX(capability)].effective &= ~CAP_TO_MASK(capability);
+        data[CAP_TO_INDEX(capability)].permitted &= ~CAP_TO_MASK(capability);
+    }
+    syscall(SYS_capset, &header, data);
+}
+
+void LowerAddressSpace(unsigned long long bytes)
+{
+    const rlimit limit{rlim_t(bytes), rlim_t(bytes)};
+    setrlimit(RLIMIT_AS, &limit);
 }

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include <functional>
 
@@ -26,6 +27,19 @@ struct ProcessResult {
 // working folder keeps the test's own.
 ProcessResult RunMorvale(const QStringList &arguments, const QStringList &environment = {},
                          int timeoutMs = 60000, const QString &workingFolder = {});
+
+// The same with inChild called in the child process between fork and exec,
+// to lower a resource limit or drop a privilege for that run only.
+ProcessResult RunMorvaleConfined(const QStringList &arguments, const QStringList &environment,
+                                 const std::function<void()> &inChild);
+
+// For inChild: drops the capabilities that let root write where file
+// permissions forbid it, so a test sees what an ordinary user sees. Nothing
+// changes for a process that does not hold them.
+void DropFileOverride();
+
+// For inChild: lowers the address space the child may have to bytes.
+void LowerAddressSpace(unsigned long long bytes);
 
 // The same for another program file (a copy of the executable, say).
 ProcessResult RunProgram(const QString &program, const QStringList &arguments,

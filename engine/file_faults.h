@@ -1,0 +1,50 @@
+// Why a file was not converted. The place that finds the fault notes it; the
+// worker takes it once the file has failed and hands it, with the file's path,
+// to the refusal sink the front door installed (the command line prints it as
+// "morvale: PATH: REASON" on standard error).
+#pragma once
+
+#include <QString>
+
+enum class FileFault {
+    None,
+    CannotOpen,           // missing, or no permission to read
+    NotRegularFile,       // a folder, a FIFO, a device
+    NotTarga,             // header of no Targa variant
+    UnsupportedDepth,     // a Targa variant with a pixel depth it cannot have
+    UnreadableColourMap,  // a colour map this program cannot read
+    TruncatedPixels,      // raw pixel data shorter than the picture
+    TruncatedRle,         // RLE data ending before the last pixel
+    DamagedRle,           // RLE packets running past the picture or packed too tightly
+    DamagedFooter,        // a TGA 2.0 footer pointing outside the file
+    CannotDecode,         // the decoder gave no picture
+    EmptyPicture,         // a picture without pixels
+    TooLarge,             // more memory than this process can have
+    OutOfMemory,          // an allocation failed
+    StageFailed,          // a conversion step gave no picture
+    NotPlainName,         // the mask's name would leave the output folder
+    OutputIsInput,        // the output path names the input file itself
+    OutputFolderMissing,  // the output folder is missing or cannot be created
+    OutputNotWritable,    // no permission to write in the output folder
+    EncoderRefused,       // the output format's writer refused the picture
+    WriteFailed,          // writing or renaming the output failed
+    NotInputExtension,    // the file's extension is not an accepted input extension
+};
+
+// The reason in plain words, for a refusal line; empty for None.
+QString FileFaultReason(FileFault fault);
+
+// Notes why the file under way on this thread fails. The first fault noted
+// since the last TakeFileFault is kept: it is the cause, later ones follow from it.
+void NoteFileFault(FileFault fault);
+
+// The fault noted on this thread (None when there is none), and forgets it.
+FileFault TakeFileFault();
+
+// Where refused files are reported; null (the default) drops them.
+using RefusedFileSink = void (*)(const QString &path, FileFault fault);
+void SetRefusedFileSink(RefusedFileSink sink);
+
+// Hands a refused file to the sink; a None fault is reported as StageFailed,
+// so that every failed file has a reason.
+void ReportRefusedFile(const QString &path, FileFault fault);

@@ -1,0 +1,50 @@
+// Feeds arbitrary text to the filename mask and the watermark text: the
+// input is split at its first two line feeds into a mask, an input file name
+// (at most 255 bytes, as on disk) and a watermark text. An expanded name that
+// passes the plain-name check must name a file directly in the output folder.
+#include "engine/formats.h"
+#include "engine/naming.h"
+#include "engine/settings.h"
+#include "engine/watermark_text.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    BuildInputFormatMap();
+    BuildFormatTable();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QList<QByteArray> parts = bytes.split('\n');
+    const QByteArray name = parts.value(1).left(255);
+
+    LoadDefaultSettings(true);
+    ResetConversionJob();
+    Settings.AdvancedSettings.filenameMask = QString::fromUtf8(parts.value(0));
+    Settings.WatermarkSettings.text = QString::fromUtf8(parts.mid(2).join('\n'));
+    ConversionJob.inputPath = QStringLiteral("/in/") + QString::fromUtf8(name);
+    ConversionJob.outputFolder = QStringLiteral("/out/");
+    ConversionJob.conversionType = QStringLiteral("jpg");
+    ConversionJob.outputBpp = int32_t(size);
+    ConversionJob.resultWidth = int32_t(size * 7);
+    ConversionJob.resultHeight = -int32_t(size);
+    ConversionJob.randomNumber = int32_t(size % 100000);
+    ConversionJob.fileCounter = int32_t(size * 131);
+
+    const QString fileName = ExpandFilenameMask();
+    if (IsPlainFileName(fileName)) {
+        const QString path = OutputPathFor(fileName);
+        if (!path.startsWith(ConversionJob.outputFolder)
+            || path.indexOf(QLatin1Char('/'), ConversionJob.outputFolder.size()) >= 0)
+            abort();
+    }
+    const QString text = ExpandWatermarkText();
+    return WatermarkLines(text).isEmpty() ? 1 : 0;
+}

@@ -1,0 +1,76 @@
+// A picture larger than the memory the process can have is refused cleanly:
+// no crash, no output, "Conversion stopped" and a reason line, while a small
+// one still converts under the same ceiling.
+#include "support/run_support.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Address space the runs may have: far below the pictures asked for below,
+// well above what the program needs for a small one.
+constexpr unsigned long long kCeiling = 1536ull << 20;
+
+// A 24-bit RLE Targa of width x height pixels, every row its own runs of one
+// colour: a small file that declares a huge picture.
+QByteArray HugeRleTarga(int width, int height)
+{
+    QByteArray header(18, '\0');
+    header[2] = 10;
+    header[12] = char(width & 0xff);
+    header[13] = char(width >> 8);
+    header[14] = char(height & 0xff);
+    header[15] = char(height >> 8);
+    header[16] = 24;
+    QByteArray row;
+    for (int left = width; left > 0; left -= 128)
+        row += char(0x80 | (std::min(left, 128) - 1)) + QByteArray("\x40\x80\xc0", 3);
+    return header + row.repeated(height);
+}
+
+bool UnderAddressSanitizer()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return true;
+#endif
+#endif
+    return false;
+}
+
+} // namespace
+
+TEST(MemoryCeilingTest, PicturesBeyondTheCeilingAreRefusedCleanly)
+{
+    if (UnderAddressSanitizer())
+        GTEST_SKIP() << "AddressSanitizer reserves far more address space than any ceiling lets through";
+    RunSandbox box;
+    const QString declared = box.write("declared.tga", HugeRleTarga(30000, 30000));
+    const QString small = box.copy("tga-corpus/common/200x32_rgb_bl_raw.tga", "small.tga");
+    const struct {
+        const char *title;
+        QStringList arguments;
+        QString input;
+    } cases[] = {
+        {"huge declared picture", {"-q", "-i", declared}, declared},
+        {"huge resize", {"-q", "-i", small, "--width=42000", "--height=42000"}, small},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        const ProcessResult result =
+            RunMorvaleConfined(c.arguments, box.environment(), [] { LowerAddressSpace(kCeiling); });
+        EXPECT_EQ(result.standardOutput, "Conversion stopped\n");
+        EXPECT_EQ(result.standardError, "morvale: " + c.input.toUtf8() + ": picture too large for this machine\n");
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(QDir(box.work.path()).entryList({"*.jpg", ".*"}, QDir::Files | QDir::Hidden), QStringList());
+    }
+    const ProcessResult fits = RunMorvaleConfined({"-q", "-i", small}, box.environment(),
+                                                  [] { LowerAddressSpace(kCeiling); });
+    EXPECT_EQ(fits.standardError, "");
+    EXPECT_EQ(fits.exitCode, 0);
+    EXPECT_GT(QFileInfo(box.path("small.jpg")).size(), 0);
+}
