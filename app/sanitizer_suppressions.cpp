@@ -11,6 +11,14 @@ extern "C" const char *__lsan_default_suppressions()
            "leak:libqoffscreen\n";
 }
 
+// FreeImage asks for absurd allocations on some damaged files and copes with
+// the null it gets in a plain build; a sanitizer build behaves the same way
+// instead of aborting.
+extern "C" const char *__asan_default_options()
+{
+    return "allocator_may_return_null=1";
+}
+
 // Keeps the report of used suppressions off standard error, which tests compare.
 extern "C" const char *__lsan_default_options()
 {

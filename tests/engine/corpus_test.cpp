@@ -112,6 +112,25 @@ TEST_F(CorpusTest, EdgeCasesConvertOrAreRefused)
     }
 }
 
+// FreeImage asks for SIZE_MAX bytes while reading these files' Targa 2.0
+// footers and goes on when it gets none: the pictures themselves are sound
+// and convert into decodable JPEGs. (The sanitizer build lets the allocator
+// return null for them, as a plain build's does.)
+TEST_F(CorpusTest, FilesWhoseFooterAsksForEverythingStillConvert)
+{
+    const QDir found(TestDataPath(QStringLiteral("fuzz-found")));
+    const QStringList files = found.entryList({QStringLiteral("*.tga")}, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString &name : files) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(Convert(found.filePath(name)));
+        FIBITMAP *jpeg = LoadImageFile(ConversionJob.outputPath);
+        ASSERT_NE(jpeg, nullptr);
+        EXPECT_EQ(int(FreeImage_GetWidth(jpeg)), ConversionJob.resultWidth);
+        FreeImage_Unload(jpeg);
+    }
+}
+
 // Origins on the right: the files' known pixel at (90, 90) from the top left.
 TEST_F(CorpusTest, RightOriginFilesAreMirroredIntoPlace)
 {
