@@ -17,7 +17,11 @@ uint64_t BitmapBytes(uint64_t width, uint64_t height, unsigned bpp);
 uint64_t WidestBitmapBytes(uint64_t width, uint64_t height);
 
 // Grows the file's reservation to at least peak bytes; false, noting
-// FileFault::TooLarge, when the budget cannot give that much.
+// FileFault::TooLarge, when the budget cannot give that much now. With
+// several files converting at once, a runner that wants a worker to wait for
+// memory rather than fail should let it wait (ReserveBitmapMemoryWaiting)
+// only while it holds no reservation, so two growing files never wait on
+// each other.
 bool ReserveFileMemory(uint64_t peak);
 
 // Releases what the file reserved.
