@@ -6,6 +6,7 @@
 #include "cli/option_parser.h"
 #include "engine/formats.h"
 #include "engine/settings.h"
+#include "gui/gui_module.h"
 #include "platform/console.h"
 #include "resources/language.h"
 
@@ -49,14 +50,28 @@ namespace {
     EndConsole(converted ? ExitSuccess : ExitFailure);
 }
 
-void PrintUninstallUnavailable()
+// The windows of the "-u" and "-t" switches live in the GUI module.
+const GuiModuleTable &WindowModule()
 {
-    ConsolePrint(QStringLiteral("The uninstall window is not available in this build."));
+    const GuiModuleTable *gui = GuiModule();
+    if (gui == nullptr) {
+        ConsoleError("Error: Cannot load the window module: " + GuiModuleError());
+        EndConsole(ExitFailure);
+    }
+    return *gui;
 }
 
-void PrintScreenshotUnavailable()
+[[noreturn]] void RunUninstall()
 {
-    ConsolePrint(QStringLiteral("The screenshot mode is not available in this build."));
+    WindowModule().RunUninstallWindow();
+    EndConsole(ExitSuccess);
+}
+
+[[noreturn]] void RunScreenshot(const QStringList &arguments)
+{
+    ConversionJob.runMode = QStringLiteral("T");
+    WindowModule().RunScreenshotMode(ArgValue(arguments, 1));
+    EndConsole(ExitSuccess);
 }
 
 } // namespace
@@ -87,9 +102,9 @@ void CommandLineEntry(const QStringList &arguments)
 
     switch (FindFirstSwitch(arguments)) {
     case FirstSwitch::Uninstall:
-        ConsoleOutput(PrintUninstallUnavailable);
+        RunUninstall();
     case FirstSwitch::Screenshot:
-        ConsoleOutput(PrintScreenshotUnavailable);
+        RunScreenshot(arguments);
     case FirstSwitch::Version:
         ConsoleOutput(PrintVersion);
     case FirstSwitch::Help:

@@ -33,6 +33,9 @@ struct GuiModuleTable {
     void (*RunWindowedMode)();
     // platform/drawing.h: whether the watermark image stage can load a file
     bool (*CanLoadPicture)(const QString &path);
+    // gui/uninstall_window.h, gui/screenshot_mode.h: the "-u" and "-t" switches
+    void (*RunUninstallWindow)();
+    void (*RunScreenshotMode)(const QString &folder);
 };
 
 inline constexpr uint32_t GuiModuleVersion = 3;

@@ -3,6 +3,8 @@
 #include "engine/frame_stage.h"
 #include "engine/watermark_font.h"
 #include "engine/watermark_stage.h"
+#include "gui/screenshot_mode.h"
+#include "gui/uninstall_window.h"
 #include "gui/windowed_mode.h"
 #include "platform/drawing.h"
 #include "platform/gui_application.h"
@@ -26,6 +28,8 @@ const GuiModuleTable *GuiModuleEntries()
         StartWindowedApplication,
         RunWindowedMode,
         CanLoadPicture,
+        RunUninstallWindow,
+        RunScreenshotMode,
     };
     return &table;
 }

@@ -1,0 +1,159 @@
+#include "gui/screenshot_mode.h"
+
+#include "engine/formats.h"
+#include "gui/main_window.h"
+#include "gui/windowed_mode.h"
+#include "platform/paths.h"
+#include "platform/publisher_addresses.h"
+#include "resources/builtin_images.h"
+#include "resources/language.h"
+#include "resources/themes.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QBuffer>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPainter>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+#include <cmath>
+
+namespace {
+
+constexpr int ScreenshotJpegQuality = 90;  // 9 on a 0 to 10 scale
+
+template <typename Control>
+Control *ControlNamed(QWidget *window, const QString &accessibleName)
+{
+    for (Control *control : window->findChildren<Control *>())
+        if (control->accessibleName() == accessibleName)
+            return control;
+    return nullptr;
+}
+
+QString General(const char *key)
+{
+    return Translate(QStringLiteral("General"), QLatin1String(key));
+}
+
+// Sample paths in the same style as the help's examples.
+void StageSampleContent(QMainWindow *window)
+{
+    const QString extension =
+        InputExtensions.isEmpty() ? QStringLiteral("tga")
+                                  : InputExtensions.at(QRandomGenerator::global()->bounded(int(InputExtensions.size())));
+    if (auto *input = ControlNamed<QLineEdit>(window, General("Input File")))
+        input->setText(QStringLiteral("/images/tovask.") + extension);
+    auto *folders = ControlNamed<QComboBox>(window, General("Output Folder"));
+    if (folders) {
+        const QString sample = QStringLiteral("/converted/");
+        folders->insertItem(0, QPixmap::fromImage(MenuIcons.value(QStringLiteral("FavFolder"))), sample);
+        folders->setCurrentIndex(0);
+    }
+    if (auto *formats = ControlNamed<QComboBox>(window, General("Output Format")))
+        formats->setFocus();
+    if (folders)
+        folders->setFocus();
+    if (auto *convert = ControlNamed<QAbstractButton>(window, Translate(QStringLiteral("Menu"), QStringLiteral("Convert"))))
+        convert->setFocus();
+}
+
+// The window as the screen shows it, frame and title bar included where a
+// window manager draws them; the client area alone when nothing can be read
+// back from the screen.
+QImage GrabWindow(QMainWindow *window)
+{
+    const QRect outer = window->frameGeometry();
+    QScreen *screen = window->screen();
+    QImage image;
+    if (screen)
+        image = screen->grabWindow(0, outer.x(), outer.y(), outer.width(), outer.height()).toImage();
+    if (image.isNull() || image.size() != outer.size())
+        image = window->grab().toImage();
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+bool SaveJpeg(const QImage &image, const QString &path)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "JPEG", ScreenshotJpegQuality))
+        return false;
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+} // namespace
+
+void DrawWebAddress(QImage &image)
+{
+    QFont font = QApplication::font();
+    font.setPointSize(8);
+    const QString address = PublisherWebSite();
+    const QFontMetrics metrics(font);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const int left = image.width() - metrics.horizontalAdvance(address) - 35;
+    const int top = image.height() - 26;
+    painter.drawText(QPoint(left, top + metrics.ascent()), address);
+}
+
+QImage ScreenshotThumbnail(const QImage &image)
+{
+    if (image.isNull() || image.height() == 0)
+        return {};
+    const double ratio = double(image.width()) / double(image.height());
+    const int height = std::max(1, int(std::lround(180.0 / ratio)));
+    return image.scaled(180, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+void RunScreenshotMode(const QString &folderArgument)
+{
+    QString folder = folderArgument.isEmpty() ? ProgramFolder() : folderArgument;
+    folder = WithTrailingSlash(folder);
+    if (!QFileInfo(folder).isDir())
+        return;
+    if (!StartWindowedApplication())
+        return;
+
+    // The interface as the windowed start prepares it, on the command-line
+    // defaults already in Settings.
+    LoadBuiltinImages();
+    ScanThemes();
+    LoadThemeImages(true, true, true);
+
+    CreateMainWindow();
+    QMainWindow *window = MainWindowWidget();
+    window->move(400, 400);
+    window->resize(510, 260);
+    FinishMainWindow();
+    window->raise();
+    window->activateWindow();
+    StageSampleContent(window);
+
+    // 500 ms of window events, or until the window is closed.
+    QPointer<QMainWindow> guard(window);
+    QEventLoop loop;
+    QTimer::singleShot(500, &loop, &QEventLoop::quit);
+    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec();
+    if (!guard || !window->isVisible())
+        return;
+
+    QImage image = GrabWindow(window);
+    window->hide();
+    DrawWebAddress(image);
+    SaveJpeg(image, folder + QStringLiteral("morvale1.jpg"));
+    SaveJpeg(ScreenshotThumbnail(image), folder + QStringLiteral("morvale1x.jpg"));
+}

@@ -1,0 +1,46 @@
+#include "gui/small_windows.h"
+
+#include <QDialog>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+
+QDialog *NewFixedDialog(QWidget *owner, const QString &caption, int width, int height)
+{
+    auto *window = new QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(caption);
+    window->setAccessibleName(caption);
+    window->setFixedSize(width, height);
+    return window;
+}
+
+void CentreOnOwner(QDialog *window, QWidget *owner)
+{
+    QRect area;
+    if (owner)
+        area = owner->frameGeometry();
+    else if (const QScreen *screen = QGuiApplication::primaryScreen())
+        area = screen->availableGeometry();
+    if (area.isValid())
+        window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
+}
+
+void ShowModalToOwner(QDialog *window, QWidget *owner)
+{
+    if (owner) {
+        window->setWindowModality(Qt::WindowModal);
+        QPointer<QWidget> guardedOwner(owner);
+        QObject::connect(window, &QObject::destroyed, [guardedOwner] {
+            if (guardedOwner) {
+                guardedOwner->activateWindow();
+                guardedOwner->setFocus();
+            }
+        });
+    }
+    CentreOnOwner(window, owner);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}

@@ -1,0 +1,226 @@
+#include "gui/about_window.h"
+#include "gui/converter_search_window.h"
+#include "gui/dialogs.h"
+#include "gui/uninstall_window.h"
+#include "platform/publisher_addresses.h"
+#include "resources/builtin_images.h"
+#include "resources/language.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<QString> opened;
+std::vector<QString> warnings;
+
+class SmallWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        BuildLanguageTable();
+        LoadBuiltinImages();
+        opened.clear();
+        warnings.clear();
+        Dialogs.message = [](MessageIcon, const QString &, const QString &text) { warnings.push_back(text); };
+        Dialogs.openUrl = [](const QString &url) {
+            opened.push_back(url);
+            return true;
+        };
+        owner.setGeometry(100, 100, 510, 260);
+        owner.show();
+    }
+    void TearDown() override
+    {
+        Dialogs = RealDialogs();
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (widget != &owner && qobject_cast<QDialog *>(widget))
+                delete widget;
+    }
+
+    // The child of a window with this accessible name.
+    template <typename Control>
+    static Control *Find(QWidget *window, const QString &name)
+    {
+        for (Control *control : window->findChildren<Control *>())
+            if (control->accessibleName() == name)
+                return control;
+        return nullptr;
+    }
+
+    QWidget owner;
+};
+
+struct Expected {
+    const char *name;
+    QRect geometry;
+};
+
+void ExpectLayout(QWidget *window, const std::vector<Expected> &controls)
+{
+    for (const Expected &e : controls) {
+        QWidget *found = nullptr;
+        for (QWidget *child : window->findChildren<QWidget *>())
+            if (child->accessibleName() == QString::fromUtf8(e.name) && child->geometry() == e.geometry)
+                found = child;
+        EXPECT_NE(found, nullptr) << e.name;
+    }
+}
+
+TEST_F(SmallWindowsTest, AboutWindowHasItsDesignedLayoutAndIsModal)
+{
+    QPointer<QDialog> about = ShowAboutWindow(&owner);
+    ASSERT_TRUE(about);
+    EXPECT_EQ(about->size(), QSize(360, 240));
+    EXPECT_EQ(about->minimumSize(), about->maximumSize());
+    EXPECT_EQ(about->windowTitle(), QStringLiteral("About..."));
+    EXPECT_EQ(about->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(QApplication::activeModalWidget(), about.data());
+    const QString site = PublisherWebSite(), mail = SupportEmailAddress();
+    ExpectLayout(about, {{"Tovask TGA to JPG 2.7", QRect(20, 50, 320, 20)},
+                         {"Copyright \u00A9 2026 Tovask", QRect(20, 70, 320, 20)},
+                         {"Web:", QRect(80, 100, 60, 20)},
+                         {"E-mail:", QRect(80, 120, 50, 20)},
+                         {site.toUtf8().constData(), QRect(140, 100, 215, 20)},
+                         {mail.toUtf8().constData(), QRect(140, 120, 215, 20)},
+                         {"OK", QRect(140, 200, 80, 25)}});
+    auto *banner = Find<QLabel>(about, ProductTitle());
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->geometry(), QRect(0, 0, 360, 40));
+    EXPECT_EQ(banner->pixmap().size(), QSize(360, 40));
+
+    // The links open the site and a mail to the support address; the window stays.
+    emit Find<QLabel>(about, site)->linkActivated(site);
+    emit Find<QLabel>(about, mail)->linkActivated(QStringLiteral("mailto:") + mail);
+    EXPECT_EQ(opened, (std::vector<QString>{site, QStringLiteral("mailto:") + mail}));
+    EXPECT_TRUE(about);
+}
+
+TEST_F(SmallWindowsTest, AboutWindowClosesOnEscapeEnterAndOk)
+{
+    const std::vector<std::function<void(QDialog *)>> closers = {
+        [](QDialog *w) { QTest::keyClick(w, Qt::Key_Escape); },
+        [](QDialog *w) { QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Return); },
+        [](QDialog *w) { QTest::mouseClick(Find<QPushButton>(w, QStringLiteral("OK")), Qt::LeftButton); },
+    };
+    for (const auto &close : closers) {
+        QPointer<QDialog> about = ShowAboutWindow(&owner);
+        close(about);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(about);
+        // The main window takes input again.
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
+TEST(KeepAlphanumericTest, KeepsAsciiLettersAndDigitsOnly)
+{
+    const struct {
+        QString text, kept;
+    } cases[] = {
+        {QStringLiteral("t.g a"), QStringLiteral("tga")},
+        {QStringLiteral("J-P G"), QStringLiteral("JPG")},
+        {QStringLiteral(".tga"), QStringLiteral("tga")},
+        {QStringLiteral("mp3"), QStringLiteral("mp3")},
+        {QStringLiteral("\u00E9t\u00E9"), QStringLiteral("t")},
+        {QStringLiteral("..-_ /"), QString()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(KeepAlphanumeric(c.text), c.kept) << c.text.toStdString();
+}
+
+TEST_F(SmallWindowsTest, ConverterSearchOpensThePageForTheCleanedExtensions)
+{
+    QPointer<QDialog> search = ShowConverterSearch(&owner);
+    ASSERT_TRUE(search);
+    EXPECT_EQ(search->size(), QSize(370, 60));
+    EXPECT_EQ(search->windowTitle(), QStringLiteral("Find a File Converter"));
+    EXPECT_EQ(QApplication::activeModalWidget(), search.data());
+    ExpectLayout(search, {{"From:", QRect(10, 23, 40, 20)},
+                          {"From:", QRect(50, 20, 80, 20)},
+                          {"To:", QRect(150, 23, 30, 20)},
+                          {"To:", QRect(180, 20, 80, 20)},
+                          {"Search", QRect(280, 18, 80, 25)}});
+    auto *from = search->findChild<QLineEdit *>(QStringLiteral("from"));
+    auto *to = search->findChild<QLineEdit *>(QStringLiteral("to"));
+    EXPECT_EQ(search->focusWidget(), from);
+
+    QTest::keyClicks(from, QStringLiteral("t.g a"));
+    QTest::keyClicks(to, QStringLiteral("J-P G"));
+    QTest::keyClick(to, Qt::Key_Return);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(opened, std::vector<QString>{PublisherWebSite() + QStringLiteral("find/tga-JPG/")});
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_FALSE(search);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(SmallWindowsTest, ConverterSearchWarnsAboutAnEmptyExtensionAndStaysOpen)
+{
+    QPointer<QDialog> search = ShowConverterSearch(&owner);
+    auto *from = search->findChild<QLineEdit *>(QStringLiteral("from"));
+    auto *to = search->findChild<QLineEdit *>(QStringLiteral("to"));
+    QTest::keyClicks(from, QStringLiteral("tga"));
+    QTest::keyClicks(to, QStringLiteral(".-!"));
+    QTest::mouseClick(Find<QPushButton>(search, QStringLiteral("Search")), Qt::LeftButton);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(warnings, std::vector<QString>{QStringLiteral("Please, fill all required fields and try again!")});
+    EXPECT_TRUE(opened.empty());
+    ASSERT_TRUE(search);
+    EXPECT_TRUE(search->isVisible());
+    EXPECT_EQ(to->text(), QStringLiteral(".-!"));
+
+    QTest::keyClick(search, Qt::Key_Escape);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(search);
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(SmallWindowsTest, UninstallWindowOpensThePageOnlyWhenTicked)
+{
+    for (const bool ticked : {true, false}) {
+        opened.clear();
+        QDialog *window = NewUninstallWindow();
+        EXPECT_EQ(window->size(), QSize(300, 100));
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Uninstall"));
+        EXPECT_EQ(window->parent(), nullptr);
+        ExpectLayout(window, {{"Full Uninstall - Visit Uninstall Center", QRect(30, 20, 250, 20)},
+                              {"Next", QRect(200, 60, 80, 25)}});
+        auto *visit = Find<QCheckBox>(window, QStringLiteral("Full Uninstall - Visit Uninstall Center"));
+        EXPECT_TRUE(visit->isChecked());
+        visit->setChecked(ticked);
+        QTest::mouseClick(Find<QPushButton>(window, QStringLiteral("Next")), Qt::LeftButton);
+        EXPECT_EQ(opened, ticked ? std::vector<QString>{UninstallPage()} : std::vector<QString>{});
+        delete window;
+    }
+}
+
+TEST_F(SmallWindowsTest, UninstallDialogEndsOnNextAndOnTheCloseBox)
+{
+    // Unticked Next ends without opening anything.
+    QTimer::singleShot(0, [] {
+        auto *window = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        Find<QCheckBox>(window, QStringLiteral("Full Uninstall - Visit Uninstall Center"))->setChecked(false);
+        QTest::mouseClick(Find<QPushButton>(window, QStringLiteral("Next")), Qt::LeftButton);
+    });
+    RunUninstallDialog();
+    EXPECT_TRUE(opened.empty());
+
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    RunUninstallDialog();
+    EXPECT_TRUE(opened.empty());
+}
+
+} // namespace
