@@ -6,6 +6,7 @@
 #include "engine/settings.h"
 #include "gui/gui_module.h"
 #include "platform/console.h"
+#include "platform/instance_handover.h"
 #include "platform/instance_lock.h"
 #include "platform/paths.h"
 #include "platform/quit_signals.h"
@@ -13,6 +14,7 @@
 #include "resources/language.h"
 
 #include <FreeImage.h>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <cstdlib>
@@ -43,16 +45,34 @@ void ShutdownPlatform()
     std::exit(exitCode);
 }
 
-// A second copy ends before it reads any parameter. With arguments it says
-// why and fails; a second windowed copy ends silently.
-void TakeSingleInstanceLock(const QString &title, bool hasArguments)
+// What a file manager passes: exactly one argument, naming an existing,
+// non-empty file with an accepted input extension. Its absolute path, or "".
+QString OpenWithFile(const QStringList &arguments)
+{
+    if (arguments.size() != 1)
+        return {};
+    // The accepted extensions come from the format tables.
+    BuildInputFormatMap();
+    ResetConversionJob();
+    const QFileInfo file(arguments.first());
+    if (!file.isFile() || file.size() == 0 || !IsAcceptedInputFile(file.fileName()))
+        return {};
+    return file.absoluteFilePath();
+}
+
+// A second copy ends before it reads any parameter. Started with a file to
+// open, it hands the file to the running window and ends well; with other
+// arguments it says why and fails; a second windowed copy ends silently.
+void TakeSingleInstanceLock(const QString &title, const QStringList &arguments, const QString &startFile)
 {
     lockHandle = AcquireSingleInstanceLock(title);
     if (lockHandle != 0)
         return;
-    if (hasArguments)
+    if (!startFile.isEmpty() && HandOverFile(title, startFile))
+        std::exit(0);
+    if (!arguments.isEmpty())
         ConsoleError("Error: Another copy of " + title + " is running.");
-    std::exit(hasArguments ? 1 : 0);
+    std::exit(arguments.isEmpty() ? 0 : 1);
 }
 
 } // namespace
@@ -68,13 +88,15 @@ void ProgramEntry(int argc, char **argv)
     InputFormatMap.clear();
     FormatTable.clear();
 
-    // A run without arguments is windowed: a termination request from then on
-    // closes the window the way the user would, so the settings are saved.
-    if (arguments.isEmpty())
+    // A run without arguments, or with one file to open, is windowed: a
+    // termination request from then on closes the window the way the user
+    // would, so the settings are saved.
+    const QString startFile = OpenWithFile(arguments);
+    if (arguments.isEmpty() || !startFile.isEmpty())
         CatchQuitSignals();
 
     // 3. Single-instance lock named after the product title.
-    TakeSingleInstanceLock(ProductTitle(), !arguments.isEmpty());
+    TakeSingleInstanceLock(ProductTitle(), arguments, startFile);
 
     // 4. Image codecs.
     FreeImage_Initialise(FALSE);
@@ -111,6 +133,7 @@ void ProgramEntry(int argc, char **argv)
     // 10-11. The main window and the event loop until the user quits; the loop
     // stores the window placement and applies the recent-folder history
     // policy as it ends.
+    gui->SetStartFile(startFile);
     gui->RunWindowedMode();
 
     // Shutdown: the configuration is saved (a failure is silent), then the lock

@@ -28,8 +28,9 @@ struct GuiModuleTable {
     void (*LoadBuiltinImages)();
     void (*ScanThemes)();
     void (*LoadThemeImages)(bool buttons, bool menuIcons, bool toolbarIcons);
-    // gui/windowed_mode.h
+    // gui/windowed_mode.h, gui/open_with.h
     bool (*StartWindowedApplication)();
+    void (*SetStartFile)(const QString &path);
     void (*RunWindowedMode)();
     // platform/drawing.h: whether the watermark image stage can load a file
     bool (*CanLoadPicture)(const QString &path);

@@ -5,11 +5,14 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QScopeGuard>
 #include <QUrl>
 
 #include <vector>
 
 namespace {
+
+bool requestWaiting = false;
 
 struct RequestTarget {
     QByteArray host;
@@ -71,10 +74,17 @@ QString HttpReplyBodyStart(const QByteArray &reply)
     return body.mid(first, qMin<qsizetype>(3, last - first));
 }
 
+bool HttpRequestWaiting()
+{
+    return requestWaiting;
+}
+
 QString HttpGetText(const QString &url, const QString &userAgent, int replyLimitMs)
 {
     if (url.isEmpty())
         return {};
+    requestWaiting = true;
+    const auto done = qScopeGuard([] { requestWaiting = false; });
     const RequestTarget target = SplitUrl(url);
     std::vector<char> buffer(HttpReplyBufferSize);
 

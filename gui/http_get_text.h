@@ -21,3 +21,6 @@ QString HttpReplyBodyStart(const QByteArray &reply);
 // arrives within replyLimitMs. Windows keep repainting while it waits, but
 // no user input is handled, so no other command can run meanwhile.
 QString HttpGetText(const QString &url, const QString &userAgent, int replyLimitMs = HttpReplyLimitMs);
+
+// True while HttpGetText waits: nothing else may take the main window then.
+bool HttpRequestWaiting();

@@ -3,6 +3,7 @@
 #include "engine/frame_stage.h"
 #include "engine/watermark_font.h"
 #include "engine/watermark_stage.h"
+#include "gui/open_with.h"
 #include "gui/screenshot_mode.h"
 #include "gui/uninstall_window.h"
 #include "gui/windowed_mode.h"
@@ -26,6 +27,7 @@ const GuiModuleTable *GuiModuleEntries()
         [] { ScanThemes(); },
         LoadThemeImages,
         StartWindowedApplication,
+        SetStartFile,
         RunWindowedMode,
         CanLoadPicture,
         RunUninstallWindow,

@@ -9,7 +9,6 @@
 #include "resources/language.h"
 #include "resources/themes.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
@@ -17,6 +16,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QMainWindow>
 #include <QPainter>
 #include <QPointer>
@@ -32,40 +32,19 @@ namespace {
 
 constexpr int ScreenshotJpegQuality = 90;  // 9 on a 0 to 10 scale
 
-template <typename Control>
-Control *ControlNamed(QWidget *window, const QString &accessibleName)
-{
-    for (Control *control : window->findChildren<Control *>())
-        if (control->accessibleName() == accessibleName)
-            return control;
-    return nullptr;
-}
-
-QString General(const char *key)
-{
-    return Translate(QStringLiteral("General"), QLatin1String(key));
-}
-
 // Sample paths in the same style as the help's examples.
-void StageSampleContent(QMainWindow *window)
+void StageSampleContent()
 {
     const QString extension =
         InputExtensions.isEmpty() ? QStringLiteral("tga")
                                   : InputExtensions.at(QRandomGenerator::global()->bounded(int(InputExtensions.size())));
-    if (auto *input = ControlNamed<QLineEdit>(window, General("Input File")))
-        input->setText(QStringLiteral("/images/tovask.") + extension);
-    auto *folders = ControlNamed<QComboBox>(window, General("Output Folder"));
-    if (folders) {
-        const QString sample = QStringLiteral("/converted/");
-        folders->insertItem(0, QPixmap::fromImage(MenuIcons.value(QStringLiteral("FavFolder"))), sample);
-        folders->setCurrentIndex(0);
-    }
-    if (auto *formats = ControlNamed<QComboBox>(window, General("Output Format")))
-        formats->setFocus();
-    if (folders)
-        folders->setFocus();
-    if (auto *convert = ControlNamed<QAbstractButton>(window, Translate(QStringLiteral("Menu"), QStringLiteral("Convert"))))
-        convert->setFocus();
+    MainWindow.inputField->setText(QStringLiteral("/images/tovask.") + extension);
+    const QString sample = QStringLiteral("/converted/");
+    MainWindow.outputFolderList->insertItem(0, QPixmap::fromImage(MenuIcons.value(QStringLiteral("FavFolder"))), sample);
+    MainWindow.outputFolderList->setCurrentIndex(0);
+    MainWindow.outputFormatList->setFocus();
+    MainWindow.outputFolderList->setFocus();
+    MainWindow.convertButton->setFocus();
 }
 
 // The window as the screen shows it, frame and title bar included where a
@@ -140,7 +119,7 @@ void RunScreenshotMode(const QString &folderArgument)
     FinishMainWindow();
     window->raise();
     window->activateWindow();
-    StageSampleContent(window);
+    StageSampleContent();
 
     // 500 ms of window events, or until the window is closed.
     QPointer<QMainWindow> guard(window);

@@ -1,6 +1,7 @@
 #include "gui/update_check.h"
 
 #include "gui/http_get_text.h"
+#include "gui/commands.h"
 #include "gui/dialogs.h"
 #include "engine/formats.h"
 #include "platform/local_time.h"
@@ -88,7 +89,7 @@ void CheckForUpdate()
     else if (newest <= InternalVersion)
         ShowInfoMessage(Msg("No Update"), Msg("No Update Text"));
     else if (Dialogs.question(Msg("New Update"), Msg("New Update Text")))
-        OpenDocument(ProductHomePage());
+        OpenDocument(HomepageUrl());
 }
 
 void SetUpdateSourceForTests(const QString &versionFileUrl, int limitMs)

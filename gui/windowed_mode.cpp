@@ -2,6 +2,8 @@
 
 #include "gui/main_window.h"
 #include "gui/preferences_window.h"
+#include "gui/open_with.h"
+#include "gui/small_windows.h"
 #include "platform/console.h"
 #include "platform/desktop.h"
 #include "platform/screen_size.h"
@@ -47,7 +49,9 @@ void RunWindowedMode()
     // The other windows register the actions of their commands here, in
     // SecondaryWindows (gui/commands.h), before the main window is built.
     RegisterPreferencesWindow();
+    RegisterSmallWindows();
     CreateMainWindow();
     FinishMainWindow();
+    OpenStartFileAndListen();
     RunEventLoop();
 }

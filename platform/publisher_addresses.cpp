@@ -18,11 +18,6 @@ QString VersionFileUrl()
     return QStringLiteral("http://") + QStringLiteral(MORVALE_UPDATE_HOST) + QStringLiteral("/files/morvale.dat");
 }
 
-QString ProductHomePage()
-{
-    return PublisherWebSite() + QStringLiteral("morvale/");
-}
-
 QString UninstallPage()
 {
     return PublisherWebSite() + QStringLiteral("morvale/uninstall.html");

@@ -10,7 +10,6 @@ QString PublisherWebSite();
 QString SupportEmailAddress();
 // Plain HTTP on port 80 of the update host.
 QString VersionFileUrl();
-QString ProductHomePage();
 QString UninstallPage();
 // The page that searches for a converter between two file extensions.
 QString ConverterSearchPage(const QString &from, const QString &to);

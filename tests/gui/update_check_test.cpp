@@ -1,4 +1,5 @@
 #include "gui/http_get_text.h"
+#include "gui/commands.h"
 #include "gui/dialogs.h"
 #include "gui/update_check.h"
 #include "gui/loopback_server.h"
@@ -152,7 +153,7 @@ TEST_F(UpdateCheckTest, TellsTheUserWhatTheVersionFileSays)
         EXPECT_EQ(boxes[0].text, c.text) << c.body.constData();
     }
     // Only the accepted newer version opened the home page.
-    EXPECT_EQ(opened, std::vector<QString>{ProductHomePage()});
+    EXPECT_EQ(opened, std::vector<QString>{HomepageUrl()});
 
     boxes.clear();
     SetUpdateSourceForTests(QStringLiteral("http://127.0.0.1:%1/files/morvale.dat").arg(LoopbackServer::RefusedPort()),

@@ -33,9 +33,10 @@ struct RunSandbox {
     ProcessResult run(const QStringList &arguments) const { return RunMorvale(arguments, environment()); }
 
     // A windowed run, ended by a termination request once it holds the lock.
-    ProcessResult runWindowed(const std::function<void()> &whileOpen = {}) const
+    ProcessResult runWindowed(const std::function<void()> &whileOpen = {}, const QStringList &arguments = {}) const
     {
-        return RunWindowedMorvale(runtime.filePath("Tovask TGA to JPG 2.7.lock"), environment(), whileOpen);
+        return RunWindowedMorvale(runtime.filePath("Tovask TGA to JPG 2.7.lock"), environment(), whileOpen,
+                                  arguments);
     }
 
     // Runs with the given working folder.

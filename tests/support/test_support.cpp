@@ -77,12 +77,12 @@ ProcessResult Collect(QProcess &process, int timeoutMs)
 } // namespace
 
 ProcessResult RunWindowedMorvale(const QString &lockPath, const QStringList &environment,
-                                 const std::function<void()> &whileOpen)
+                                 const std::function<void()> &whileOpen, const QStringList &arguments)
 {
     QProcess process;
     process.setProcessEnvironment(WithAdditions(environment));
     process.setStandardInputFile(QProcess::nullDevice());
-    process.start(QStringLiteral(MORVALE_EXECUTABLE), {});
+    process.start(QStringLiteral(MORVALE_EXECUTABLE), arguments);
     if (!process.waitForStarted())
         return {};
     // Bounded: a program that never takes the lock ends the wait, not the suite.

@@ -46,8 +46,8 @@ ProcessResult RunProgram(const QString &program, const QStringList &arguments,
                          const QStringList &environment = {}, int timeoutMs = 60000,
                          const QString &workingFolder = {});
 
-// Starts the executable without arguments (the windowed mode), waits until it
-// holds the lock file lockPath, runs whileOpen, then asks it to quit with
-// SIGTERM, as the session ending would, and waits for it.
+// Starts the executable in the windowed mode (without arguments unless given),
+// waits until it holds the lock file lockPath, runs whileOpen, then asks it
+// to quit with SIGTERM, as the session ending would, and waits for it.
 ProcessResult RunWindowedMorvale(const QString &lockPath, const QStringList &environment,
-                                 const std::function<void()> &whileOpen = {});
+                                 const std::function<void()> &whileOpen = {}, const QStringList &arguments = {});
