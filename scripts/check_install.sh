@@ -17,6 +17,7 @@ fail() { echo "check_install: $*" >&2; exit 1; }
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 for path in bin/morvale share/morvale/gfx/handdrawn.zip share/morvale/manual/manual.html \
+            share/morvale/manual/images/main-window.png \
             share/man/man1/morvale.1 share/applications/morvale.desktop \
             share/icons/hicolor/48x48/apps/morvale.png share/icons/hicolor/256x256/apps/morvale.png; do
   [ -f "$prefix/$path" ] || fail "$path is not installed"
@@ -41,5 +42,24 @@ mkdir "$work/out"
 "$prefix/bin/morvale" -q -i "$here/samples/sunset.tga" -o "$work/out" \
     --fr-solid-left=6 --fr-solid-left-color=FF0000 || fail "the framed conversion failed"
 [ -s "$work/out/sunset.jpg" ] || fail "the framed conversion wrote nothing"
+
+# The window's icons come from the installed themes: a screenshot of the
+# window differs once share/morvale/gfx is gone. Needs a private X server.
+if command -v Xvfb >/dev/null; then
+  exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null)
+  xvfb_pid=$!
+  read -r -t 20 display_number <&3 || fail "Xvfb did not start"
+  trap 'kill $xvfb_pid 2>/dev/null; rm -rf "$work"' EXIT
+  shoot() {
+    mkdir -p "$1"
+    DISPLAY=:$display_number QT_QPA_PLATFORM=xcb "$prefix/bin/morvale" -t "$1" || fail "morvale -t failed"
+    [ -s "$1/morvale1.jpg" ] && [ -s "$1/morvale1x.jpg" ] || fail "morvale -t wrote no screenshots"
+  }
+  shoot "$work/themed"
+  mv "$prefix/share/morvale/gfx" "$work/gfx-aside"
+  shoot "$work/plain"
+  mv "$work/gfx-aside" "$prefix/share/morvale/gfx"
+  ! cmp -s "$work/themed/morvale1.jpg" "$work/plain/morvale1.jpg" || fail "the installed themes were not used"
+fi
 
 echo "check_install: the installed tree runs from $prefix"
