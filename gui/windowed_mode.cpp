@@ -1,8 +1,8 @@
 #include "gui/windowed_mode.h"
 
 #include "gui/main_window.h"
-#include "gui/preferences_window.h"
 #include "gui/open_with.h"
+#include "gui/preferences_window.h"
 #include "gui/small_windows.h"
 #include "platform/console.h"
 #include "platform/desktop.h"
