@@ -42,12 +42,13 @@ namespace {
     SetConsoleTitle(ProductTitle());
     if (!outcome.quiet)
         PrintBanner();
-    const bool converted = CommandLineRun(outcome.quiet);
+    const RunOutcome run = CommandLineRun(outcome.quiet);
     if (outcome.pause) {
         ConsolePrint(QStringLiteral("Press any key to exit."));
         WaitForKeyPress();
     }
-    EndConsole(converted ? ExitSuccess : ExitFailure);
+    EndConsole(run == RunOutcome::Converted ? ExitSuccess
+               : run == RunOutcome::Interrupted ? ExitInterrupted : ExitFailure);
 }
 
 // The windows of the "-u" and "-t" switches live in the GUI module.

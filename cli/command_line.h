@@ -6,8 +6,9 @@
 // Exit codes of a command-line run.
 enum ExitCode : int {
     ExitSuccess = 0,     // converted, help, version
-    ExitFailure = 1,     // a validation error or "Conversion stopped"
+    ExitFailure = 1,     // a validation error, "Conversion stopped", a file not converted
     ExitParseError = 2,  // the arguments or the profile could not be read
+    ExitInterrupted = 130,  // an interrupt stopped the run (128 + SIGINT)
 };
 
 // The switches that count only as the first argument.

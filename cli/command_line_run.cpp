@@ -1,7 +1,10 @@
 #include "cli/command_line_run.h"
 
+#include "cli/input_files.h"
+#include "cli/option_table.h"
 #include "cli/refused_file.h"
 #include "cli/run_checks.h"
+#include "cli/run_progress.h"
 #include "engine/console_sink.h"
 #include "engine/formats.h"
 #include "engine/input_queue.h"
@@ -12,6 +15,7 @@
 #include "resources/language.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFileInfo>
 
 namespace {
@@ -30,23 +34,17 @@ bool Fail(const QString &errorLine)
     return false;
 }
 
-// The text after the last dot of the file name; none when the dot opens the
-// name or a blank or separator follows it.
-QString FileExtension(const QString &path)
-{
-    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0 || (dot > 0 && path[dot - 1] == QLatin1Char('/')))
-        return {};
-    const QString extension = path.mid(dot + 1);
-    if (extension.contains(QLatin1Char(' ')) || extension.contains(QLatin1Char('/')))
-        return {};
-    return extension;
-}
-
 // The path up to and including its last "/"; empty without one.
 QString FolderPart(const QString &path)
 {
     return path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+// Several inputs, or a list: each file is checked, and without an output
+// option each output goes beside its own input.
+bool ManyFiles()
+{
+    return !RunSwitches.furtherInputs.isEmpty() || IsListFile(ConversionJob.inputPath);
 }
 
 // The output folder from the option, or the input's own folder; relative
@@ -54,6 +52,13 @@ QString FolderPart(const QString &path)
 bool ResolveOutputFolder(bool debug)
 {
     QString &folder = ConversionJob.outputFolder;
+    if (folder.isEmpty() && ManyFiles()) {
+        // Shown as for one file; the run leaves it empty, so that each output
+        // goes beside its own input.
+        if (debug)
+            ConsolePrint("Output: " + QFileInfo(ConversionJob.inputPath).absolutePath() + '/');
+        return true;
+    }
     if (folder.isEmpty()) {
         // The input's own folder. A relative input (a bare name included) is
         // relative to the working folder, and so is its folder: the output lands
@@ -100,7 +105,8 @@ bool ValidateAndPrepare(bool debug)
     }
     ConversionJob.inputPath = ConversionJob.commandLineInput;
     ConversionJob.commandLineInput.clear();
-    if (!IsNonEmptyFile(ConversionJob.inputPath))
+    // With several inputs each one is checked when it is queued.
+    if (RunSwitches.furtherInputs.isEmpty() && !IsNonEmptyFile(ConversionJob.inputPath))
         return Fail(QStringLiteral("Error: Invalid input file"));
     if (!ResolveOutputFolder(debug))
         return false;
@@ -119,6 +125,8 @@ bool ValidateAndPrepare(bool debug)
     QString error = CheckOutputFormat(ConversionJob.conversionType, debug, ConsolePrint);
     if (error.isEmpty())
         error = CheckSettings(debug, ConsolePrint);
+    if (error.isEmpty() && RunSwitches.jobsGiven && RunSwitches.jobs < 1)
+        error = QStringLiteral("Error: Invalid jobs value");
     if (!error.isEmpty()) {
         FreeWatermarkFontIfLoaded();
         return Fail(error);
@@ -127,26 +135,51 @@ bool ValidateAndPrepare(bool debug)
     return true;
 }
 
-// Queues the input unless it names a list file; the number of files queued.
-int QueueInput()
+// Queues the inputs; the number of files queued. skipped counts the inputs
+// that were named but cannot be converted.
+int QueueInput(int &skipped)
 {
-    const QString extension = FileExtension(ConversionJob.inputPath).toLower();
-    if (extension == QLatin1String("txt") || extension == QLatin1String("lst"))
-        return 0;
+    skipped = 0;
+    if (ManyFiles())
+        return QueueInputs(QStringList{ConversionJob.inputPath} + RunSwitches.furtherInputs, skipped);
     if (AddInputFile(ConversionJob.inputPath))
         return 1;
     PrintRefusedFile(ConversionJob.inputPath, FileFault::NotInputExtension);
     return 0;
 }
 
-int32_t RunWorker()
+// More than a few workers per processor only add memory.
+int WorkerCount()
+{
+    const int online = OnlineProcessors();
+    return RunSwitches.jobsGiven ? std::min(RunSwitches.jobs, 4 * online) : online;
+}
+
+void ReportRefusedFileLine(const QString &path, FileFault fault)
+{
+    RunProgressLine([&] { PrintRefusedFile(path, fault); });
+}
+
+void PrintDebugLine(const QString &line)
+{
+    RunProgressLine([&] { ConsolePrint(line); });
+}
+
+RunResult RunWorker(int count)
 {
     const GuiModuleTable *gui = DrawingStageOn() ? GuiModule() : nullptr;
     if (gui)
         gui->EnsureGuiApplication();
-    if (!StartConversionRun())
-        return 0;
-    return WaitForConversionRun();
+    RunResult result;
+    if (StartConversionRun(WorkerCount())) {
+        // An interrupt before the start stops the run before its first file.
+        if (Interrupted())
+            StopConversionRun();
+        result = WatchConversionRun(count > 1 && !quietRun);
+    }
+    result.interrupted = Interrupted();
+    ReleaseInterrupts();
+    return result;
 }
 
 } // namespace
@@ -161,28 +194,31 @@ void PrintBanner()
     ConsolePrint(QStringLiteral(" "));
 }
 
-bool CommandLineRun(bool quiet)
+RunOutcome CommandLineRun(bool quiet)
 {
     quietRun = quiet;
     const bool debug = ConversionJob.runMode == QLatin1String("DEBUG");
-    SetConsoleSink(ConsolePrint);
-    SetRefusedFileSink(PrintRefusedFile);
+    SetConsoleSink(PrintDebugLine);
+    SetRefusedFileSink(ReportRefusedFileLine);
     Status(Translate("General", "Preparing"));
     if (!ValidateAndPrepare(debug))
-        return false;
+        return RunOutcome::Failed;
 
     Status(Translate("General", "Importing"));
-    const int count = QueueInput();
+    int skipped = 0;
+    const int count = QueueInput(skipped);
     Status(FillPlaceholders(Translate("Msg", "Import complete"), QString::number(count)));
     if (count == 0) {
         FreeWatermarkFontIfLoaded();
         ConsolePrint(Translate("Msg", "Conversion is not complete"));
         ConsolePrint(Translate("Msg", "Empty input files"));
-        return false;
+        return RunOutcome::Failed;
     }
 
+    CatchInterrupts();
     Status(Translate("General", "Converting"));
-    const int32_t converted = RunWorker();
+    const RunResult result = RunWorker(count);
+    const int32_t converted = result.converted;
     const bool complete = converted > 0;
     if (complete) {
         Status(Translate("Msg", "Conversion complete"));
@@ -192,5 +228,7 @@ bool CommandLineRun(bool quiet)
         ConsolePrint(Translate("Msg", "Conversion is not complete"));
     }
     FreeWatermarkFontIfLoaded();
-    return complete;
+    if (result.interrupted)
+        return RunOutcome::Interrupted;
+    return converted == count && skipped == 0 ? RunOutcome::Converted : RunOutcome::Failed;
 }

@@ -1,8 +1,10 @@
 #include "cli/option_parser.h"
 
 #include "cli/arguments.h"
+#include "cli/input_files.h"
 #include "cli/number_reader.h"
 #include "cli/option_table.h"
+#include "engine/formats.h"
 #include "resources/ini_file.h"
 
 namespace {
@@ -33,6 +35,26 @@ void StoreValue(const OptionRow &row, const QString &value)
     }
 }
 
+bool IsInputRow(const OptionRow &row)
+{
+    QString *const *field = std::get_if<QString *>(&row.field);
+    return field && *field == &ConversionJob.commandLineInput;
+}
+
+// The arguments right after the input option's value, up to the next one that
+// begins with "-", are further inputs when they name an input or a list file;
+// others are skipped as any stray argument is. Each input option starts anew.
+void CollectFurtherInputs(const QStringList &arguments, qsizetype index)
+{
+    RunSwitches.furtherInputs.clear();
+    for (qsizetype next = index + 1; next < arguments.size(); ++next) {
+        if (TrimmedArgument(arguments, next).startsWith(QLatin1Char('-')))
+            break;
+        if (IsFurtherInputName(arguments[next]))
+            RunSwitches.furtherInputs << arguments[next];
+    }
+}
+
 // Handles the option at index; returns the error text, empty when none.
 QString ParseOption(const OptionRow &row, const QStringList &arguments, qsizetype &index)
 {
@@ -54,6 +76,8 @@ QString ParseOption(const OptionRow &row, const QStringList &arguments, qsizetyp
         if (row.kind == ValueKind::Path)
             value = QuoteJoin(arguments, index, value);
         StoreText(row.field, StripQuotes(value));
+        if (IsInputRow(row))
+            CollectFurtherInputs(arguments, index);
         return {};
     }
     default:

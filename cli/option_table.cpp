@@ -28,6 +28,7 @@ const OptionRow kOptions[] = {
     {"-D", "--DEBUG", Switch, {}, nullptr, {{&Job.runMode, 0, "DEBUG"}}},
     {"-Q", "--QUIET", Switch, {}, nullptr, {{&RunSwitches.quiet}}},
     {"-P", "--PAUSE", Switch, {}, nullptr, {{&RunSwitches.pause}}},
+    {nullptr, "--JOBS", Integer, &RunSwitches.jobs, nullptr, {{&RunSwitches.jobsGiven}}},
 
     // Input.
     {nullptr, "--DDS-LOAD-AS", Keyword, &In.ddsLoadAs, &DdsLoadAsKeywords},

@@ -6,6 +6,7 @@
 #include "engine/settings.h"
 
 #include <QString>
+#include <QStringList>
 #include <span>
 #include <variant>
 
@@ -49,10 +50,15 @@ struct OptionRow {
     const char *profileName = nullptr;  // the profile key where it is spelt otherwise
 };
 
-// The quiet and pause switches of one command line.
+// The run switches of one command line, and what it gives beyond the
+// settings: the inputs after the input option's own value and the number of
+// files converted side by side.
 struct RunSwitchRecord {
     int8_t quiet = 0;
     int8_t pause = 0;
+    QStringList furtherInputs;
+    int32_t jobs = 0;
+    int8_t jobsGiven = 0;
 };
 extern RunSwitchRecord RunSwitches;
 

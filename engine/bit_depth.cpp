@@ -1,6 +1,7 @@
 #include "engine/bit_depth.h"
 
 #include "engine/formats.h"
+#include "engine/run_state.h"
 #include "engine/transforms.h"
 
 #include <QStringList>
@@ -89,8 +90,8 @@ int AutoBpp(const QString &extension, int loadedDepth)
 
 void ResolveOutputBpp()
 {
-    if (ConversionJob.autoBpp)
-        ConversionJob.outputBpp = AutoBpp(ConversionJob.conversionType, ConversionJob.inputBpp);
+    if (CurrentJob().autoBpp)
+        CurrentJob().outputBpp = AutoBpp(CurrentJob().conversionType, CurrentJob().inputBpp);
 }
 
 FIBITMAP *SetBitDepth(FIBITMAP *bitmap)
@@ -98,11 +99,11 @@ FIBITMAP *SetBitDepth(FIBITMAP *bitmap)
     if (!bitmap)
         return nullptr;
     ResolveOutputBpp();
-    const int target = ConversionJob.outputBpp;
+    const int target = CurrentJob().outputBpp;
     if (int(FreeImage_GetBPP(bitmap)) == target)
         return bitmap;
     for (const DepthConversion &row : kConversions)
-        if (row.target == target && ListsExtension(row.extensions, ConversionJob.conversionType))
+        if (row.target == target && ListsExtension(row.extensions, CurrentJob().conversionType))
             return ReplaceBitmap(bitmap, row.convert(bitmap));
     return ReplaceBitmap(bitmap, nullptr);
 }

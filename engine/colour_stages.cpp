@@ -1,5 +1,6 @@
 #include "engine/colour_stages.h"
 
+#include "engine/run_state.h"
 #include "engine/settings.h"
 #include "engine/transforms.h"
 
@@ -16,7 +17,7 @@ FIBITMAP *WidenWhenDeeperThan32(FIBITMAP *bitmap)
 
 FIBITMAP *ColourAdjustStage(FIBITMAP *bitmap)
 {
-    const AdjustmentSettings &a = Settings.AdjustmentSettings;
+    const AdjustmentSettings &a = CurrentSettings().AdjustmentSettings;
     if (!bitmap || !a.doImageColorCorrection)
         return bitmap;
     const unsigned depth = FreeImage_GetBPP(bitmap);
@@ -30,7 +31,7 @@ FIBITMAP *ColourAdjustStage(FIBITMAP *bitmap)
 
 FIBITMAP *GreyscaleStage(FIBITMAP *bitmap)
 {
-    if (!bitmap || !Settings.AdjustmentSettings.doImageGreyscale)
+    if (!bitmap || !CurrentSettings().AdjustmentSettings.doImageGreyscale)
         return bitmap;
     bitmap = WidenWhenDeeperThan32(bitmap);
     return ReplaceBitmap(bitmap, bitmap ? FreeImage_ConvertToGreyscale(bitmap) : nullptr);
@@ -38,9 +39,9 @@ FIBITMAP *GreyscaleStage(FIBITMAP *bitmap)
 
 FIBITMAP *ThresholdStage(FIBITMAP *bitmap)
 {
-    if (!bitmap || !Settings.AdjustmentSettings.doImageThreshold)
+    if (!bitmap || !CurrentSettings().AdjustmentSettings.doImageThreshold)
         return bitmap;
     bitmap = WidenWhenDeeperThan32(bitmap);
-    const BYTE level = BYTE(Settings.AdjustmentSettings.imageThreshold);
+    const BYTE level = BYTE(CurrentSettings().AdjustmentSettings.imageThreshold);
     return ReplaceBitmap(bitmap, bitmap ? FreeImage_Threshold(bitmap, level) : nullptr);
 }

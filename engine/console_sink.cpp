@@ -2,7 +2,7 @@
 
 namespace {
 ConsoleSink currentSink = nullptr;
-}
+} // namespace
 
 void SetConsoleSink(ConsoleSink sink)
 {

@@ -29,6 +29,7 @@ const FaultRow kFaultRows[] = {
     {FileFault::EncoderRefused, "output format cannot hold this picture"},
     {FileFault::WriteFailed, "output cannot be written"},
     {FileFault::NotInputExtension, "not an accepted input file extension"},
+    {FileFault::OutputTakenInRun, "an earlier file of this run was written to the same output"},
 };
 
 thread_local FileFault notedFault = FileFault::None;

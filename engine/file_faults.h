@@ -29,6 +29,7 @@ enum class FileFault {
     EncoderRefused,       // the output format's writer refused the picture
     WriteFailed,          // writing or renaming the output failed
     NotInputExtension,    // the file's extension is not an accepted input extension
+    OutputTakenInRun,     // an earlier file of the same run was written to this output
 };
 
 // The reason in plain words, for a refusal line; empty for None.

@@ -1,5 +1,6 @@
 #include "engine/file_timestamp.h"
 
+#include "engine/run_state.h"
 #include "engine/settings.h"
 #include "platform/local_time.h"
 
@@ -11,7 +12,7 @@ void ApplyFileTimestamp(const QString &inputPath, const QString &outputPath)
 {
     timespec times[2] = {};
     times[0].tv_nsec = UTIME_OMIT;  // access time stays as it is
-    switch (Settings.AdvancedSettings.fileTimestamp) {
+    switch (CurrentSettings().AdvancedSettings.fileTimestamp) {
     case FileTimestamp::Original: {
         struct stat input {};
         if (stat(QFile::encodeName(inputPath).constData(), &input) != 0)
@@ -21,7 +22,7 @@ void ApplyFileTimestamp(const QString &inputPath, const QString &outputPath)
     }
     case FileTimestamp::Custom:
         times[1].tv_sec =
-            time_t(FromLocalSeconds(Settings.AdvancedSettings.customTimestamp).toSecsSinceEpoch());
+            time_t(FromLocalSeconds(CurrentSettings().AdvancedSettings.customTimestamp).toSecsSinceEpoch());
         break;
     default:
         return;

@@ -3,6 +3,7 @@
 #include "engine/colour_qt.h"
 #include "engine/file_faults.h"
 #include "engine/layer_to_bitmap.h"
+#include "engine/run_state.h"
 #include "engine/settings.h"
 #include "platform/drawing.h"
 
@@ -35,7 +36,7 @@ struct Side {
 // from the outer corners to the inner ones; neighbours meet on the diagonals.
 std::array<Side, 4> FrameSides(int W, int H)
 {
-    const FrameSettings &f = Settings.FrameSettings;
+    const FrameSettings &f = CurrentSettings().FrameSettings;
     const int L = Thickness(f.solidLeft), R = Thickness(f.solidRight);
     const int T = Thickness(f.solidTop), B = Thickness(f.solidBottom);
     return {{
@@ -55,7 +56,7 @@ std::array<Side, 4> FrameSides(int W, int H)
 // the thicknesses, so nothing outside these bands is touched.
 QVector<QRect> FrameBands(int W, int H)
 {
-    const FrameSettings &f = Settings.FrameSettings;
+    const FrameSettings &f = CurrentSettings().FrameSettings;
     const int top = std::clamp(Thickness(f.solidTop), 0, H);
     const int bottom = std::clamp(H - Thickness(f.solidBottom), top, H);
     const int left = std::clamp(Thickness(f.solidLeft), 0, W);
@@ -93,7 +94,7 @@ Layer DrawFrameTile(const QRect &tile, const std::array<Side, 4> &sides, int opa
 
 FIBITMAP *FrameStage(FIBITMAP *bitmap, int W, int H)
 {
-    const FrameSettings &f = Settings.FrameSettings;
+    const FrameSettings &f = CurrentSettings().FrameSettings;
     if (bitmap == nullptr || f.doFrame == DoFrame::None)
         return bitmap;
     bitmap = ReplacedBy24Bits(bitmap);

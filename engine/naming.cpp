@@ -1,9 +1,11 @@
 #include "engine/naming.h"
 
 #include "engine/formats.h"
+#include "engine/run_state.h"
 #include "engine/settings.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <iterator>
 
 const QStringList PlaceholderList = {
@@ -37,8 +39,8 @@ QString ClockField(const char *format)
     return QDateTime::currentDateTime().toString(QLatin1String(format));
 }
 
-QString InputBase() { return FilenameBase(ConversionJob.inputPath); }
-QString OutputExtension() { return ConversionJob.conversionType; }
+QString InputBase() { return FilenameBase(CurrentJob().inputPath); }
+QString OutputExtension() { return CurrentJob().conversionType; }
 
 using PlaceholderValue = QString (*)();
 
@@ -57,11 +59,11 @@ const PlaceholderValue kPlaceholderValues[] = {
     [] { return ClockField("HH"); },
     [] { return ClockField("mm"); },
     [] { return ClockField("ss"); },
-    [] { return QString::number(ConversionJob.outputBpp); },
-    [] { return QString::number(ConversionJob.resultWidth); },
-    [] { return QString::number(ConversionJob.resultHeight); },
-    [] { return Padded(ConversionJob.randomNumber); },
-    [] { return Padded(ConversionJob.fileCounter); },
+    [] { return QString::number(CurrentJob().outputBpp); },
+    [] { return QString::number(CurrentJob().resultWidth); },
+    [] { return QString::number(CurrentJob().resultHeight); },
+    [] { return Padded(CurrentJob().randomNumber); },
+    [] { return Padded(CurrentJob().fileCounter); },
 };
 
 static_assert(std::size(kPlaceholderValues) == 18);
@@ -79,7 +81,7 @@ QString ExpandPlaceholder(const QString &text, const QString &placeholder)
 
 QString ExpandFilenameMask()
 {
-    QString mask = Settings.AdvancedSettings.filenameMask.toLower();
+    QString mask = CurrentSettings().AdvancedSettings.filenameMask.toLower();
     if (mask.isEmpty())
         mask = QStringLiteral("%filename%.%ext%");
     for (const QString &placeholder : PlaceholderList)
@@ -88,16 +90,24 @@ QString ExpandFilenameMask()
     return mask;
 }
 
-QString OutputPathFor(const QString &fileName)
+QString OutputFolderFor()
 {
-    QString path = ConversionJob.outputFolder;
-    const QString &relative = ConversionJob.relativeFolder;
-    if (Settings.AdvancedSettings.keepSubfolders && !relative.isEmpty()) {
+    // An empty output folder puts each output beside its own input.
+    QString path = CurrentJob().outputFolder;
+    if (path.isEmpty())
+        path = QFileInfo(CurrentJob().inputPath).absolutePath() + QLatin1Char('/');
+    const QString &relative = CurrentJob().relativeFolder;
+    if (CurrentSettings().AdvancedSettings.keepSubfolders && !relative.isEmpty()) {
         path += relative;
         if (!relative.endsWith(QLatin1Char('/')))
             path += QLatin1Char('/');
     }
-    return path + fileName;
+    return path;
+}
+
+QString OutputPathFor(const QString &fileName)
+{
+    return OutputFolderFor() + fileName;
 }
 
 QString OutputPathFor()

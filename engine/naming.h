@@ -7,6 +7,11 @@
 // The placeholders of the mask and the watermark text, in expansion order.
 extern const QStringList PlaceholderList;
 
+// The folder the current file's output goes to: ConversionJob.outputFolder
+// (the input's own folder when that is empty) and the relative folder when
+// kept; it ends in "/".
+QString OutputFolderFor();
+
 // Full output path of the current file (ConversionJob.outputFolder, the
 // relative folder when kept, and the expanded mask).
 QString OutputPathFor();

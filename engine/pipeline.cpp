@@ -6,6 +6,7 @@
 #include "engine/file_faults.h"
 #include "engine/formats.h"
 #include "engine/naming.h"
+#include "engine/run_state.h"
 #include "engine/saving.h"
 #include "engine/settings.h"
 #include "engine/targa_check.h"
@@ -35,8 +36,8 @@ const GuardedLoader kGuardedLoaders[] = {
 // or hand-edited setting) falls back to the first of them.
 int InputFormatId()
 {
-    const QString &chosen = ConversionJob.inputFormat.isEmpty() ? Settings.InputSettings.format
-                                                                : ConversionJob.inputFormat;
+    const QString &chosen = CurrentJob().inputFormat.isEmpty() ? CurrentSettings().InputSettings.format
+                                                                : CurrentJob().inputFormat;
     const auto row = InputFormatMap.find(chosen);
     QString family = row == InputFormatMap.end() ? chosen : row->second.family;
     if (!InputExtensions.contains(family))
@@ -103,18 +104,19 @@ bool MayWrite(const QString &fileName, const QString &outputPath)
         NoteFileFault(FileFault::NotPlainName);
         return false;
     }
-    if (IsSameFile(outputPath, ConversionJob.inputPath)) {
+    if (IsSameFile(outputPath, CurrentJob().inputPath)) {
         NoteFileFault(FileFault::OutputIsInput);
         return false;
     }
     return true;
 }
 
-bool MakeOutputFolder(const QString &outputPath)
+// The folder of a file's output; a kept sub-folder is created when missing.
+bool MakeOutputFolder(const QString &folder)
 {
-    if (!Settings.AdvancedSettings.keepSubfolders || ConversionJob.relativeFolder.isEmpty())
+    if (!CurrentSettings().AdvancedSettings.keepSubfolders || CurrentJob().relativeFolder.isEmpty())
         return true;
-    if (QDir().mkpath(QFileInfo(outputPath).path()))
+    if (QDir().mkpath(folder))
         return true;
     NoteFileFault(FileFault::OutputFolderMissing);
     return false;
@@ -162,9 +164,9 @@ bool RunStages(Bitmap &current, int &width, int &height)
     bitmap = ThresholdStage(bitmap);
     if (!current.Continues() || !StageMemoryFits(bitmap, DrawingBytes(width, height)))
         return false;
-    bitmap = RunDrawingStage(Settings.FrameSettings.doFrame != DoFrame::None, &GuiModuleTable::FrameStage,
+    bitmap = RunDrawingStage(CurrentSettings().FrameSettings.doFrame != DoFrame::None, &GuiModuleTable::FrameStage,
                              bitmap, width, height);
-    bitmap = RunDrawingStage(Settings.WatermarkSettings.doWatermark != DoWatermark::None,
+    bitmap = RunDrawingStage(CurrentSettings().WatermarkSettings.doWatermark != DoWatermark::None,
                              &GuiModuleTable::WatermarkStage, bitmap, width, height);
     if (!current.Continues() || !StageMemoryFits(bitmap, CopyBytes(width, height)))
         return false;
@@ -172,43 +174,79 @@ bool RunStages(Bitmap &current, int &width, int &height)
     return current.Continues();
 }
 
-bool Convert()
+bool Encode(EncodedOutput &encoded)
 {
-    Bitmap current{LoadInput(ConversionJob.inputPath)};
-    ConversionJob.inputBpp = current.bitmap ? int32_t(FreeImage_GetBPP(current.bitmap)) : 0;
+    ConversionJobRecord &job = CurrentJob();
+    Bitmap current{LoadInput(job.inputPath)};
+    job.inputBpp = current.bitmap ? int32_t(FreeImage_GetBPP(current.bitmap)) : 0;
     if (!current.Continues())
         return false;
     if (FreeImage_GetWidth(current.bitmap) == 0 || FreeImage_GetHeight(current.bitmap) == 0) {
         NoteFileFault(FileFault::EmptyPicture);
         return false;
     }
+    encoded.loaded = true;
     int width = 0;
     int height = 0;
     const bool converted = RunStages(current, width, height);
-
-    ConversionJob.resultWidth = width;
-    ConversionJob.resultHeight = height;
-    const QString fileName = ExpandFilenameMask();
-    ConversionJob.outputPath = OutputPathFor(fileName);
-    const QString &outputPath = ConversionJob.outputPath;
-    return converted && MayWrite(fileName, outputPath) && MakeOutputFolder(outputPath)
-        && SaveBitmapAtomically(current.bitmap, ConversionJob.formatId, ConversionJob.saveFlags, outputPath);
+    job.resultWidth = width;
+    job.resultHeight = height;
+    if (!converted)
+        return false;
+    const QString folder = OutputFolderFor();
+    if (!MakeOutputFolder(folder))
+        return false;
+    encoded = EncodeToTemporaryFile(current.bitmap, job.formatId, job.saveFlags, folder);
+    encoded.loaded = true;
+    return !encoded.temporaryPath.isEmpty();
 }
 
 } // namespace
 
-bool ConvertOneFile()
+bool EncodeOneFile(EncodedOutput &encoded)
 {
+    encoded = {};
     TakeFileFault();
-    bool saved = false;
+    bool done = false;
     try {
-        saved = Convert();
+        done = Encode(encoded);
     } catch (const std::bad_alloc &) {
         // An allocation inside Qt or the standard library: the file fails,
         // and every bitmap it held has been unloaded on the way out.
         NoteFileFault(FileFault::OutOfMemory);
-        saved = false;
+        done = false;
     }
     ReleaseFileMemory();
-    return saved;
+    return done;
+}
+
+QString NameOneFile()
+{
+    const QString fileName = ExpandFilenameMask();
+    CurrentJob().outputPath = OutputPathFor(fileName);
+    return fileName;
+}
+
+bool CommitOneFile(EncodedOutput &encoded, const QString &fileName)
+{
+    const bool committed = MayWrite(fileName, CurrentJob().outputPath)
+        && CommitEncodedOutput(encoded, CurrentJob().outputPath);
+    DiscardEncodedOutput(encoded);
+    return committed;
+}
+
+bool ConvertOneFile()
+{
+    EncodedOutput encoded;
+    const bool encodedOk = EncodeOneFile(encoded);
+    // A file whose picture was made gets its name even when it then fails, as
+    // the path it would have been saved under.
+    if (!encoded.loaded)
+        return false;
+    const QString fileName = NameOneFile();
+    if (!encodedOk) {
+        DiscardEncodedOutput(encoded);
+        return false;
+    }
+    return CommitOneFile(encoded, fileName);
 }

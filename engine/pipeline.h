@@ -1,6 +1,25 @@
 // The per-file pipeline: load, transforms, colour, frame, watermark, depth, save.
+// It reads CurrentSettings() and converts CurrentJob().inputPath.
 #pragma once
 
-// Converts ConversionJob.inputPath; true when the output file was saved.
-// Writes inputBpp, resultWidth, resultHeight and outputPath of ConversionJob.
+#include "engine/saving.h"
+
+#include <QString>
+
+// Converts one file in one go; true when the output file was saved. Writes
+// inputBpp, resultWidth, resultHeight, outputBpp (automatic depth) and
+// outputPath of CurrentJob().
 bool ConvertOneFile();
+
+// The same in three steps, so that files can be encoded side by side and
+// named and committed one after another in input order:
+// 1. every picture stage and the encoding into a temporary file in the
+//    output folder (true: encoded holds it; false: the reason is noted,
+//    engine/file_faults.h);
+bool EncodeOneFile(EncodedOutput &encoded);
+// 2. the name from the filename mask (with the counters CurrentJob() holds
+//    then), stored in CurrentJob().outputPath; returns the file name;
+QString NameOneFile();
+// 3. the name's checks and the rename into place; the temporary file is gone
+//    afterwards whatever the outcome.
+bool CommitOneFile(EncodedOutput &encoded, const QString &fileName);

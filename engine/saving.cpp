@@ -181,43 +181,69 @@ int32_t SaveFlags(const QString &extension)
     return 0;
 }
 
-bool SaveBitmapAtomically(FIBITMAP *bitmap, int32_t formatId, int32_t flags, const QString &path)
+EncodedOutput EncodeToTemporaryFile(FIBITMAP *bitmap, int32_t formatId, int32_t flags,
+                                    const QString &folder)
 {
-    if (!bitmap)
-        return Refuse(FileFault::StageFailed);
-    const QByteArray finalName = QFile::encodeName(path);
-    const QFileInfo info(path);
+    if (!bitmap) {
+        Refuse(FileFault::StageFailed);
+        return {};
+    }
     SaveTarget target;
-    target.temporaryName = QFile::encodeName(info.path() + QStringLiteral("/.") + info.fileName())
-        + ".XXXXXX";
+    target.temporaryName = QFile::encodeName(folder) + ".morvale-XXXXXX";
     // The temporary is created by us in the output folder and renamed over the
     // output name; a symbolic link there is replaced, never written through.
     target.fd = mkostemp(target.temporaryName.data(), O_CLOEXEC);
-    if (target.fd < 0)
-        return Refuse(FolderFault(errno));
-    // The permissions of the file it replaces, else those of a new file.
-    struct stat existing {};
-    const bool replacesFile = lstat(finalName.constData(), &existing) == 0 && S_ISREG(existing.st_mode);
-    fchmod(target.fd, replacesFile ? existing.st_mode & 0777 : 0666 & ~CurrentUmask());
-
+    if (target.fd < 0) {
+        Refuse(FolderFault(errno));
+        return {};
+    }
     FreeImageIO io{ReadNothing, WriteToTarget, SeekTarget, TellTarget};
     if (!FreeImage_SaveToHandle(FREE_IMAGE_FORMAT(formatId), bitmap, &io, &target, flags)) {
         const bool writeFailed = target.writeFailed;
         target.Discard();
-        return Refuse(writeFailed ? FileFault::WriteFailed : FileFault::EncoderRefused);
+        Refuse(writeFailed ? FileFault::WriteFailed : FileFault::EncoderRefused);
+        return {};
     }
     if (fdatasync(target.fd) != 0 || close(target.fd) != 0) {
         target.fd = -1;
         target.Discard();
-        return Refuse(FileFault::WriteFailed);
+        Refuse(FileFault::WriteFailed);
+        return {};
     }
-    target.fd = -1;
-    if (rename(target.temporaryName.constData(), finalName.constData()) != 0) {
+    return {QFile::decodeName(target.temporaryName), true};
+}
+
+bool CommitEncodedOutput(EncodedOutput &output, const QString &path)
+{
+    if (output.temporaryPath.isEmpty())
+        return Refuse(FileFault::StageFailed);
+    const QByteArray temporaryName = QFile::encodeName(output.temporaryPath);
+    const QByteArray finalName = QFile::encodeName(path);
+    output.temporaryPath.clear();
+    // The permissions of the file it replaces, else those of a new file.
+    struct stat existing {};
+    const bool replacesFile = lstat(finalName.constData(), &existing) == 0 && S_ISREG(existing.st_mode);
+    chmod(temporaryName.constData(), replacesFile ? existing.st_mode & 0777 : 0666 & ~CurrentUmask());
+    if (rename(temporaryName.constData(), finalName.constData()) != 0) {
         const int error = errno;
-        target.Discard();
+        unlink(temporaryName.constData());
         return Refuse(error == EISDIR ? FileFault::WriteFailed : FolderFault(error));
     }
     return true;
+}
+
+void DiscardEncodedOutput(EncodedOutput &output)
+{
+    if (!output.temporaryPath.isEmpty())
+        unlink(QFile::encodeName(output.temporaryPath).constData());
+    output.temporaryPath.clear();
+}
+
+bool SaveBitmapAtomically(FIBITMAP *bitmap, int32_t formatId, int32_t flags, const QString &path)
+{
+    EncodedOutput output =
+        EncodeToTemporaryFile(bitmap, formatId, flags, QFileInfo(path).path() + QLatin1Char('/'));
+    return !output.temporaryPath.isEmpty() && CommitEncodedOutput(output, path);
 }
 
 bool IsSameFile(const QString &first, const QString &second)

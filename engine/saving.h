@@ -15,5 +15,26 @@ int32_t SaveFlags(const QString &extension);
 // created or changed. A failure notes its reason (engine/file_faults.h).
 bool SaveBitmapAtomically(FIBITMAP *bitmap, int32_t formatId, int32_t flags, const QString &path);
 
+// An output encoded before its name is known: a temporary file in the folder
+// it will be renamed in, already flushed to disk.
+struct EncodedOutput {
+    QString temporaryPath;  // empty when the encoder failed; nothing is left then
+    bool loaded = false;    // the picture was loaded, so the file gets its output name
+};
+
+// Encodes the bitmap into a new temporary file in folder (ending in "/");
+// a failure notes its reason.
+EncodedOutput EncodeToTemporaryFile(FIBITMAP *bitmap, int32_t formatId, int32_t flags,
+                                    const QString &folder);
+
+// Renames the encoded file over path at once: an existing file is replaced
+// whole and its permissions kept; a link at path is replaced, never written
+// through. On failure (reason noted) the temporary file is removed and path
+// untouched.
+bool CommitEncodedOutput(EncodedOutput &output, const QString &path);
+
+// Removes an encoded file that will not be committed; harmless when empty.
+void DiscardEncodedOutput(EncodedOutput &output);
+
 // True when both paths name one existing file (links and hard links resolved).
 bool IsSameFile(const QString &first, const QString &second);

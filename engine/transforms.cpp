@@ -2,6 +2,7 @@
 
 #include "engine/bitmap_memory.h"
 #include "engine/colour_helpers.h"
+#include "engine/run_state.h"
 
 #include <algorithm>
 #include <climits>
@@ -52,7 +53,7 @@ FIBITMAP *ReplaceBitmap(FIBITMAP *given, FIBITMAP *result)
 
 FIBITMAP *RotateStage(FIBITMAP *bitmap)
 {
-    const TransformSettings &t = Settings.TransformSettings;
+    const TransformSettings &t = CurrentSettings().TransformSettings;
     if (!bitmap || !t.doImageRotation)
         return bitmap;
     const int angle = t.imageRotation;
@@ -108,7 +109,7 @@ FREE_IMAGE_FILTER ResizeFilter(ImageResizeAlgorithm algorithm)
 
 FIBITMAP *ResizeStage(FIBITMAP *bitmap, int width, int height)
 {
-    const TransformSettings &t = Settings.TransformSettings;
+    const TransformSettings &t = CurrentSettings().TransformSettings;
     if (!bitmap || !t.doImageResize)
         return bitmap;
     const int targetWidth = ScaledDimension(t.imageWidth, t.imageWidthUnit, width);
@@ -147,8 +148,8 @@ void FlipStage(FIBITMAP *bitmap)
 {
     if (!bitmap)
         return;
-    if (Settings.TransformSettings.doImageFlipHorizontal)
+    if (CurrentSettings().TransformSettings.doImageFlipHorizontal)
         FreeImage_FlipHorizontal(bitmap);
-    if (Settings.TransformSettings.doImageFlipVertical)
+    if (CurrentSettings().TransformSettings.doImageFlipVertical)
         FreeImage_FlipVertical(bitmap);
 }

@@ -1,5 +1,6 @@
 #include "engine/watermark_font.h"
 
+#include "engine/run_state.h"
 #include "engine/settings.h"
 #include "platform/fonts.h"
 
@@ -7,13 +8,17 @@
 
 namespace {
 
+// The starter's font. A QFont shares its cached font engine between copies,
+// so each run worker draws with its own object built from this one's
+// description, made on the worker's first watermark and gone with its thread.
 std::optional<QFont> watermarkFont;
+thread_local std::optional<QFont> workerFont;
 
 } // namespace
 
 bool LoadWatermarkFont()
 {
-    const WatermarkSettings &s = Settings.WatermarkSettings;
+    const WatermarkSettings &s = CurrentSettings().WatermarkSettings;
     FontRequest request;
     request.family = s.font;
     request.pointSize = s.fontSize;
@@ -32,5 +37,13 @@ void FreeWatermarkFont()
 
 const QFont *WatermarkFont()
 {
-    return watermarkFont ? &*watermarkFont : nullptr;
+    if (!watermarkFont)
+        return nullptr;
+    if (!OnRunWorker())
+        return &*watermarkFont;
+    if (!workerFont) {
+        workerFont.emplace();
+        workerFont->fromString(watermarkFont->toString());
+    }
+    return &*workerFont;
 }

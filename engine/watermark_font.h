@@ -1,5 +1,6 @@
-// The watermark font: loaded by the starter of a run before the worker starts
-// and freed after it has ended. Without a loaded font no text watermark is drawn.
+// The watermark font: loaded by the starter of a run before the workers start
+// and freed after they have ended. Without a loaded font no text watermark is
+// drawn. A run worker gets its own copy (see WatermarkFont).
 #pragma once
 
 #include <QFont>
@@ -12,5 +13,6 @@ bool LoadWatermarkFont();
 // Frees the loaded font; harmless when none is loaded.
 void FreeWatermarkFont();
 
-// The loaded font, or null when none is loaded.
+// The loaded font, or null when none is loaded; on a run worker, that
+// worker's own copy of it.
 const QFont *WatermarkFont();

@@ -3,6 +3,7 @@
 #include "engine/bit_depth.h"
 #include "engine/formats.h"
 #include "engine/layer_to_bitmap.h"
+#include "engine/run_state.h"
 #include "engine/settings.h"
 #include "engine/watermark_font.h"
 #include "engine/watermark_text.h"
@@ -23,12 +24,12 @@ struct Placement {
 
 Placement ActivePlacement()
 {
-    const WatermarkSettings &s = Settings.WatermarkSettings;
+    const WatermarkSettings &s = CurrentSettings().WatermarkSettings;
     const bool text = s.doWatermark == DoWatermark::Text;
     const WatermarkBoundary boundary = text ? s.textBoundary : s.imageBoundary;
     return {text ? s.textPosition : s.imagePosition, text ? s.textXOffset : s.imageXOffset,
             text ? s.textYOffset : s.imageYOffset,
-            boundary == WatermarkBoundary::Frame && Settings.FrameSettings.doFrame != DoFrame::None};
+            boundary == WatermarkBoundary::Frame && CurrentSettings().FrameSettings.doFrame != DoFrame::None};
 }
 
 // The room left inside the frame, and where that room starts.
@@ -40,7 +41,7 @@ Area AvailableArea(int W, int H, bool insideFrame)
 {
     if (!insideFrame)
         return {0, 0, W, H};
-    const FrameSettings &f = Settings.FrameSettings;
+    const FrameSettings &f = CurrentSettings().FrameSettings;
     return {f.solidLeft, f.solidTop, qint64(W) - f.solidLeft - f.solidRight,
             qint64(H) - f.solidTop - f.solidBottom};
 }
@@ -48,8 +49,8 @@ Area AvailableArea(int W, int H, bool insideFrame)
 // The values %width%, %height% and %bpp% show: those of the file being converted.
 void NoteCurrentFileFacts(int W, int H)
 {
-    ConversionJob.resultWidth = W;
-    ConversionJob.resultHeight = H;
+    CurrentJob().resultWidth = W;
+    CurrentJob().resultHeight = H;
     ResolveOutputBpp();
 }
 
@@ -64,7 +65,7 @@ FIBITMAP *TextWatermark(int W, int H)
 
 FIBITMAP *ImageWatermark()
 {
-    const WatermarkSettings &s = Settings.WatermarkSettings;
+    const WatermarkSettings &s = CurrentSettings().WatermarkSettings;
     Picture picture = LoadPicture(s.image);
     if (picture.pixels.isNull())
         return nullptr;
@@ -137,7 +138,7 @@ QPoint PlaceWatermark(int W, int H, int watermarkWidth, int watermarkHeight)
 
 FIBITMAP *WatermarkStage(FIBITMAP *bitmap, int W, int H)
 {
-    const WatermarkSettings &s = Settings.WatermarkSettings;
+    const WatermarkSettings &s = CurrentSettings().WatermarkSettings;
     if (bitmap == nullptr || s.doWatermark == DoWatermark::None)
         return bitmap;
     bitmap = ReplacedBy24Bits(bitmap);

@@ -2,6 +2,7 @@
 
 #include "engine/colour_qt.h"
 #include "engine/naming.h"
+#include "engine/run_state.h"
 #include "engine/settings.h"
 
 #include <algorithm>
@@ -37,7 +38,7 @@ BlockLayout MeasureBlock(const Layer &measuringLayer, const QFont &font, const Q
         widest = std::max(widest, size.width());
         tallest = std::max(tallest, size.height());
     }
-    block.step = tallest + qint64(Settings.WatermarkSettings.fontLeading);
+    block.step = tallest + qint64(CurrentSettings().WatermarkSettings.fontLeading);
     block.width = widest;
     block.height = tallest + block.step * breaks;
     return block;
@@ -46,7 +47,7 @@ BlockLayout MeasureBlock(const Layer &measuringLayer, const QFont &font, const Q
 // Top-left corner of line i; a single line sits at the padding, unaligned.
 QPoint LinePosition(const BlockLayout &block, int i, int lineWidth, int layerWidth)
 {
-    const int padding = Settings.WatermarkSettings.textPadding;
+    const int padding = CurrentSettings().WatermarkSettings.textPadding;
     if (block.lines.size() == 1)
         return {padding, padding};
     return {AlignLineX(lineWidth, layerWidth), int(padding + i * block.step)};
@@ -55,7 +56,7 @@ QPoint LinePosition(const BlockLayout &block, int i, int lineWidth, int layerWid
 // Pixels carry the text or back colour with their own opacities.
 void DrawPlainText(Layer &layer, const QFont &font, const BlockLayout &block)
 {
-    const WatermarkSettings &s = Settings.WatermarkSettings;
+    const WatermarkSettings &s = CurrentSettings().WatermarkSettings;
     const QColor front = ToQColor(HexToRgba(s.fontColor, s.textOpacity));
     const QColor back = ToQColor(HexToRgba(s.backColor, s.backOpacity));
     FillWholeLayer(layer, back);
@@ -71,7 +72,7 @@ void DrawPlainText(Layer &layer, const QFont &font, const BlockLayout &block)
 // their opacities into a new layer.
 Layer DrawSmoothText(Layer &textLayer, const QFont &font, const BlockLayout &block)
 {
-    const WatermarkSettings &s = Settings.WatermarkSettings;
+    const WatermarkSettings &s = CurrentSettings().WatermarkSettings;
     const QRect area = textLayer.pixels.rect();
     Layer backLayer = CreateLayer(area);
     Layer finalLayer = CreateLayer(area);
@@ -93,7 +94,7 @@ Layer DrawSmoothText(Layer &textLayer, const QFont &font, const BlockLayout &blo
 
 QString ExpandWatermarkText()
 {
-    QString text = Settings.WatermarkSettings.text;
+    QString text = CurrentSettings().WatermarkSettings.text;
     const QString lower = text.toLower();
     if (text.count(QLatin1Char('%')) <= 1)
         return text;
@@ -110,7 +111,7 @@ QStringList WatermarkLines(const QString &text)
 
 int AlignLineX(int lineWidth, int layerWidth)
 {
-    const WatermarkSettings &s = Settings.WatermarkSettings;
+    const WatermarkSettings &s = CurrentSettings().WatermarkSettings;
     switch (s.textAlignment) {
     case TextAlignment::Left:
         return s.textPadding;
@@ -124,7 +125,7 @@ int AlignLineX(int lineWidth, int layerWidth)
 
 Layer DrawTextWatermark(const QFont &font)
 {
-    const WatermarkSettings &s = Settings.WatermarkSettings;
+    const WatermarkSettings &s = CurrentSettings().WatermarkSettings;
     Layer layer = CreateLayer(QRect(0, 0, 10, 10));
     if (IsNullLayer(layer) || !FontFitsLayers(font))
         return layer;

@@ -5,82 +5,199 @@
 #include "engine/formats.h"
 #include "engine/input_file_list.h"
 #include "engine/pipeline.h"
+#include "engine/run_state.h"
 #include "engine/settings.h"
 #include "gui/gui_module.h"
 
+#include <QDir>
+#include <algorithm>
 #include <condition_variable>
+#include <memory>
+#include <sched.h>
+#include <set>
 #include <thread>
+#include <vector>
 
 ProgressStateRecord ProgressState;
 std::mutex progressMutex;
 
 namespace {
 
-std::thread workerThread;
-std::atomic<bool> workerFinished{false};
+struct QueuedFile {
+    QString path;
+    QString relativeFolder;
+};
+
+// Everything one run owns. The fields below `turn` belong to the worker whose
+// entry's turn it is to be committed; the turn passes under progressMutex.
+struct Run {
+    RunRecord record;
+    std::vector<QueuedFile> files;  // in the order they were added
+    bool debug = false;
+
+    // Guarded by progressMutex.
+    size_t nextEntry = 0;  // the next entry a worker takes
+    size_t turn = 0;       // the entry that commits next
+    int32_t done = 0;
+    int32_t converted = 0;
+
+    // The committing worker's alone.
+    int32_t fileCounter = 0;
+    int32_t randomNumber = 0;
+    std::set<QString> written;  // output paths committed in this run
+    QString lastInput;
+    QString lastOutput;
+};
+
+std::unique_ptr<Run> run;
+std::vector<std::thread> workers;
+std::atomic<int> workersLeft{0};
 bool startLoadedFont = false;
 
 // Guarded by progressMutex, like ProgressState.
 bool held = false;
-std::condition_variable holdLifted;
+std::condition_variable runChanged;  // a hold lifted, a stop, a turn passed
 
-// Waits out a hold, then takes the next entry if running is still set.
-// A stopped run is never held.
-bool BeginEntry(int32_t index, const QString &path, const InputFileEntry &entry)
+// The entries in the order they were added (the map is keyed by path).
+std::vector<QueuedFile> QueuedFiles()
+{
+    std::vector<std::pair<int32_t, const std::pair<const QString, InputFileEntry> *>> order;
+    for (const auto &item : InputFileList)
+        order.push_back({item.second.added, &item});
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<QueuedFile> files;
+    for (const auto &[added, item] : order)
+        files.push_back({item->first, item->second.relativeFolder});
+    return files;
+}
+
+// A watermark text that shows a counter needs it before it is drawn, so such
+// a run converts one file at a time.
+bool WatermarkShowsCounters(const SettingsRecord &settings)
+{
+    const WatermarkSettings &w = settings.WatermarkSettings;
+    return w.doWatermark == DoWatermark::Text
+        && (w.text.contains(QLatin1String("%n%"), Qt::CaseInsensitive)
+            || w.text.contains(QLatin1String("%rnd%"), Qt::CaseInsensitive));
+}
+
+// Waits out a hold, then takes the next entry if running is still set; its
+// index, or -1 when no further entry is taken.
+ptrdiff_t TakeEntry()
 {
     std::unique_lock lock(progressMutex);
-    holdLifted.wait(lock, [] { return !held || !ProgressState.running; });
-    if (!ProgressState.running)
+    runChanged.wait(lock, [] { return !held || !ProgressState.running; });
+    if (!ProgressState.running || run->nextEntry >= run->files.size())
+        return -1;
+    const size_t index = run->nextEntry++;
+    ProgressState.currentIndex = int32_t(index + 1);
+    ProgressState.currentFile = run->files[index].path;
+    return ptrdiff_t(index);
+}
+
+void AwaitTurn(size_t index)
+{
+    std::unique_lock lock(progressMutex);
+    runChanged.wait(lock, [index] { return run->turn == index; });
+}
+
+void PassTurn(bool converted)
+{
+    {
+        std::lock_guard lock(progressMutex);
+        run->turn += 1;
+        run->done += 1;
+        run->converted += converted ? 1 : 0;
+    }
+    runChanged.notify_all();
+}
+
+// Names and commits one encoded file in its turn; the debug lines of one file
+// are written together here, never between another file's.
+bool CommitInTurn(ConversionJobRecord &job, bool encodedOk, EncodedOutput &encoded)
+{
+    job.fileCounter = run->fileCounter;
+    job.randomNumber = run->randomNumber;
+    bool ok = false;
+    if (encoded.loaded) {
+        const QString fileName = NameOneFile();
+        const QString key = QDir::cleanPath(job.outputPath);
+        if (encodedOk && run->written.count(key))
+            NoteFileFault(FileFault::OutputTakenInRun);
+        else if (encodedOk)
+            ok = CommitOneFile(encoded, fileName);
+        if (ok)
+            run->written.insert(key);
+    }
+    DiscardEncodedOutput(encoded);
+    if (run->debug) {
+        ConsoleLine(QStringLiteral("Processing: ") + job.inputPath);
+        ConsoleLine(QStringLiteral("Saving As: ") + job.outputPath);
+        ConsoleLine(ok ? QStringLiteral("OK") : QStringLiteral("Not OK"));
+    }
+    if (!ok) {
+        ReportRefusedFile(job.inputPath, TakeFileFault());
         return false;
-    ConversionJob.inputPath = path;
-    ConversionJob.relativeFolder = entry.relativeFolder;
-    ProgressState.currentIndex = index;
-    ProgressState.currentFile = path;
+    }
+    run->randomNumber = NewRandomNumber();
+    run->fileCounter += 1;
+    run->lastInput = job.inputPath;
+    run->lastOutput = job.outputPath;
+    ApplyFileTimestamp(job.inputPath, job.outputPath);
     return true;
 }
 
 void RunWorkerThread()
 {
-    ConvertWorker();
-    workerFinished = true;
+    ConversionJobRecord job = run->record.job;
+    BindRunWorker(&run->record, &job);
+    for (ptrdiff_t index = TakeEntry(); index >= 0; index = TakeEntry()) {
+        const QueuedFile &file = run->files[size_t(index)];
+        job.inputPath = file.path;
+        job.relativeFolder = file.relativeFolder;
+        job.outputPath.clear();
+        job.outputBpp = run->record.job.outputBpp;
+        job.inputBpp = job.resultWidth = job.resultHeight = 0;
+        // Only a one-at-a-time run reaches here in its turn, so the counters
+        // a watermark shows are those of this file.
+        job.fileCounter = run->fileCounter;
+        job.randomNumber = run->randomNumber;
+        EncodedOutput encoded;
+        const bool encodedOk = EncodeOneFile(encoded);
+        AwaitTurn(size_t(index));
+        PassTurn(CommitInTurn(job, encodedOk, encoded));
+    }
+    BindRunWorker(nullptr, nullptr);
+    if (--workersLeft == 0) {
+        std::lock_guard lock(progressMutex);
+        ProgressState.convertedCount = run->converted;
+    }
 }
 
 } // namespace
 
 int ConvertWorker()
 {
-    const bool debug =
-        ConversionJob.commandLineRun && ConversionJob.runMode == QLatin1String("DEBUG");
-    int32_t index = 0;
-    int32_t converted = 0;
-    for (const auto &[path, entry] : InputFileList) {
-        if (!BeginEntry(index + 1, path, entry))
-            break;
-        ++index;
-        if (debug)
-            ConsoleLine(QStringLiteral("Processing: ") + path);
-        const bool ok = ConvertOneFile();
-        if (debug) {
-            ConsoleLine(QStringLiteral("Saving As: ") + ConversionJob.outputPath);
-            ConsoleLine(ok ? QStringLiteral("OK") : QStringLiteral("Not OK"));
-        }
-        if (!ok) {
-            ReportRefusedFile(path, TakeFileFault());
-            continue;
-        }
-        ConversionJob.randomNumber = NewRandomNumber();
-        ConversionJob.fileCounter += 1;
-        converted += 1;
-        ApplyFileTimestamp(ConversionJob.inputPath, ConversionJob.outputPath);
-    }
-    std::lock_guard lock(progressMutex);
-    ProgressState.convertedCount = converted;
+    if (run)
+        RunWorkerThread();
     return 0;
 }
 
-bool StartConversionRun()
+int OnlineProcessors()
 {
-    if (workerThread.joinable())
+    // Those this process may run on (taskset, a container's CPU set), not
+    // every processor the machine has.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return std::max(1, CPU_COUNT(&set));
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+bool StartConversionRun(int workerCount)
+{
+    if (!workers.empty())
         return false;
     startLoadedFont = false;
     if (Settings.WatermarkSettings.doWatermark == DoWatermark::Text) {
@@ -90,6 +207,17 @@ bool StartConversionRun()
             startLoadedFont = gui && gui->LoadWatermarkFont();
         }
     }
+
+    run = std::make_unique<Run>();
+    run->record.settings = Settings;
+    run->record.job = ConversionJob;
+    run->files = QueuedFiles();
+    run->debug = ConversionJob.commandLineRun && ConversionJob.runMode == QLatin1String("DEBUG");
+    run->fileCounter = ConversionJob.fileCounter;
+    run->randomNumber = ConversionJob.randomNumber;
+    int count = std::clamp(workerCount, 1, std::max(1, int(run->files.size())));
+    if (WatermarkShowsCounters(run->record.settings))
+        count = 1;
     {
         std::lock_guard lock(progressMutex);
         ProgressState.currentIndex = 0;
@@ -98,15 +226,24 @@ bool StartConversionRun()
         ProgressState.running = true;
         held = false;
     }
-    workerFinished = false;
-    workerThread = std::thread(RunWorkerThread);
+    workersLeft = count;
+    for (int i = 0; i < count; ++i)
+        workers.emplace_back(RunWorkerThread);
     return true;
 }
 
 ProgressSnapshot ReadProgress()
 {
     std::lock_guard lock(progressMutex);
-    return {ProgressState.currentIndex, ProgressState.currentFile, workerFinished.load()};
+    ProgressSnapshot snapshot;
+    snapshot.currentIndex = ProgressState.currentIndex;
+    snapshot.currentFile = ProgressState.currentFile;
+    snapshot.finished = workersLeft == 0;
+    if (run) {
+        snapshot.done = run->done;
+        snapshot.total = int32_t(run->files.size());
+    }
+    return snapshot;
 }
 
 void HoldConversionRun()
@@ -121,7 +258,7 @@ void ResumeConversionRun()
         std::lock_guard lock(progressMutex);
         held = false;
     }
-    holdLifted.notify_all();
+    runChanged.notify_all();
 }
 
 void StopConversionRun()
@@ -131,16 +268,26 @@ void StopConversionRun()
         ProgressState.running = false;
         held = false;
     }
-    holdLifted.notify_all();
+    runChanged.notify_all();
 }
 
 int32_t WaitForConversionRun()
 {
-    if (workerThread.joinable()) {
-        workerThread.join();
+    if (!workers.empty()) {
+        for (std::thread &worker : workers)
+            worker.join();
+        workers.clear();
         if (startLoadedFont)
             LoadedGuiModule()->FreeWatermarkFont();
         startLoadedFont = false;
+        // The counters continue from one run to the next; the last file's
+        // paths stay readable as the job's.
+        ConversionJob.fileCounter = run->fileCounter;
+        ConversionJob.randomNumber = run->randomNumber;
+        if (!run->lastOutput.isEmpty()) {
+            ConversionJob.inputPath = run->lastInput;
+            ConversionJob.outputPath = run->lastOutput;
+        }
     }
     std::lock_guard lock(progressMutex);
     return ProgressState.convertedCount;

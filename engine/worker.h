@@ -1,14 +1,28 @@
-// The conversion worker: a background thread that walks InputFileList,
-// converts each entry with ConvertOneFile, advances the job's counters after
-// each success and applies the file-date policy to the output.
+// The conversion workers: background threads that walk InputFileList in the
+// order its entries were added (InputFileEntry.added), convert each entry,
+// advance the job's counters after each success and apply the file-date
+// policy to the output.
+//
+// A run owns its state: StartConversionRun copies Settings and ConversionJob
+// into the run's record, and each worker converts in its own copy of the job
+// record (engine/run_state.h), so nothing the caller changes during the run
+// reaches it. Workers load, convert and encode files side by side; each
+// output is then named and committed in input order, so the names and the
+// counters (%n%, %rnd%) are those of a run that converts one file at a time.
+// A watermark text that shows %n% or %rnd% makes the run take one file at a
+// time. When the run has been waited for, fileCounter and randomNumber are
+// handed back to ConversionJob (they continue into the next run), and so are
+// inputPath and outputPath of the last file converted.
 //
 // Starting a run (both front doors):
 //   1. Fill InputFileList and prepare ConversionJob (outputFolder ending in
-//      "/", conversionType, formatId, outputBpp, autoBpp, saveFlags).
-//   2. StartConversionRun(). It resets ProgressState, sets running and starts
-//      the worker thread. For a text watermark it loads the watermark font
-//      unless the caller already has, and then frees it when the run is waited
-//      for; a font the caller loaded stays the caller's to free.
+//      "/", or empty to put each output beside its input; conversionType,
+//      formatId, outputBpp, autoBpp, saveFlags).
+//   2. StartConversionRun(workers). It resets ProgressState, sets running and
+//      starts the workers (never more than there are entries). For a text
+//      watermark it loads the watermark font unless the caller already has,
+//      and then frees it when the run is waited for; a font the caller loaded
+//      stays the caller's to free.
 //   3. While it runs, either
 //      - the command line calls WaitForConversionRun(), which blocks, or
 //      - the window polls ReadProgress() (every 15 ms) until `finished`; to
@@ -17,9 +31,9 @@
 //        StopConversionRun() on Yes or ResumeConversionRun() on No.
 //   4. WaitForConversionRun() returns ProgressState.convertedCount once the
 //      thread has ended. Every run that was started must be waited for.
-// A stop takes effect between files: the file under way is finished, saved
-// and, on success, counted. Settings, ConversionJob and InputFileList are
-// used by the worker without a lock; nothing else may touch them during a run.
+// A stop takes effect between files: the files under way are finished, saved
+// and, on success, counted. A file that fails is reported with its reason
+// through ReportRefusedFile (engine/file_faults.h).
 #pragma once
 
 #include "engine/file_timestamp.h"
@@ -41,18 +55,25 @@ extern ProgressStateRecord ProgressState;
 // Guards ProgressState; the only lock taken during a run.
 extern std::mutex progressMutex;
 
-// The thread procedure: converts every entry of InputFileList while running
-// is set. In a command-line debug run it writes "Processing: ", "Saving As: "
-// and "OK" / "Not OK" lines through ConsoleLine. Returns 0.
+// The thread procedure of one worker of the started run: converts entries
+// while running is set and entries are left. In a command-line debug run it
+// writes each file's "Processing: ", "Saving As: " and "OK" / "Not OK" lines
+// together through ConsoleLine. Returns 0.
 int ConvertWorker();
 
-// False (and nothing changes) when a run is already under way or not yet waited for.
-bool StartConversionRun();
+// The number of processors online that this process may run on; at least 1.
+int OnlineProcessors();
+
+// False (and nothing changes) when a run is already under way or not yet
+// waited for. workers: how many files may be converted side by side.
+bool StartConversionRun(int workers = 1);
 
 struct ProgressSnapshot {
-    int32_t currentIndex = 0;
+    int32_t currentIndex = 0;  // the entry started last
     QString currentFile;
-    bool finished = false;  // the worker has ended; WaitForConversionRun will not block
+    int32_t done = 0;          // entries ended, converted or not
+    int32_t total = 0;         // entries of the run
+    bool finished = false;     // the workers have ended; WaitForConversionRun will not block
 };
 
 // The progress, read under progressMutex.

@@ -1,5 +1,6 @@
 #include "engine/formats.h"
 #include "engine/input_file_list.h"
+#include "engine/file_faults.h"
 #include "engine/console_sink.h"
 #include "engine/settings.h"
 #include "engine/watermark_font.h"
@@ -16,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <map>
 #include <thread>
 
 namespace {
@@ -279,6 +281,112 @@ TEST_F(WorkerTest, ATextWatermarkRunHoldsTheFontWhileItRuns)
     EXPECT_TRUE(fontDuringRun);
     EXPECT_NE(WatermarkFont(), nullptr);
     FreeWatermarkFont();
+}
+
+TEST_F(WorkerTest, ARunWorksFromItsOwnCopyAndHandsTheCountersBack)
+{
+    Settings.AdvancedSettings.filenameMask = QStringLiteral("%n%.%ext%");
+    Queue(QStringLiteral("a.tga"), kGoodFile);
+    Queue(QStringLiteral("b.tga"), kGoodFile);
+    static QString elsewhere;
+    QTemporaryDir other;
+    elsewhere = other.path() + QLatin1Char('/');
+    // What the caller changes while the run is under way does not reach it.
+    onProcessing = [] {
+        Settings.AdvancedSettings.filenameMask = QStringLiteral("changed.%ext%");
+        ConversionJob.outputFolder = elsewhere;
+        ConversionJob.fileCounter = 500;
+    };
+    ASSERT_TRUE(StartConversionRun());
+    EXPECT_EQ(WaitForConversionRun(), 2);
+    EXPECT_EQ(Outputs(), QStringList({"00001.jpg", "00002.jpg"}));
+    EXPECT_TRUE(QDir(other.path()).isEmpty());
+    EXPECT_EQ(ConversionJob.fileCounter, 3);
+    EXPECT_EQ(ConversionJob.outputPath, outputDir.filePath("00002.jpg"));
+
+    // The next run (as the next Convert of the window) goes on counting.
+    onProcessing = nullptr;
+    Settings.AdvancedSettings.filenameMask = QStringLiteral("%n%.%ext%");
+    ConversionJob.outputFolder = outputDir.path() + QLatin1Char('/');
+    InputFileList.clear();
+    Queue(QStringLiteral("c.tga"), kGoodFile);
+    ASSERT_TRUE(StartConversionRun());
+    EXPECT_EQ(WaitForConversionRun(), 1);
+    EXPECT_TRUE(Outputs().contains(QStringLiteral("00003.jpg")));
+    EXPECT_EQ(ConversionJob.fileCounter, 4);
+}
+
+// Outputs of a folder: name and bytes.
+std::map<QString, QByteArray> FolderContents(const QString &folder)
+{
+    std::map<QString, QByteArray> contents;
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        contents[name] = ReadBytes(QDir(folder).filePath(name));
+    return contents;
+}
+
+TEST_F(WorkerTest, SideBySideWorkersWriteWhatOneWorkerWrites)
+{
+    const char *sources[] = {
+        "tga-corpus/common/200x32_rgb_tl_raw.tga", "tga-corpus/common/200x32_rgba_bl_rle.tga",
+        "malformed/header-01.tga",                 "tga-corpus/common/200x32_l_tl_rle.tga",
+        "tga-corpus/common/200x32_p_bl_raw.tga",   "tga-corpus/common/1x1_l_bl_raw.tga",
+        "tga-corpus/common/200x32_la_tl_raw.tga",  "tga-corpus/common/200x32_rgb_bl_rle.tga",
+    };
+    int added = 0;
+    for (const char *source : sources) {
+        const QString name = QStringLiteral("f%1.tga").arg(added);
+        Queue(name, QString::fromLatin1(source));
+        InputFileList[inputDir.filePath(name)].added = ++added;
+    }
+    Settings.FrameSettings.doFrame = DoFrame::Solid;
+    Settings.FrameSettings.solidLeft = 3;
+    Settings.WatermarkSettings.doWatermark = DoWatermark::Text;
+    Settings.WatermarkSettings.font = QStringLiteral("Arial");
+    Settings.WatermarkSettings.textAntialiasing = 1;
+    ConversionJob.runMode.clear();
+    const struct {
+        const char *mask;
+        const char *text;
+    } cases[] = {
+        {"%n%_%filename%.%ext%", "%filename% %width%x%height%"},
+        {"%n%.%ext%", "no %N% twice"},  // the watermark's counter makes it one file at a time
+    };
+    for (const auto &c : cases) {
+        Settings.AdvancedSettings.filenameMask = QString::fromLatin1(c.mask);
+        Settings.WatermarkSettings.text = QString::fromLatin1(c.text);
+        std::map<QString, QByteArray> written[2];
+        const int workerCounts[] = {1, 8};
+        for (int i = 0; i < 2; ++i) {
+            QTemporaryDir folder;
+            ConversionJob.outputFolder = folder.path() + QLatin1Char('/');
+            ConversionJob.fileCounter = 1;
+            ASSERT_TRUE(StartConversionRun(workerCounts[i]));
+            EXPECT_EQ(WaitForConversionRun(), 7) << c.mask;
+            EXPECT_EQ(ConversionJob.fileCounter, 8);
+            written[i] = FolderContents(folder.path());
+        }
+        EXPECT_EQ(written[0].size(), 7u) << c.mask;
+        EXPECT_TRUE(written[0] == written[1]) << c.mask;
+    }
+}
+
+TEST_F(WorkerTest, AnOutputNameTakenEarlierInTheRunIsRefused)
+{
+    static QStringList failures;
+    failures.clear();
+    SetRefusedFileSink([](const QString &path, FileFault fault) { failures << path + ": " + FileFaultReason(fault); });
+    QDir(inputDir.path()).mkpath("a");
+    QDir(inputDir.path()).mkpath("b");
+    const QString first = Queue(QStringLiteral("a/x.tga"), kGoodFile);
+    const QString second = Queue(QStringLiteral("b/x.tga"), kGoodFile);
+    ConversionJob.runMode.clear();
+    ASSERT_TRUE(StartConversionRun(2));
+    EXPECT_EQ(WaitForConversionRun(), 1);
+    SetRefusedFileSink(nullptr);
+    EXPECT_EQ(Outputs(), QStringList({"x.jpg"}));
+    EXPECT_EQ(failures, QStringList({second + ": " + FileFaultReason(FileFault::OutputTakenInRun)}));
+    EXPECT_EQ(ConversionJob.inputPath, first);
 }
 
 } // namespace

@@ -1,0 +1,101 @@
+#!/usr/bin/env python3
+"""Many files in one run: 48 Targa files of 1920 x 1080, converted by the
+product in one command line, by a loop of the bare FreeImage load+save (one
+process per file, as a shell loop runs it) and by ImageMagick's mogrify (one
+process for all files), each pinned with taskset to the first 1, 2, 4, 8 and
+all processors. Prints the wall time, CPU time and peak memory (median over
+the runs) and the product's speed-up over each comparison per processor
+count, then the figures against the targets."""
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+
+FILES = 48
+QUALITY = 95  # the product's defaults: quality 95, 4:4:4
+FLOOR = "bare FreeImage loop (floor)"
+PRODUCT = "morvale -q -i *.tga -o"
+MOGRIFY = "mogrify"
+
+
+def run_once(launcher, command):
+    wall, cpu, peak, code = subprocess.check_output([launcher] + command).split()
+    if int(code) != 0:
+        sys.exit(f"failed ({code}): {' '.join(command[:6])} ...")
+    return float(wall), float(cpu), int(peak) / 1024.0
+
+
+def commands(build, inputs, out, flags):
+    floor_loop = " ; ".join(
+        f"{build}/bare_freeimage {path} {out}/floor/{os.path.basename(path)[:-4]}.jpg {flags} || exit 1"
+        for path in inputs)
+    mogrify = shutil.which("mogrify-im6.q16") or "mogrify"
+    return [
+        (FLOOR, ["sh", "-c", floor_loop], f"{out}/floor"),
+        (PRODUCT, [f"{build}/morvale", "-q", "-i", *inputs, "-o", f"{out}/morvale"], f"{out}/morvale"),
+        (MOGRIFY, [mogrify, "-path", f"{out}/mogrify", "-format", "jpg", "-quality", str(QUALITY),
+                   "-sampling-factor", "1x1", *inputs], f"{out}/mogrify"),
+    ]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", required=True)
+    parser.add_argument("--data", required=True)
+    parser.add_argument("--out", required=True)
+    parser.add_argument("--runs", type=int, default=3)
+    args = parser.parse_args()
+    launcher = f"{args.build}/measure_child"
+    flags = int(subprocess.check_output([f"{args.build}/pipeline_bench", "-f"]).strip())
+    inputs = [f"{args.data}/batch/{i:02d}.tga" for i in range(FILES)]
+    allowed = sorted(os.sched_getaffinity(0))
+    counts = [n for n in (1, 2, 4, 8) if n < len(allowed)] + [len(allowed)]
+    named = commands(args.build, inputs, args.out, flags)
+    for _, _, folder in named:
+        os.makedirs(folder, exist_ok=True)
+
+    medians = {}
+    for run in range(args.runs + 1):  # the first round warms the caches, uncounted
+        for n in counts:
+            cpus = ",".join(str(c) for c in allowed[:n])
+            for name, command, _ in named:
+                subprocess.run(["sync"], check=True)
+                sample = run_once(launcher, ["taskset", "-c", cpus] + command)
+                if run > 0:
+                    medians.setdefault((name, n), []).append(sample)
+    for key, samples in medians.items():
+        medians[key] = tuple(statistics.median(s[i] for s in samples) for i in range(3))
+
+    print(f"{FILES} files of 1920 x 1080, median of {args.runs} runs; load average before: "
+          f"{os.getloadavg()[0]:.1f}\n")
+    print("| processors | tool | wall s | CPU s | peak MB | morvale × faster |")
+    print("|---:|---|---:|---:|---:|---:|")
+    for n in counts:
+        product = medians[(PRODUCT, n)][0]
+        for name, _, _ in named:
+            wall, cpu, peak = medians[(name, n)]
+            speedup = "" if name == PRODUCT else f"{wall / product:.2f}"
+            print(f"| {n} | {name} | {wall:.2f} | {cpu:.2f} | {peak:.0f} | {speedup} |")
+    print()
+    full = len(allowed)
+    two = 2 if 2 in counts else full
+    rows = [
+        (f"{full} processors: × the floor loop", medians[(FLOOR, full)][0] / medians[(PRODUCT, full)][0], 8.0),
+        (f"{full} processors: × mogrify", medians[(MOGRIFY, full)][0] / medians[(PRODUCT, full)][0], 10.0),
+        (f"{two} processors: × the floor loop", medians[(FLOOR, two)][0] / medians[(PRODUCT, two)][0], 1.2),
+    ]
+    print("| target | measured | wanted |\n|---|---:|---:|")
+    for title, value, wanted in rows:
+        print(f"| {title} | {value:.2f} | ≥ {wanted} |")
+    peak = max(medians[(PRODUCT, n)][2] for n in counts)
+    print(f"| peak memory of the product | {peak:.0f} MB | < 1536 MB |")
+    print("\nScaling of the product (wall time against one processor):\n")
+    print("| processors | wall s | speed-up |\n|---:|---:|---:|")
+    for n in counts:
+        print(f"| {n} | {medians[(PRODUCT, n)][0]:.2f} | {medians[(PRODUCT, 1)][0] / medians[(PRODUCT, n)][0]:.2f} |")
+
+
+if __name__ == "__main__":
+    main()

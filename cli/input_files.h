@@ -1,0 +1,32 @@
+// The input files of a command-line run: the names given after the input
+// option, list files, and the checks each input passes before it is queued.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The text after the last dot of the file name; none when the dot opens the
+// name or a blank or separator follows it.
+QString FileExtension(const QString &path);
+
+// The lower-cased extension is "txt" or "lst".
+bool IsListFile(const QString &path);
+
+// A name that can follow the input option as a further input: its lower-cased
+// extension is an accepted input extension or a list extension.
+bool IsFurtherInputName(const QString &argument);
+
+// The paths a list file names, in order: UTF-8, one path a line, blank lines
+// and lines starting with "#" skipped, relative paths taken against the
+// list's folder. False when the file cannot be read.
+bool ReadListFile(const QString &path, QStringList &paths);
+
+// Queues every input (list files opened, their entries read in place) into
+// InputFileList in the given order, each path once. Each input that cannot be
+// converted gets a reason line and is left out. Returns the number queued;
+// skipped counts those left out.
+int QueueInputs(const QStringList &inputs, int &skipped);
+
+// One line on standard error naming a file and why it was not queued, in the
+// form of the refused-file lines (cli/refused_file.h).
+void FileReasonLine(const QString &path, const QString &reason);

@@ -1,0 +1,121 @@
+#include "cli/run_progress.h"
+
+#include "engine/worker.h"
+
+#include <QString>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+volatile std::sig_atomic_t interruptSeen = 0;
+
+void OnInterrupt(int)
+{
+    interruptSeen = 1;
+    // The next interrupt ends the process as it would without a run.
+    std::signal(SIGINT, SIG_DFL);
+}
+
+std::mutex lineMutex;
+bool lineShown = false;  // the progress line is on the terminal
+QString lastLine;
+
+void EraseLine()
+{
+    if (lineShown)
+        std::fputs("\r\x1b[K", stderr);
+    lineShown = false;
+}
+
+void ShowLine(const QString &line)
+{
+    EraseLine();
+    std::fputs(line.toUtf8().constData(), stderr);
+    std::fflush(stderr);
+    lineShown = true;
+    lastLine = line;
+}
+
+QString Duration(double seconds)
+{
+    const qint64 whole = qint64(seconds + 0.5);
+    return QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString ProgressText(const ProgressSnapshot &progress, double elapsed)
+{
+    QString text = QStringLiteral("%1/%2").arg(progress.done).arg(progress.total);
+    if (progress.done > 0 && elapsed > 0) {
+        const double rate = progress.done / elapsed;
+        text += QStringLiteral("  %1 files/s  %2 left")
+                    .arg(rate, 0, 'f', 1)
+                    .arg(Duration((progress.total - progress.done) / rate));
+    }
+    return text;
+}
+
+struct sigaction previousAction {};
+
+} // namespace
+
+void CatchInterrupts()
+{
+    interruptSeen = 0;
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, &previousAction);
+}
+
+bool Interrupted()
+{
+    return interruptSeen != 0;
+}
+
+void ReleaseInterrupts()
+{
+    sigaction(SIGINT, &previousAction, nullptr);
+}
+
+RunResult WatchConversionRun(bool live)
+{
+    live = live && isatty(STDERR_FILENO);
+
+    const auto started = std::chrono::steady_clock::now();
+    bool stopped = false;
+    for (ProgressSnapshot progress = ReadProgress(); !progress.finished; progress = ReadProgress()) {
+        if (interruptSeen && !stopped) {
+            StopConversionRun();
+            stopped = true;
+        }
+        if (live) {
+            const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
+            std::lock_guard lock(lineMutex);
+            ShowLine(ProgressText(progress, elapsed.count()));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    RunResult result;
+    result.converted = WaitForConversionRun();
+    result.interrupted = interruptSeen != 0;
+    std::lock_guard lock(lineMutex);
+    EraseLine();
+    std::fflush(stderr);
+    return result;
+}
+
+void RunProgressLine(const std::function<void()> &write)
+{
+    std::lock_guard lock(lineMutex);
+    const bool redraw = lineShown;
+    EraseLine();
+    write();
+    if (redraw)
+        ShowLine(lastLine);
+}

@@ -1,0 +1,219 @@
+// Command-line runs over many files: further inputs, list files, skipped and
+// failed files, colliding outputs, side-by-side workers and interrupts.
+#include "support/run_support.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+#include <map>
+#include <signal.h>
+
+namespace {
+
+const char *const kGood = "tga-corpus/common/200x32_rgb_bl_raw.tga";
+const char *const kOtherGood = "tga-corpus/common/200x32_rgba_tl_rle.tga";
+const char *const kMalformed = "malformed/header-01.tga";
+
+QByteArray Progress(int queued, int converted)
+{
+    QByteArray text = Banner() + "Preparing...\nImporting...\nImport complete, new files added: "
+        + QByteArray::number(queued) + "\nConverting...\n";
+    if (converted > 0)
+        return text + "Conversion complete\nFiles converted: " + QByteArray::number(converted) + " of "
+            + QByteArray::number(queued) + "\n";
+    return text + "Conversion stopped\n";
+}
+
+QStringList FilesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+std::map<QString, QByteArray> Contents(const QString &folder)
+{
+    std::map<QString, QByteArray> contents;
+    for (const QString &name : FilesIn(folder))
+        contents[name] = ReadBytes(QDir(folder).filePath(name));
+    return contents;
+}
+
+QByteArray Reason(const QString &path, const char *reason)
+{
+    return ("morvale: " + path + ": " + reason + "\n").toUtf8();
+}
+
+} // namespace
+
+TEST(BatchRunTest, FurtherInputsAfterTheInputOption)
+{
+    const struct {
+        const char *title;
+        QStringList arguments;  // "@name" is the sandbox path of name
+        QStringList outputs;    // in the folder out
+    } cases[] = {
+        {"a shell glob", {"-i", "@a.tga", "@b.TGA", "@c.targa", "-o", "@out"}, {"a.jpg", "b.jpg", "c.jpg"}},
+        {"a stray argument is skipped", {"-o", "@out", "-i", "@a.tga", "stray"}, {"a.jpg"}},
+        {"names after another option are not inputs", {"-i", "@a.tga", "-o", "@out", "@b.TGA"}, {"a.jpg"}},
+        {"a second input option starts anew", {"-i", "@a.tga", "@b.TGA", "--input=@c.targa", "-o", "@out"},
+         {"c.jpg"}},
+    };
+    for (const auto &c : cases) {
+        RunSandbox box;
+        QDir(box.work.path()).mkdir("out");
+        for (const char *name : {"a.tga", "b.TGA", "c.targa"})
+            box.copy(kGood, name);
+        QStringList arguments;
+        for (QString argument : c.arguments)
+            arguments << argument.replace(QRegularExpression("@(\\S+)"), box.path("\\1"));
+        const ProcessResult result = box.run(arguments);
+        EXPECT_EQ(result.exitCode, 0) << c.title;
+        EXPECT_EQ(result.standardError, "") << c.title;
+        EXPECT_EQ(result.standardOutput, Progress(c.outputs.size(), c.outputs.size())) << c.title;
+        EXPECT_EQ(FilesIn(box.path("out")), c.outputs) << c.title;
+    }
+}
+
+TEST(BatchRunTest, AListFileNamesTheInputsInItsOrder)
+{
+    RunSandbox box;
+    QDir(box.work.path()).mkpath("lists/sub");
+    QDir(box.work.path()).mkdir("out");
+    box.copy(kGood, "lists/sub/second.tga");
+    box.copy(kOtherGood, "lists/first.tga");
+    const QString absolute = box.copy(kGood, "third.tga");
+    box.write("lists/files.lst", "# frames of shot 1\r\n\r\nfirst.tga\r\n   \nsub/second.tga\n"
+                                 + absolute.toUtf8() + "\nfirst.tga\n");
+    const ProcessResult result =
+        box.run({"-i", box.path("lists/files.lst"), "-o", box.path("out"), "--filename-mask=%n%_%filename%.%ext%"});
+    EXPECT_EQ(result.standardError, "");
+    EXPECT_EQ(result.exitCode, 0);
+    // Listed twice, converted once.
+    EXPECT_EQ(result.standardOutput, Progress(3, 3));
+    EXPECT_EQ(FilesIn(box.path("out")), QStringList({"00001_first.jpg", "00002_second.jpg", "00003_third.jpg"}));
+}
+
+TEST(BatchRunTest, BadInputsAreNamedAndTheOthersConverted)
+{
+    RunSandbox box;
+    const QString good = box.copy(kGood, "good.tga");
+    const QString malformed = box.copy(kMalformed, "bad.tga");
+    const QString empty = box.write("empty.tga", "");
+    const QString missing = box.path("missing.tga");
+    QDir(box.work.path()).mkdir("folder.tga");
+    const QString nested = box.write("inner.txt", "good.tga\n");
+    const QString list = box.write("list.txt", "other.tga\ninner.txt\n");
+    box.copy(kOtherGood, "other.tga");
+    const ProcessResult result =
+        box.run({"-i", good, missing, empty, box.path("folder.tga"), malformed, list, box.path("none.lst")});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.standardOutput, Progress(3, 2));
+    EXPECT_EQ(result.standardError, Reason(missing, "no such file") + Reason(empty, "the file is empty")
+                                        + Reason(box.path("folder.tga"), "is a folder")
+                                        + Reason(nested, "a list inside a list is not read")
+                                        + Reason(box.path("none.lst"), "the list cannot be read")
+                                        + Reason(malformed, "cannot be read as a picture"));
+    EXPECT_TRUE(QFileInfo(box.path("good.jpg")).isFile());
+    EXPECT_TRUE(QFileInfo(box.path("other.jpg")).isFile());
+    EXPECT_FALSE(QFileInfo(box.path("bad.jpg")).exists());
+}
+
+TEST(BatchRunTest, TwoInputsNamingOneOutputWriteOnlyTheFirst)
+{
+    RunSandbox box;
+    QDir(box.work.path()).mkpath("a");
+    QDir(box.work.path()).mkpath("b");
+    QDir(box.work.path()).mkdir("out");
+    const QString first = box.copy(kGood, "a/x.tga");
+    const QString second = box.copy(kOtherGood, "b/x.tga");
+    const ProcessResult result = box.run({"-i", first, second, "-o", box.path("out")});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.standardOutput, Progress(2, 1));
+    EXPECT_EQ(result.standardError,
+              Reason(second, "an earlier file of this run was written to the same output"));
+    EXPECT_EQ(FilesIn(box.path("out")), QStringList{"x.jpg"});
+    EXPECT_EQ(ReadBytes(box.path("out/x.jpg")), [&] {
+        RunSandbox alone;
+        alone.run({"-q", "-i", alone.copy(kGood, "x.tga")});
+        return ReadBytes(alone.path("x.jpg"));
+    }());
+}
+
+TEST(BatchRunTest, SideBySideWorkersWriteTheSameNamesAndBytes)
+{
+    RunSandbox box;
+    QStringList inputs;
+    const char *sources[] = {kGood, kOtherGood, kMalformed, "tga-corpus/common/200x32_l_tl_rle.tga",
+                             "tga-corpus/common/200x32_p_bl_raw.tga", "tga-corpus/common/1x1_l_bl_raw.tga"};
+    int n = 0;
+    for (const char *source : sources)
+        inputs << box.copy(source, QStringLiteral("in%1.tga").arg(n++));
+    std::map<QString, QByteArray> written[2];
+    const char *jobs[] = {"--jobs=1", "--jobs=8"};
+    for (int i = 0; i < 2; ++i) {
+        const QString out = box.path(QStringLiteral("out%1").arg(i));
+        QDir().mkdir(out);
+        const ProcessResult result = box.run(QStringList{"-q", "-i"} + inputs
+                                             + QStringList{"-o", out, jobs[i], "--filename-mask=pic_%n%.%ext%",
+                                                           "--fr-solid-left=4", "--wm-text=%filename%"});
+        EXPECT_EQ(result.exitCode, 1) << jobs[i];  // the malformed file
+        written[i] = Contents(out);
+    }
+    EXPECT_EQ(written[0].size(), 5u);
+    EXPECT_TRUE(written[0] == written[1]);
+    EXPECT_TRUE(written[1].count("pic_00005.jpg"));
+}
+
+TEST(BatchRunTest, DebugLinesOfAFileStayTogetherAndNothingIsDrawnWhenPiped)
+{
+    RunSandbox box;
+    QStringList inputs;
+    for (int i = 0; i < 6; ++i)
+        inputs << box.copy(i == 2 ? kMalformed : kGood, QStringLiteral("f%1.tga").arg(i));
+    const ProcessResult result = box.run(QStringList{"-d", "--jobs=4", "-i"} + inputs);
+    const QStringList lines = QString::fromUtf8(result.standardOutput).split('\n');
+    const qsizetype first = lines.indexOf("Processing: " + inputs[0]);
+    ASSERT_GE(first, 0);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(lines[first + 3 * i], "Processing: " + inputs[i]);
+        EXPECT_EQ(lines[first + 3 * i + 1],
+                  i == 2 ? QString("Saving As: ") : "Saving As: " + box.path(QStringLiteral("f%1.jpg").arg(i)));
+        EXPECT_EQ(lines[first + 3 * i + 2], i == 2 ? "Not OK" : "OK");
+    }
+    EXPECT_FALSE(result.standardOutput.contains('\r') || result.standardOutput.contains('\x1b'));
+    EXPECT_FALSE(result.standardError.contains('\r') || result.standardError.contains('\x1b'));
+}
+
+TEST(BatchRunTest, AnInterruptFinishesTheFilesUnderWayAndEndsWith130)
+{
+    RunSandbox box;
+    QDir(box.work.path()).mkdir("out");
+    QByteArray list;
+    for (int i = 0; i < 200; ++i)
+        list += box.copy(kGood, QStringLiteral("f%1.tga").arg(i, 3, 10, QLatin1Char('0'))).toUtf8() + "\n";
+    box.write("all.txt", list);
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString &assignment : box.environment())
+        env.insert(assignment.section('=', 0, 0), assignment.section('=', 1));
+    process.setProcessEnvironment(env);
+    process.start(MORVALE_EXECUTABLE, {"-i", box.path("all.txt"), "-o", box.path("out"), "--jobs=2",
+                                       "--width=3000", "--height=3000"});
+    ASSERT_TRUE(process.waitForStarted());
+    QByteArray output;
+    while (!output.contains("Converting...\n") && process.waitForReadyRead(10000))
+        output += process.readAllStandardOutput();
+    ASSERT_TRUE(output.contains("Converting...\n"));
+    kill(pid_t(process.processId()), SIGINT);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    output += process.readAllStandardOutput();
+    EXPECT_EQ(process.exitCode(), 130);
+    // What was done is told and every output is whole; nothing temporary stays.
+    const QStringList written = FilesIn(box.path("out"));
+    ASSERT_LT(written.size(), 200);
+    EXPECT_TRUE(output.endsWith(written.isEmpty() ? QByteArray("Conversion stopped\n")
+                                                  : "Files converted: " + QByteArray::number(written.size())
+                                                        + " of 200\n"))
+        << output.toStdString();
+    for (const QString &name : written)
+        EXPECT_TRUE(name.endsWith(".jpg")) << name.toStdString();
+}
