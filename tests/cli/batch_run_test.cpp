@@ -111,7 +111,7 @@ TEST(BatchRunTest, BadInputsAreNamedAndTheOthersConverted)
                                         + Reason(box.path("folder.tga"), "is a folder")
                                         + Reason(nested, "a list inside a list is not read")
                                         + Reason(box.path("none.lst"), "the list cannot be read")
-                                        + Reason(malformed, "cannot be read as a picture"));
+                                        + Reason(malformed, "not a Targa file"));
     EXPECT_TRUE(QFileInfo(box.path("good.jpg")).isFile());
     EXPECT_TRUE(QFileInfo(box.path("other.jpg")).isFile());
     EXPECT_FALSE(QFileInfo(box.path("bad.jpg")).exists());
