@@ -2,6 +2,7 @@
 
 #include "cli/arguments.h"
 #include "cli/input_files.h"
+#include "cli/keywords.h"
 #include "cli/number_reader.h"
 #include "cli/option_table.h"
 #include "engine/formats.h"
@@ -15,24 +16,17 @@ const QString kInvalidProfile = QStringLiteral("Invalid profile file");
 // Stores a value already freed of its command-line or profile wrapping.
 void StoreValue(const OptionRow &row, const QString &value)
 {
-    switch (row.kind) {
-    case ValueKind::Integer:
-        // Dates are held in 64 bits, so one past 2038 keeps its value.
-        if (std::holds_alternative<LocalSeconds *>(row.field))
-            StoreCode(row.field, ReadInteger64(value));
-        else
-            StoreCode(row.field, ReadInteger(value));
-        break;
-    case ValueKind::Decimal:
-        StoreDecimal(row.field, ReadDecimal(value));
-        break;
-    case ValueKind::Keyword:
+    if (row.keywords)
         StoreCode(row.field, LookupKeyword(*row.keywords, TrimBlanks(value)));
-        break;
-    default:
+    else if (std::holds_alternative<float *>(row.field))
+        StoreDecimal(row.field, ReadDecimal(value));
+    else if (std::holds_alternative<QString *>(row.field))
         StoreText(row.field, value);
-        break;
-    }
+    // Dates are held in 64 bits, so one past 2038 keeps its value.
+    else if (std::holds_alternative<LocalSeconds *>(row.field))
+        StoreCode(row.field, ReadInteger64(value));
+    else
+        StoreCode(row.field, ReadInteger(value));
 }
 
 bool IsInputRow(const OptionRow &row)
@@ -88,7 +82,7 @@ QString ParseOption(const OptionRow &row, const QStringList &arguments, qsizetyp
         return kIncorrectParameters;
     // A failing value leaves the option's switches as they were.
     ApplyFixedValues(row);
-    if (row.kind == ValueKind::Text || row.kind == ValueKind::Mask || row.kind == ValueKind::ProfilePath)
+    if (std::holds_alternative<QString *>(row.field) || row.kind == ValueKind::ProfilePath)
         value = StripQuotes(QuoteJoin(arguments, index, value));
     if (row.kind == ValueKind::ProfilePath)
         return ReadProfile(value) ? QString() : kInvalidProfile;

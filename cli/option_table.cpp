@@ -3,6 +3,7 @@
 #include "engine/formats.h"
 
 #include <type_traits>
+#include <vector>
 
 RunSwitchRecord RunSwitches;
 
@@ -21,134 +22,109 @@ constexpr ConversionJobRecord &Job = ConversionJob;
 
 const OptionRow kOptions[] = {
     // Command line only.
-    {"-I", "--INPUT", Path, &Job.commandLineInput, nullptr, {{&Job.commandLineRun}}},
+    {"-I", "--INPUT", Path, &Job.commandLineInput, {{&Job.commandLineRun}}},
     {"-O", "--OUTPUT", Path, &Job.outputFolder},
     {"-C", "--CONVERSION", Word, &Job.conversionType},
     {nullptr, "--PROFILE", ProfilePath, {}},
-    {"-D", "--DEBUG", Switch, {}, nullptr, {{&Job.runMode, 0, "DEBUG"}}},
-    {"-Q", "--QUIET", Switch, {}, nullptr, {{&RunSwitches.quiet}}},
-    {"-P", "--PAUSE", Switch, {}, nullptr, {{&RunSwitches.pause}}},
-    {nullptr, "--JOBS", Integer, &RunSwitches.jobs, nullptr, {{&RunSwitches.jobsGiven}}},
+    {"-D", "--DEBUG", Switch, {}, {{&Job.runMode, 0, "DEBUG"}}},
+    {"-Q", "--QUIET", Switch, {}, {{&RunSwitches.quiet}}},
+    {"-P", "--PAUSE", Switch, {}, {{&RunSwitches.pause}}},
+    {nullptr, "--JOBS", Value, &RunSwitches.jobs, {{&RunSwitches.jobsGiven}}},
 
     // Input.
-    {nullptr, "--DDS-LOAD-AS", Keyword, &In.ddsLoadAs, &DdsLoadAsKeywords},
-    {nullptr, "--GIF-FRAME-LOADING", Keyword, &In.gifFrameLoading, &FrameLoadingKeywords},
-    {nullptr, "--ICO-FRAME-LOADING", Keyword, &In.icoFrameLoading, &FrameLoadingKeywords},
-    {nullptr, "--TIFF-FRAME-LOADING", Keyword, &In.tiffFrameLoading, &FrameLoadingKeywords},
-    {nullptr, "--RAW-LOAD-AS", Keyword, &In.rawLoadAs, &RawLoadAsKeywords},
-    {nullptr, "--RAW-HEADER-SIZE", Integer, &In.rawHeaderSize},
-    {nullptr, "--RAW-WIDTH", Integer, &In.rawImageWidth},
-    {nullptr, "--RAW-HEIGHT", Integer, &In.rawImageHeight},
-    {nullptr, "--RAW-TONE-MAPPING", Keyword, &In.rawToneMapping, &RawToneMappingKeywords},
-
-    // Output bit depths.
-    {nullptr, "--BMP-BPP", Integer, &Out.bmpBpp},
-    {nullptr, "--DDS-BPP", Integer, &Out.ddsBpp},
-    {nullptr, "--EXR-BPP", Integer, &Out.exrBpp},
-    {nullptr, "--GIF-BPP", Integer, &Out.gifBpp},
-    {nullptr, "--HDR-BPP", Integer, &Out.hdrBpp},
-    {nullptr, "--ICO-BPP", Integer, &Out.icoBpp},
-    {nullptr, "--J2K-BPP", Integer, &Out.j2kBpp},
-    {nullptr, "--JNG-BPP", Integer, &Out.jngBpp},
-    {nullptr, "--JP2-BPP", Integer, &Out.jp2Bpp},
-    {nullptr, "--JPG-BPP", Integer, &Out.jpgBpp},
-    {nullptr, "--JXR-BPP", Integer, &Out.jxrBpp},
-    {nullptr, "--PBM-BPP", Integer, &Out.pbmBpp},
-    {nullptr, "--PCX-BPP", Integer, &Out.pcxBpp},
-    {nullptr, "--PFM-BPP", Integer, &Out.pfmBpp},
-    {nullptr, "--PGM-BPP", Integer, &Out.pgmBpp},
-    {nullptr, "--PNG-BPP", Integer, &Out.pngBpp},
-    {nullptr, "--PPM-BPP", Integer, &Out.ppmBpp},
-    {nullptr, "--PSD-BPP", Integer, &Out.psdBpp},
-    {nullptr, "--TGA-BPP", Integer, &Out.tgaBpp},
-    {nullptr, "--TIFF-BPP", Integer, &Out.tiffBpp},
-    {nullptr, "--WBMP-BPP", Integer, &Out.wbmpBpp},
-    {nullptr, "--WEBP-BPP", Integer, &Out.webpBpp},
-    {nullptr, "--XPM-BPP", Integer, &Out.xpmBpp},
+    {nullptr, "--DDS-LOAD-AS", Value, &In.ddsLoadAs},
+    {nullptr, "--GIF-FRAME-LOADING", Value, &In.gifFrameLoading},
+    {nullptr, "--ICO-FRAME-LOADING", Value, &In.icoFrameLoading},
+    {nullptr, "--TIFF-FRAME-LOADING", Value, &In.tiffFrameLoading},
+    {nullptr, "--RAW-LOAD-AS", Value, &In.rawLoadAs},
+    {nullptr, "--RAW-HEADER-SIZE", Value, &In.rawHeaderSize},
+    {nullptr, "--RAW-WIDTH", Value, &In.rawImageWidth},
+    {nullptr, "--RAW-HEIGHT", Value, &In.rawImageHeight},
+    {nullptr, "--RAW-TONE-MAPPING", Value, &In.rawToneMapping},
 
     // Output options.
-    {nullptr, "--BMP-COMPRESSION", Keyword, &Out.bmpCompression, &CompressionKeywords},
-    {nullptr, "--BMP-COLOR-TABLE", Keyword, &Out.bmpColorTable, &BmpColorTableKeywords},
-    {nullptr, "--EXR-COMPRESSION", Keyword, &Out.exrCompression, &CompressionKeywords},
-    {nullptr, "--JPG-QUALITY", Integer, &Out.jpgQuality},
-    {nullptr, "--JPG-CHROMA", Keyword, &Out.jpgChroma, &JpgChromaKeywords},
-    {nullptr, "--JPG-SAVE-AS", Keyword, &Out.jpgSaveAs, &JpgSaveAsKeywords},
-    {nullptr, "--PNG-COMPRESSION", Keyword, &Out.pngCompression, &CompressionKeywords},
-    {nullptr, "--PNG-INTERLACED", Flag, {}, nullptr, {{&Out.pngInterlaced}}},
-    {nullptr, "--TGA-COMPRESSION", Keyword, &Out.tgaCompression, &CompressionKeywords},
-    {nullptr, "--TIFF-COMPRESSION", Keyword, &Out.tiffCompression, &CompressionKeywords},
-    {nullptr, "--TIFF-COLOR-MODEL", Keyword, &Out.tiffColorModel, &TiffColorModelKeywords},
+    {nullptr, "--BMP-COMPRESSION", Value, &Out.bmpCompression, {}, nullptr, &CompressionKeywords},
+    {nullptr, "--BMP-COLOR-TABLE", Value, &Out.bmpColorTable},
+    {nullptr, "--EXR-COMPRESSION", Value, &Out.exrCompression, {}, nullptr, &CompressionKeywords},
+    {nullptr, "--JPG-QUALITY", Value, &Out.jpgQuality},
+    {nullptr, "--JPG-CHROMA", Value, &Out.jpgChroma},
+    {nullptr, "--JPG-SAVE-AS", Value, &Out.jpgSaveAs},
+    {nullptr, "--PNG-COMPRESSION", Value, &Out.pngCompression, {}, nullptr, &CompressionKeywords},
+    {nullptr, "--PNG-INTERLACED", Flag, {}, {{&Out.pngInterlaced}}},
+    {nullptr, "--TGA-COMPRESSION", Value, &Out.tgaCompression, {}, nullptr, &CompressionKeywords},
+    {nullptr, "--TIFF-COMPRESSION", Value, &Out.tiffCompression, {}, nullptr, &CompressionKeywords},
+    {nullptr, "--TIFF-COLOR-MODEL", Value, &Out.tiffColorModel},
 
     // Transforms.
-    {nullptr, "--ROTATION-TYPE", Keyword, &Tr.imageRotationType, &ImageRotationTypeKeywords},
-    {nullptr, "--ROTATION", Integer, &Tr.imageRotation, nullptr, {{&Tr.doImageRotation}}},
-    {nullptr, "--ROTATION-BACK-COLOR", Text, &Tr.imageRotationBackColor},
-    {nullptr, "--WIDTH", Integer, &Tr.imageWidth, nullptr, {{&Tr.doImageResize}}},
-    {nullptr, "--WIDTH-UNIT", Keyword, &Tr.imageWidthUnit, &SizeUnitKeywords},
-    {nullptr, "--HEIGHT", Integer, &Tr.imageHeight, nullptr, {{&Tr.doImageResize}}},
-    {nullptr, "--HEIGHT-UNIT", Keyword, &Tr.imageHeightUnit, &SizeUnitKeywords},
-    {nullptr, "--KEEP-ASPECT-RATIO", Flag, {}, nullptr, {{&Tr.keepAspectRatio}}},
-    {nullptr, "--RESIZE-TYPE", Keyword, &Tr.imageResizeType, &ImageResizeTypeKeywords},
-    {nullptr, "--RESIZE-ALGORITHM", Keyword, &Tr.imageResizeAlgorithm, &ImageResizeAlgorithmKeywords},
-    {nullptr, "--FLIP-HORIZONTAL", Flag, {}, nullptr, {{&Tr.doImageFlipHorizontal}}},
-    {nullptr, "--FLIP-VERTICAL", Flag, {}, nullptr, {{&Tr.doImageFlipVertical}}},
+    {nullptr, "--ROTATION-TYPE", Value, &Tr.imageRotationType},
+    {nullptr, "--ROTATION", Value, &Tr.imageRotation, {{&Tr.doImageRotation}}},
+    {nullptr, "--ROTATION-BACK-COLOR", Value, &Tr.imageRotationBackColor},
+    {nullptr, "--WIDTH", Value, &Tr.imageWidth, {{&Tr.doImageResize}}},
+    {nullptr, "--WIDTH-UNIT", Value, &Tr.imageWidthUnit},
+    {nullptr, "--HEIGHT", Value, &Tr.imageHeight, {{&Tr.doImageResize}}},
+    {nullptr, "--HEIGHT-UNIT", Value, &Tr.imageHeightUnit},
+    {nullptr, "--KEEP-ASPECT-RATIO", Flag, {}, {{&Tr.keepAspectRatio}}},
+    {nullptr, "--RESIZE-TYPE", Value, &Tr.imageResizeType},
+    {nullptr, "--RESIZE-ALGORITHM", Value, &Tr.imageResizeAlgorithm},
+    {nullptr, "--FLIP-HORIZONTAL", Flag, {}, {{&Tr.doImageFlipHorizontal}}},
+    {nullptr, "--FLIP-VERTICAL", Flag, {}, {{&Tr.doImageFlipVertical}}},
 
     // Colour adjustments.
-    {nullptr, "--BRIGHTNESS", Integer, &Adj.imageBrightness, nullptr, {{&Adj.doImageColorCorrection}}},
-    {nullptr, "--CONTRAST", Integer, &Adj.imageContrast, nullptr, {{&Adj.doImageColorCorrection}}},
-    {nullptr, "--GAMMA", Decimal, &Adj.imageGamma, nullptr, {{&Adj.doImageColorCorrection}}},
-    {nullptr, "--INVERT", Flag, {}, nullptr, {{&Adj.doImageColorCorrection}, {&Adj.imageInvert}}},
-    {nullptr, "--GREYSCALE", Flag, {}, nullptr, {{&Adj.doImageGreyscale}}},
-    {nullptr, "--THRESHOLD", Integer, &Adj.imageThreshold, nullptr, {{&Adj.doImageThreshold}}},
+    {nullptr, "--BRIGHTNESS", Value, &Adj.imageBrightness, {{&Adj.doImageColorCorrection}}},
+    {nullptr, "--CONTRAST", Value, &Adj.imageContrast, {{&Adj.doImageColorCorrection}}},
+    {nullptr, "--GAMMA", Value, &Adj.imageGamma, {{&Adj.doImageColorCorrection}}},
+    {nullptr, "--INVERT", Flag, {}, {{&Adj.doImageColorCorrection}, {&Adj.imageInvert}}},
+    {nullptr, "--GREYSCALE", Flag, {}, {{&Adj.doImageGreyscale}}},
+    {nullptr, "--THRESHOLD", Value, &Adj.imageThreshold, {{&Adj.doImageThreshold}}},
 
     // Frame.
-    {nullptr, "--FR-SOLID-LEFT", Integer, &Fr.solidLeft, nullptr, {{&Fr.doFrame}}},
-    {nullptr, "--FR-SOLID-RIGHT", Integer, &Fr.solidRight, nullptr, {{&Fr.doFrame}}},
-    {nullptr, "--FR-SOLID-TOP", Integer, &Fr.solidTop, nullptr, {{&Fr.doFrame}}},
-    {nullptr, "--FR-SOLID-BOTTOM", Integer, &Fr.solidBottom, nullptr, {{&Fr.doFrame}}},
-    {nullptr, "--FR-SOLID-LEFT-COLOR", Text, &Fr.solidLeftColor},
-    {nullptr, "--FR-SOLID-RIGHT-COLOR", Text, &Fr.solidRightColor},
-    {nullptr, "--FR-SOLID-TOP-COLOR", Text, &Fr.solidTopColor},
-    {nullptr, "--FR-SOLID-BOTTOM-COLOR", Text, &Fr.solidBottomColor},
-    {nullptr, "--FR-SOLID-OPACITY", Integer, &Fr.solidOpacity, nullptr, {}, "--WM-SOLID-OPACITY"},
+    {nullptr, "--FR-SOLID-LEFT", Value, &Fr.solidLeft, {{&Fr.doFrame}}},
+    {nullptr, "--FR-SOLID-RIGHT", Value, &Fr.solidRight, {{&Fr.doFrame}}},
+    {nullptr, "--FR-SOLID-TOP", Value, &Fr.solidTop, {{&Fr.doFrame}}},
+    {nullptr, "--FR-SOLID-BOTTOM", Value, &Fr.solidBottom, {{&Fr.doFrame}}},
+    {nullptr, "--FR-SOLID-LEFT-COLOR", Value, &Fr.solidLeftColor},
+    {nullptr, "--FR-SOLID-RIGHT-COLOR", Value, &Fr.solidRightColor},
+    {nullptr, "--FR-SOLID-TOP-COLOR", Value, &Fr.solidTopColor},
+    {nullptr, "--FR-SOLID-BOTTOM-COLOR", Value, &Fr.solidBottomColor},
+    {nullptr, "--FR-SOLID-OPACITY", Value, &Fr.solidOpacity, {}, "--WM-SOLID-OPACITY"},
 
     // Text watermark.
-    {nullptr, "--WM-TEXT", Text, &Wm.text, nullptr, {{&Wm.doWatermark, 1}}},
-    {nullptr, "--WM-FONT", Text, &Wm.font},
-    {nullptr, "--WM-FONT-SIZE", Integer, &Wm.fontSize},
-    {nullptr, "--WM-FONT-LEADING", Integer, &Wm.fontLeading},
-    {nullptr, "--WM-FONT-COLOR", Text, &Wm.fontColor},
-    {nullptr, "--WM-FONT-STYLE", Keyword, &Wm.fontStyle, &FontStyleKeywords},
-    {nullptr, "--WM-FONT-EFFECT", Keyword, &Wm.fontEffect, &FontEffectKeywords},
-    {nullptr, "--WM-TEXT-ANTIALIASING", Flag, {}, nullptr, {{&Wm.textAntialiasing}}},
-    {nullptr, "--WM-TEXT-ALIGNMENT", Keyword, &Wm.textAlignment, &TextAlignmentKeywords},
-    {nullptr, "--WM-TEXT-PADDING", Integer, &Wm.textPadding},
-    {nullptr, "--WM-TEXT-OPACITY", Integer, &Wm.textOpacity},
-    {nullptr, "--WM-BACK-COLOR", Text, &Wm.backColor},
-    {nullptr, "--WM-BACK-OPACITY", Integer, &Wm.backOpacity},
-    {nullptr, "--WM-TEXT-BOUNDARY", Keyword, &Wm.textBoundary, &WatermarkBoundaryKeywords},
-    {nullptr, "--WM-TEXT-POSITION", Keyword, &Wm.textPosition, &WatermarkPositionKeywords},
-    {nullptr, "--WM-TEXT-X-OFFSET", Integer, &Wm.textXOffset},
-    {nullptr, "--WM-TEXT-Y-OFFSET", Integer, &Wm.textYOffset},
-    {nullptr, "--WM-TEXT-ROTATION", Integer, &Wm.textRotation},
-    {nullptr, "--WM-TEXT-SIZE", Keyword, &Wm.textSize, &WatermarkSizeKeywords},
+    {nullptr, "--WM-TEXT", Value, &Wm.text, {{&Wm.doWatermark, 1}}},
+    {nullptr, "--WM-FONT", Value, &Wm.font},
+    {nullptr, "--WM-FONT-SIZE", Value, &Wm.fontSize},
+    {nullptr, "--WM-FONT-LEADING", Value, &Wm.fontLeading},
+    {nullptr, "--WM-FONT-COLOR", Value, &Wm.fontColor},
+    {nullptr, "--WM-FONT-STYLE", Value, &Wm.fontStyle},
+    {nullptr, "--WM-FONT-EFFECT", Value, &Wm.fontEffect},
+    {nullptr, "--WM-TEXT-ANTIALIASING", Flag, {}, {{&Wm.textAntialiasing}}},
+    {nullptr, "--WM-TEXT-ALIGNMENT", Value, &Wm.textAlignment},
+    {nullptr, "--WM-TEXT-PADDING", Value, &Wm.textPadding},
+    {nullptr, "--WM-TEXT-OPACITY", Value, &Wm.textOpacity},
+    {nullptr, "--WM-BACK-COLOR", Value, &Wm.backColor},
+    {nullptr, "--WM-BACK-OPACITY", Value, &Wm.backOpacity},
+    {nullptr, "--WM-TEXT-BOUNDARY", Value, &Wm.textBoundary},
+    {nullptr, "--WM-TEXT-POSITION", Value, &Wm.textPosition},
+    {nullptr, "--WM-TEXT-X-OFFSET", Value, &Wm.textXOffset},
+    {nullptr, "--WM-TEXT-Y-OFFSET", Value, &Wm.textYOffset},
+    {nullptr, "--WM-TEXT-ROTATION", Value, &Wm.textRotation},
+    {nullptr, "--WM-TEXT-SIZE", Value, &Wm.textSize},
 
     // Image watermark.
-    {nullptr, "--WM-IMAGE", Text, &Wm.image, nullptr, {{&Wm.doWatermark, 2}}},
-    {nullptr, "--WM-IMAGE-GREYSCALE", Flag, {}, nullptr, {{&Wm.imageGreyscale}}},
-    {nullptr, "--WM-IMAGE-OPACITY", Integer, &Wm.imageOpacity},
-    {nullptr, "--WM-IMAGE-BOUNDARY", Keyword, &Wm.imageBoundary, &WatermarkBoundaryKeywords},
-    {nullptr, "--WM-IMAGE-POSITION", Keyword, &Wm.imagePosition, &WatermarkPositionKeywords},
-    {nullptr, "--WM-IMAGE-X-OFFSET", Integer, &Wm.imageXOffset},
-    {nullptr, "--WM-IMAGE-Y-OFFSET", Integer, &Wm.imageYOffset},
-    {nullptr, "--WM-IMAGE-ROTATION", Integer, &Wm.imageRotation},
-    {nullptr, "--WM-IMAGE-SIZE", Keyword, &Wm.imageSize, &WatermarkSizeKeywords},
+    {nullptr, "--WM-IMAGE", Value, &Wm.image, {{&Wm.doWatermark, 2}}},
+    {nullptr, "--WM-IMAGE-GREYSCALE", Flag, {}, {{&Wm.imageGreyscale}}},
+    {nullptr, "--WM-IMAGE-OPACITY", Value, &Wm.imageOpacity},
+    {nullptr, "--WM-IMAGE-BOUNDARY", Value, &Wm.imageBoundary},
+    {nullptr, "--WM-IMAGE-POSITION", Value, &Wm.imagePosition},
+    {nullptr, "--WM-IMAGE-X-OFFSET", Value, &Wm.imageXOffset},
+    {nullptr, "--WM-IMAGE-Y-OFFSET", Value, &Wm.imageYOffset},
+    {nullptr, "--WM-IMAGE-ROTATION", Value, &Wm.imageRotation},
+    {nullptr, "--WM-IMAGE-SIZE", Value, &Wm.imageSize},
 
     // Advanced.
     {nullptr, "--FILENAME-MASK", Mask, &Adv.filenameMask},
-    {nullptr, "--FILE-TIMESTAMP", Keyword, &Adv.fileTimestamp, &FileTimestampKeywords},
-    {nullptr, "--FILE-TIMESTAMP-CUSTOM", Integer, &Adv.customTimestamp},
-    {nullptr, "--NO-SUBFOLDERS", Flag, {}, nullptr, {{&Adv.keepSubfolders, 0}}},
+    {nullptr, "--FILE-TIMESTAMP", Value, &Adv.fileTimestamp},
+    {nullptr, "--FILE-TIMESTAMP-CUSTOM", Value, &Adv.customTimestamp},
+    {nullptr, "--NO-SUBFOLDERS", Flag, {}, {{&Adv.keepSubfolders, 0}}},
 };
 
 bool ProfileReads(ValueKind kind)
@@ -156,13 +132,59 @@ bool ProfileReads(ValueKind kind)
     return kind != Path && kind != Word && kind != ProfilePath && kind != Switch;
 }
 
+const void *AddressOf(const FieldPointer &field)
+{
+    return std::visit(
+        [](auto target) -> const void * {
+            if constexpr (std::is_same_v<decltype(target), std::monostate>)
+                return nullptr;
+            else
+                return target;
+        },
+        field);
+}
+
+std::vector<OptionRow> BuildOptionTable()
+{
+    // The generated names live as long as the table.
+    static std::vector<QByteArray> names;
+    names.reserve(OutputFormatRows().size());
+    std::vector<OptionRow> rows(std::begin(kOptions), std::end(kOptions));
+    for (const OutputFormatRow &format : OutputFormatRows()) {
+        names.push_back("--" + QByteArray(format.extension).toUpper() + "-BPP");
+        rows.push_back({nullptr, names.back().constData(), Value, &(Out.*format.bppField)});
+    }
+    for (OptionRow &row : rows) {
+        const SettingRow *setting = FindSetting(AddressOf(row.field));
+        if (!row.keywords && setting)
+            row.keywords = setting->keywords;
+    }
+    return rows;
+}
+
+const std::vector<OptionRow> &Rows()
+{
+    static const std::vector<OptionRow> rows = BuildOptionTable();
+    return rows;
+}
+
 } // namespace
 
-const std::span<const OptionRow> OptionTable{kOptions};
+const OptionTableRows OptionTable;
+
+const OptionRow *OptionTableRows::begin() const
+{
+    return Rows().data();
+}
+
+const OptionRow *OptionTableRows::end() const
+{
+    return Rows().data() + Rows().size();
+}
 
 const OptionRow *FindOption(const QString &name)
 {
-    for (const OptionRow &row : kOptions)
+    for (const OptionRow &row : Rows())
         if (name == QLatin1String(row.longName) ||
             (row.shortName && name == QLatin1String(row.shortName)))
             return &row;
@@ -178,7 +200,7 @@ QString ProfileKeyOf(const OptionRow &row)
 
 const OptionRow *FindProfileKey(const QString &key)
 {
-    for (const OptionRow &row : kOptions) {
+    for (const OptionRow &row : Rows()) {
         const QString rowKey = ProfileKeyOf(row);
         if (!rowKey.isEmpty() && key == rowKey)
             return &row;

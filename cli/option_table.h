@@ -1,5 +1,6 @@
 // Every command-line option and profile key: its names, the kind of value it
-// takes and the fields it sets.
+// takes and the fields it sets. How a value is read follows the field it
+// goes to: its keyword list (from the settings catalogue) or its type.
 #pragma once
 
 #include "cli/keywords.h"
@@ -13,11 +14,8 @@
 enum class ValueKind {
     Flag,         // no value; sets its fixed fields
     Switch,       // a run switch: a flag the profile does not read
-    Integer,      // "=" value read as a 32-bit integer
-    Decimal,      // "=" value read as a single-precision number
-    Keyword,      // "=" value looked up in the row's keyword list
-    Text,         // "=" value, quote-joined, quotes removed
-    Mask,         // as Text; in a profile its quotes are removed too
+    Value,        // "=" value: a keyword, an integer, a decimal or (quote-joined) a text, by its field
+    Mask,         // a text value; in a profile its quotes are removed too
     Path,         // separate value, quote-joined
     Word,         // separate value, not joined
     ProfilePath,  // "=" value naming a profile file, applied at once
@@ -45,9 +43,11 @@ struct OptionRow {
     const char *longName;    // "--INPUT"
     ValueKind kind;
     FieldPointer field;      // receives the option's value
-    const KeywordList *keywords = nullptr;
     FixedValue fixed[2] = {};
     const char *profileName = nullptr;  // the profile key where it is spelt otherwise
+    // The words of a keyword value: the field's list in the settings
+    // catalogue, unless the row names another.
+    const KeywordList *keywords = nullptr;
 };
 
 // The run switches of one command line, and what it gives beyond the
@@ -62,7 +62,12 @@ struct RunSwitchRecord {
 };
 extern RunSwitchRecord RunSwitches;
 
-extern const std::span<const OptionRow> OptionTable;
+// Every row; the bit-depth options come from the output format rows.
+struct OptionTableRows {
+    const OptionRow *begin() const;
+    const OptionRow *end() const;
+};
+extern const OptionTableRows OptionTable;
 
 // The row whose short or long name equals an upper-case option name.
 const OptionRow *FindOption(const QString &name);

@@ -3,12 +3,13 @@
 // name the formats this product offers.
 #pragma once
 
-#include "engine/settings.h"
+#include "engine/settings_catalogue.h"
 
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <map>
+#include <span>
 
 struct InputFormatRow {
     QString family;       // extension naming the row's format
@@ -22,6 +23,23 @@ struct FormatTableEntry {
     QString allowedBpp;    // ascending decimal depths separated by ","
     int32_t OutputSettings::*bppField = nullptr;  // the format's bit-depth setting
 };
+
+// Every output format the engine describes, with the bit-depth setting the
+// settings record keeps for it. Each row gives the format's "<EXT> BPP"
+// configuration key, its "--<EXT>-BPP" option and its "<EXT> BPP: " echo
+// line. A row without allowed depths is a format the engine cannot write:
+// it has no FormatTable entry.
+struct OutputFormatRow {
+    int32_t formatId;
+    const char *extension;
+    const char *description;
+    const char *allowedBpp;  // nullptr for a format that cannot be written
+    int32_t OutputSettings::*bppField;
+    SettingField bppSetting;  // the same field, for the settings catalogue
+};
+
+// In extension order.
+std::span<const OutputFormatRow> OutputFormatRows();
 
 extern QStringList InputExtensions;
 extern QStringList OutputExtensions;

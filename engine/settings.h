@@ -6,6 +6,9 @@
 #include <QString>
 #include <cstdint>
 
+// The configuration format this program writes into config.ini's "CFG".
+inline constexpr int32_t CurrentConfigurationVersion = 17;
+
 // Dates are "local seconds": local wall-clock time as seconds since 1970-01-01.
 using LocalSeconds = int64_t;
 
@@ -232,8 +235,9 @@ extern SettingsRecord Settings;
 extern const QString DefaultWatermarkText;
 extern const QString DefaultColorList;  // the font and background colour lists
 
-// Sets every field to its default; the command-line set differs only in
-// keepAspectRatio (0 instead of 1). "now" and the desktop size are read here.
+// Sets every field to its default (settings_catalogue.h gives each one); the
+// command-line set differs only in keepAspectRatio (0 instead of 1). "now"
+// and the desktop size are read here.
 void LoadDefaultSettings(bool commandLineMode);
 
 // Default main window position for a primary desktop of the given size.

@@ -1,11 +1,9 @@
 // config.ini: every field of Settings, kept between windowed runs.
 #pragma once
 
-#include <QString>
-#include <cstdint>
+#include "engine/settings.h"
 
-// The configuration format this program writes into "CFG".
-inline constexpr int32_t CurrentConfigurationVersion = 17;
+#include <QString>
 
 // Full path of config.ini; set once in a windowed run only (the preferences
 // window saves there too).

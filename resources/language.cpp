@@ -8,7 +8,6 @@
 #include <vector>
 
 const QString ProductName = QStringLiteral("Tovask TGA to JPG");
-const int InternalVersion = 270;
 const QString BrandWord = QStringLiteral("Tovask");
 const QString ProductShortName = QStringLiteral("morvale");
 

@@ -1,10 +1,11 @@
 // The built-in English language table, the product name and the version text.
 #pragma once
 
+#include "resources/internal_version.h"
+
 #include <QString>
 
 extern const QString ProductName;        // "Tovask TGA to JPG"
-extern const int InternalVersion;        // 270
 extern const QString BrandWord;          // first word of ProductName
 extern const QString ProductShortName;   // "morvale"
 

@@ -92,7 +92,8 @@ TEST(HelpTest, HelpNamesTheProgramItRunsAs)
     EXPECT_EQ(ProgramBaseName(), "cli_tests");
 }
 
-// The manual page documents every option with every keyword it accepts.
+// The manual page documents every option with every keyword it accepts, and
+// no option the table lacks.
 TEST(HelpTest, ManualPageCoversTheOptionTable)
 {
     QFile page(MORVALE_SOURCE_DIR "/docs/morvale.1");
@@ -114,5 +115,11 @@ TEST(HelpTest, ManualPageCoversTheOptionTable)
         for (const Keyword &keyword : *row.keywords)
             EXPECT_TRUE(paragraph.contains(QString::fromLatin1(keyword.word).toLower()))
                 << name.toStdString() << " " << keyword.word;
+    }
+    const QRegularExpression longName("^\\.TP\\n[^\\n]*?(--[a-z0-9-]+)", QRegularExpression::MultilineOption);
+    for (const QRegularExpressionMatch &match : longName.globalMatch(text)) {
+        const QString name = match.captured(1);
+        const bool switchOnly = name == "--help" || name == "--version";
+        EXPECT_TRUE(switchOnly || FindOption(name.toUpper())) << name.toStdString();
     }
 }

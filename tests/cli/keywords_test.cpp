@@ -66,3 +66,18 @@ TEST(KeywordsTest, OptionsUseTheirLists)
     EXPECT_EQ(Settings.WatermarkSettings.textSize, WatermarkSize::Fixed);
     EXPECT_EQ(Settings.TransformSettings.imageResizeAlgorithm, ImageResizeAlgorithm::Box);
 }
+
+TEST(KeywordsTest, CompressionListIsTheUnionOfTheFormatLists)
+{
+    const KeywordList formats[] = {BmpCompressionKeywords, TgaCompressionKeywords, ExrCompressionKeywords,
+                                   PngCompressionKeywords, TiffCompressionKeywords};
+    for (KeywordList list : formats)
+        for (const Keyword &keyword : list)
+            EXPECT_EQ(LookupKeyword(CompressionKeywords, keyword.word), keyword.code) << keyword.word;
+    for (const Keyword &keyword : CompressionKeywords) {
+        bool listed = false;
+        for (KeywordList list : formats)
+            listed = listed || !KeywordName(list, keyword.code).compare(QString::fromLatin1(keyword.word), Qt::CaseInsensitive);
+        EXPECT_TRUE(listed) << keyword.word;
+    }
+}

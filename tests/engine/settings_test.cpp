@@ -1,11 +1,12 @@
 #include "engine/formats.h"
 #include "engine/settings.h"
+#include "engine/settings_catalogue.h"
 #include "platform/desktop.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <gtest/gtest.h>
 
-#include <cstring>
 
 namespace {
 
@@ -18,37 +19,26 @@ protected:
     void TearDown() override { SetDesktopSizeProvider(nullptr); }
 };
 
-// Compares two records field by field through the group structs' members.
-bool SameExceptAspect(SettingsRecord a, SettingsRecord b)
-{
-    a.TransformSettings.keepAspectRatio = b.TransformSettings.keepAspectRatio;
-    a.GeneralSettings.updateDate = b.GeneralSettings.updateDate;
-    a.AdvancedSettings.customTimestamp = b.AdvancedSettings.customTimestamp;
-    return a.GeneralSettings.cfg == b.GeneralSettings.cfg &&
-           a.GeneralSettings.language == b.GeneralSettings.language &&
-           a.GeneralSettings.updateRange == b.GeneralSettings.updateRange &&
-           a.WindowSettings.x == b.WindowSettings.x && a.WindowSettings.y == b.WindowSettings.y &&
-           a.InterfaceSettings.uiTheme == b.InterfaceSettings.uiTheme &&
-           a.OutputSettings.jpgQuality == b.OutputSettings.jpgQuality &&
-           a.OutputSettings.format == b.OutputSettings.format &&
-           a.InputSettings.format == b.InputSettings.format &&
-           a.TransformSettings.imageResizeAlgorithm == b.TransformSettings.imageResizeAlgorithm &&
-           a.WatermarkSettings.text == b.WatermarkSettings.text &&
-           a.WatermarkSettings.fontColors == b.WatermarkSettings.fontColors &&
-           a.AdvancedSettings.filenameMask == b.AdvancedSettings.filenameMask;
-}
-
 } // namespace
 
 TEST_F(SettingsTest, CommandLineAndWindowedDefaultsDifferOnlyInAspectRatio)
 {
+    SetDesktopSizeProvider(FullHd);
     LoadDefaultSettings(false);
     const SettingsRecord windowed = Settings;
     LoadDefaultSettings(true);
-    const SettingsRecord commandLine = Settings;
+    SettingsRecord commandLine = Settings;
+    // "now" is read anew at each call.
+    commandLine.GeneralSettings.updateDate = windowed.GeneralSettings.updateDate;
+    commandLine.AdvancedSettings.customTimestamp = windowed.AdvancedSettings.customTimestamp;
+
+    QStringList differing;
+    for (const SettingRow &row : SettingsCatalogue())
+        if (!SameValue(row.field, windowed, commandLine))
+            differing << QString::fromLatin1(row.group) + "/" + QString::fromLatin1(row.key);
+    EXPECT_EQ(differing, QStringList{"Transform/Keep Aspect Ratio"});
     EXPECT_EQ(windowed.TransformSettings.keepAspectRatio, 1);
     EXPECT_EQ(commandLine.TransformSettings.keepAspectRatio, 0);
-    EXPECT_TRUE(SameExceptAspect(windowed, commandLine));
 }
 
 TEST_F(SettingsTest, DefaultValuesOfEachGroup)

@@ -10,6 +10,11 @@ TEST(VersionTextTest, InsertsDotsAndDropsATrailingZero)
     EXPECT_EQ(ProductTitle(), "Tovask TGA to JPG 2.7");
 }
 
+TEST(VersionTextTest, TheBuildTakesItsVersionFromTheInternalNumber)
+{
+    EXPECT_EQ(VersionText(InternalVersion), MORVALE_PROJECT_VERSION);
+}
+
 TEST(VersionTextTest, ShortNumbersGetNoTrailingDot)
 {
     EXPECT_EQ(VersionText(27), "2.7");

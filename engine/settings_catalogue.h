@@ -1,0 +1,217 @@
+// The settings catalogue: one row per field of Settings, in the order of
+// config.ini. A row names its field (through a member pointer, so the
+// compiler checks it), its configuration group and key and when the key is
+// written, its windowed and command-line defaults or the rule that computes
+// them, the range the preferences window offers and, for an enumerated
+// field, its keyword list. LoadDefaultSettings, config.ini, the option
+// table, the debug echo and the preferences window all read what they say
+// about a field from its row.
+//
+// Adding a setting is one row: declare the field in its group record
+// (settings.h) and add its row to the catalogue (settings_catalogue.cpp) at
+// the place its key takes in config.ini; its defaults and its key in
+// config.ini follow. A bit depth of a new output format comes from the
+// format's row (formats.cpp) instead. A setting that the command line or
+// the debug echo should reach also gets a row in the option table or the
+// echo (cli/option_table.cpp, cli/run_checks.cpp), which point at the field.
+#pragma once
+
+#include "engine/setting_keywords.h"
+#include "engine/settings.h"
+
+#include <QString>
+#include <optional>
+#include <span>
+#include <type_traits>
+#include <variant>
+
+// How a field is held: enumerations count as the integers of their width.
+enum class FieldKind { Int8, Int32, Int64, Float, Text };
+
+// A field of a settings record.
+struct SettingField {
+    FieldKind kind;
+    void *(*in)(SettingsRecord &record);
+};
+
+enum class Written {
+    Always,
+    AsCurrentVersion,  // as CurrentConfigurationVersion, whatever was read
+    WhenWindowSaved,   // only when saveWindowPosition is not 0
+};
+
+// Defaults that are not fixed values; they are read when the defaults are loaded.
+enum class DefaultRule {
+    Fixed,
+    Now,                // the current local seconds
+    DesktopX,           // centred on the primary desktop (DefaultWindowX)
+    DesktopY,           // DefaultWindowY
+    FirstInputFormat,   // the first entry of InputExtensions
+    FirstOutputFormat,  // the first entry of OutputExtensions
+};
+
+// The values the preferences window lets the user choose, both ends included;
+// for an enumeration, the codes its list offers.
+struct SettingRange {
+    double minimum;
+    double maximum;
+};
+
+using SettingValue = std::variant<int64_t, double, QString>;
+
+struct SettingRow {
+    const char *group;   // config.ini group: the field's group record
+    const char *key;     // config.ini key
+    SettingField field;
+    Written written = Written::Always;
+    // The format whose option this is: its key is written only while the
+    // format is in the group's product list (InputExtensions, OutputExtensions).
+    const char *extension = nullptr;
+    DefaultRule rule = DefaultRule::Fixed;
+    SettingValue windowedDefault = int64_t(0);
+    SettingValue commandLineDefault = int64_t(0);
+    // The value of a key missing from config.ini, where it is not the windowed default.
+    const char *loadDefault = nullptr;
+    std::optional<SettingRange> range = std::nullopt;
+    const KeywordList *keywords = nullptr;
+};
+
+// Every row, in config.ini order.
+std::span<const SettingRow> SettingsCatalogue();
+
+// The row of a field of the process-wide Settings, e.g.
+// FindSetting(&Settings.OutputSettings.jpgQuality); nullptr for any other address.
+const SettingRow *FindSetting(const void *fieldOfSettings);
+
+// Values of a row's field in a record. Integers are cut to the field's width,
+// as a cast to the field's type does.
+int64_t ReadInteger(const SettingField &field, const SettingsRecord &record = Settings);
+void WriteInteger(const SettingField &field, int64_t value, SettingsRecord &record = Settings);
+float ReadFloat(const SettingField &field, const SettingsRecord &record = Settings);
+void WriteFloat(const SettingField &field, float value, SettingsRecord &record = Settings);
+const QString &ReadText(const SettingField &field, const SettingsRecord &record = Settings);
+void WriteText(const SettingField &field, const QString &value, SettingsRecord &record = Settings);
+// The field holds the same value in both records (floats compared bit for bit).
+bool SameValue(const SettingField &field, const SettingsRecord &a, const SettingsRecord &b);
+
+// Sets every field of the record to its default of one set; now and the
+// desktop size are the values the rules use.
+void ApplyDefaults(SettingsRecord &record, bool commandLineMode, LocalSeconds now, int32_t desktopWidth,
+                   int32_t desktopHeight);
+
+// ---- Building rows --------------------------------------------------------
+
+namespace settings_detail {
+
+template <typename Group>
+struct GroupInfo;
+
+#define MORVALE_SETTINGS_GROUP(Type, Name)                                   \
+    template <>                                                            \
+    struct GroupInfo<::Type> {                                             \
+        static constexpr const char *name = Name;                          \
+        static ::Type &in(SettingsRecord &record) { return record.Type; } \
+    };
+MORVALE_SETTINGS_GROUP(GeneralSettings, "General")
+MORVALE_SETTINGS_GROUP(WindowSettings, "Window")
+MORVALE_SETTINGS_GROUP(InterfaceSettings, "Interface")
+MORVALE_SETTINGS_GROUP(InputSettings, "Input")
+MORVALE_SETTINGS_GROUP(OutputSettings, "Output")
+MORVALE_SETTINGS_GROUP(TransformSettings, "Transform")
+MORVALE_SETTINGS_GROUP(AdjustmentSettings, "Adjustment")
+MORVALE_SETTINGS_GROUP(FrameSettings, "Frame")
+MORVALE_SETTINGS_GROUP(WatermarkSettings, "Watermark")
+MORVALE_SETTINGS_GROUP(AdvancedSettings, "Advanced")
+MORVALE_SETTINGS_GROUP(FileSettings, "File")
+#undef MORVALE_SETTINGS_GROUP
+
+template <typename Member>
+struct MemberTraits;
+template <typename T, typename Group>
+struct MemberTraits<T Group::*> {
+    using Type = T;
+    using GroupType = Group;
+};
+
+template <typename T>
+constexpr FieldKind KindOf()
+{
+    if constexpr (std::is_same_v<T, QString>) {
+        return FieldKind::Text;
+    } else if constexpr (std::is_same_v<T, float>) {
+        return FieldKind::Float;
+    } else {
+        using Integer = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>,
+                                                    std::type_identity<T>>::type;
+        static_assert(std::is_integral_v<Integer> && std::is_signed_v<Integer>);
+        static_assert(sizeof(Integer) == 1 || sizeof(Integer) == 4 || sizeof(Integer) == 8);
+        return sizeof(Integer) == 1 ? FieldKind::Int8 : sizeof(Integer) == 4 ? FieldKind::Int32 : FieldKind::Int64;
+    }
+}
+
+template <auto Member>
+void *FieldAddress(SettingsRecord &record)
+{
+    using Group = typename MemberTraits<decltype(Member)>::GroupType;
+    return &(GroupInfo<Group>::in(record).*Member);
+}
+
+template <typename T>
+SettingValue ValueOf(const T &value)
+{
+    if constexpr (std::is_same_v<T, QString>)
+        return value;
+    else if constexpr (std::is_same_v<T, float>)
+        return double(value);
+    else
+        return int64_t(value);
+}
+
+} // namespace settings_detail
+
+template <auto Member>
+using FieldType = typename settings_detail::MemberTraits<decltype(Member)>::Type;
+
+template <auto Member>
+constexpr SettingField FieldOf()
+{
+    return {settings_detail::KindOf<FieldType<Member>>(), &settings_detail::FieldAddress<Member>};
+}
+
+// What a row holds besides its field, key and defaults.
+struct RowTraits {
+    Written written = Written::Always;
+    const char *extension = nullptr;
+    const char *loadDefault = nullptr;
+    std::optional<SettingRange> range = std::nullopt;
+    const KeywordList *keywords = nullptr;
+};
+
+// A row whose two default sets agree.
+template <auto Member>
+SettingRow Setting(const char *key, const FieldType<Member> &value, RowTraits traits = {})
+{
+    using Group = typename settings_detail::MemberTraits<decltype(Member)>::GroupType;
+    const SettingValue fixed = settings_detail::ValueOf(value);
+    return {settings_detail::GroupInfo<Group>::name, key, FieldOf<Member>(), traits.written, traits.extension,
+            DefaultRule::Fixed, fixed, fixed, traits.loadDefault, traits.range, traits.keywords};
+}
+
+// A row whose default differs between the windowed and the command-line set.
+template <auto Member>
+SettingRow SettingByMode(const char *key, const FieldType<Member> &windowed,
+                         const FieldType<Member> &commandLine, RowTraits traits = {})
+{
+    SettingRow row = Setting<Member>(key, windowed, traits);
+    row.commandLineDefault = settings_detail::ValueOf(commandLine);
+    return row;
+}
+
+// A row whose default is computed when the defaults are loaded.
+template <auto Member>
+SettingRow ComputedSetting(const char *key, DefaultRule rule, RowTraits traits = {})
+{
+    SettingRow row = Setting<Member>(key, FieldType<Member>{}, traits);
+    row.rule = rule;
+    return row;
+}
