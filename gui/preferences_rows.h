@@ -3,7 +3,7 @@
 // area. The same rows build the controls, fill them and write them back.
 #pragma once
 
-#include "gui/preferences_fields.h"
+#include "engine/settings_catalogue.h"
 
 #include <span>
 
