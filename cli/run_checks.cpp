@@ -105,6 +105,21 @@ QString OutsidePercent(int value, const char *error)
     return value < -100 || value > 100 ? QString::fromLatin1(error) : QString();
 }
 
+// Where a watermark goes: the same lines for the text and the image.
+struct WatermarkPlace {
+    const void *boundary, *position, *xOffset, *yOffset, *rotation, *size;
+};
+
+std::vector<EchoLineRow> WatermarkLines(std::vector<EchoLineRow> own, const WatermarkPlace &place)
+{
+    own.insert(own.end(), {{"Watermark boundary: ", place.boundary},
+                           {"Watermark position: ", place.position},
+                           {"Watermark offset (x/y): ", place.xOffset, "/", place.yOffset},
+                           {"Watermark rotation: ", place.rotation},
+                           {"Watermark size/mode: ", place.size}});
+    return own;
+}
+
 const SettingsEchoRow kSettingsRows[] = {
     {[] { return Tr.doImageRotation != 0; },
      {{"Image Rotation Type: ", &Tr.imageRotationType},
@@ -150,7 +165,7 @@ const SettingsEchoRow kSettingsRows[] = {
       {"Frame opacity: ", &Fr.solidOpacity}}},
     {Always, {{"Watermark: ", &Wm.doWatermark}}},
     {[] { return Wm.doWatermark == DoWatermark::Text; },
-     {{"Watermark text: ", &Wm.text},
+     WatermarkLines({{"Watermark text: ", &Wm.text},
       {"Watermark font: ", &Wm.font},
       {"Watermark font size: ", &Wm.fontSize},
       {"Watermark font leading: ", &Wm.fontLeading},
@@ -162,12 +177,9 @@ const SettingsEchoRow kSettingsRows[] = {
       {"Watermark text padding: ", &Wm.textPadding},
       {"Watermark text opacity: ", &Wm.textOpacity},
       {"Watermark background color: ", &Wm.backColor},
-      {"Watermark background opacity: ", &Wm.backOpacity},
-      {"Watermark boundary: ", &Wm.textBoundary},
-      {"Watermark position: ", &Wm.textPosition},
-      {"Watermark offset (x/y): ", &Wm.textXOffset, "/", &Wm.textYOffset},
-      {"Watermark rotation: ", &Wm.textRotation},
-      {"Watermark size/mode: ", &Wm.textSize}},
+      {"Watermark background opacity: ", &Wm.backOpacity}},
+                    {&Wm.textBoundary, &Wm.textPosition, &Wm.textXOffset, &Wm.textYOffset, &Wm.textRotation,
+                     &Wm.textSize}),
      [] {
          // Fonts need the GUI application; the font stays open for the worker.
          const GuiModuleTable *gui = GuiModule();
@@ -175,14 +187,11 @@ const SettingsEchoRow kSettingsRows[] = {
          return opened ? QString() : QStringLiteral("Error: Invalid watermark font");
      }},
     {[] { return Wm.doWatermark == DoWatermark::Image; },
-     {{"Watermark image: ", &Wm.image},
+     WatermarkLines({{"Watermark image: ", &Wm.image},
       {"Watermark greyscale: ", &Wm.imageGreyscale},
-      {"Watermark opacity: ", &Wm.imageOpacity},
-      {"Watermark boundary: ", &Wm.imageBoundary},
-      {"Watermark position: ", &Wm.imagePosition},
-      {"Watermark offset (x/y): ", &Wm.imageXOffset, "/", &Wm.imageYOffset},
-      {"Watermark rotation: ", &Wm.imageRotation},
-      {"Watermark size/mode: ", &Wm.imageSize}},
+      {"Watermark opacity: ", &Wm.imageOpacity}},
+                    {&Wm.imageBoundary, &Wm.imagePosition, &Wm.imageXOffset, &Wm.imageYOffset, &Wm.imageRotation,
+                     &Wm.imageSize}),
      [] {
          // Loaded with the stage's own loader: a file it cannot read would
          // give an output without its watermark, reported as a success.

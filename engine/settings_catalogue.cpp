@@ -232,6 +232,20 @@ void Store(const SettingField &field, T value, SettingsRecord &record)
     std::memcpy(field.in(record), &value, sizeof value);
 }
 
+// Calls action with a value of the integer type the kind stands for; not at
+// all for a float or a text.
+template <typename Action>
+void WithIntegerType(FieldKind kind, Action action)
+{
+    switch (kind) {
+    case FieldKind::Int8: action(int8_t{}); break;
+    case FieldKind::Int32: action(int32_t{}); break;
+    case FieldKind::Int64: action(int64_t{}); break;
+    case FieldKind::Float:
+    case FieldKind::Text: break;
+    }
+}
+
 } // namespace
 
 std::span<const SettingRow> SettingsCatalogue()
@@ -250,25 +264,14 @@ const SettingRow *FindSetting(const void *fieldOfSettings)
 
 int64_t ReadInteger(const SettingField &field, const SettingsRecord &record)
 {
-    switch (field.kind) {
-    case FieldKind::Int8: return Load<int8_t>(field, record);
-    case FieldKind::Int32: return Load<int32_t>(field, record);
-    case FieldKind::Int64: return Load<int64_t>(field, record);
-    case FieldKind::Float:
-    case FieldKind::Text: break;
-    }
-    return 0;
+    int64_t value = 0;
+    WithIntegerType(field.kind, [&](auto type) { value = Load<decltype(type)>(field, record); });
+    return value;
 }
 
 void WriteInteger(const SettingField &field, int64_t value, SettingsRecord &record)
 {
-    switch (field.kind) {
-    case FieldKind::Int8: Store(field, static_cast<int8_t>(value), record); break;
-    case FieldKind::Int32: Store(field, static_cast<int32_t>(value), record); break;
-    case FieldKind::Int64: Store(field, value, record); break;
-    case FieldKind::Float:
-    case FieldKind::Text: break;
-    }
+    WithIntegerType(field.kind, [&](auto type) { Store(field, static_cast<decltype(type)>(value), record); });
 }
 
 float ReadFloat(const SettingField &field, const SettingsRecord &record)
