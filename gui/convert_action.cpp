@@ -8,6 +8,7 @@
 #include "gui/input_list.h"
 #include "gui/main_window.h"
 #include "gui/progress_dialog.h"
+#include "platform/drawing.h"
 #include "platform/paths.h"
 #include "resources/language.h"
 
@@ -69,7 +70,8 @@ bool ChecksPass()
     if (watermark.doWatermark == DoWatermark::Image) {
         if (watermark.image.isEmpty())
             return Refuse(Message("Empty watermark image"));
-        if (FileSize(watermark.image) <= 0)
+        // Loaded with the stage's own loader: a file that only has bytes is not enough.
+        if (FileSize(watermark.image) <= 0 || !CanLoadPicture(watermark.image))
             return Refuse(FillPlaceholders(Message("Invalid watermark image"), watermark.image));
     }
     return true;

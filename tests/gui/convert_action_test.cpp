@@ -94,6 +94,8 @@ TEST_F(MainWindowTest, EachRefusalShowsItsWarningAndStatus)
     const QString input = Fixture("tga-corpus/common/200x32_rgb_bl_raw.tga", "a.tga");
     const QString notAFolder = Fixture("tga-corpus/common/1x1_l.png", "file.png");
     const QString stopped = "Conversion stopped";
+    const QString corruptPng = work.filePath("corrupt.png");
+    WriteBytes(corruptPng, QByteArray("\x89PNG\r\n\x1a\n not really a picture"));
     const struct {
         const char *title;
         std::function<void()> arrange;
@@ -151,6 +153,13 @@ TEST_F(MainWindowTest, EachRefusalShowsItsWarningAndStatus)
              Settings.WatermarkSettings.image = work.filePath("gone.png");
          },
          "Unable to load selected file as a watermark image: " + work.filePath("gone.png"), "Preparing..."},
+        {"corrupt watermark image",
+         [&] {
+             AddInputFile(input);
+             Settings.WatermarkSettings.doWatermark = DoWatermark::Image;
+             Settings.WatermarkSettings.image = corruptPng;
+         },
+         "Unable to load selected file as a watermark image: " + corruptPng, "Preparing..."},
     };
     for (const auto &c : cases) {
         LoadDefaultSettings(false);
