@@ -25,7 +25,7 @@ extern "C" const char *__lsan_default_options()
     return "print_suppressions=0";
 }
 
-// ThreadSanitizer sees only what was compiled with it: FreeImage, Qt,
+// ThreadSanitizer sees only what was compiled with it: FreeImage, Qt, HarfBuzz,
 // fontconfig and FreeType are not, so their own locking is invisible to it
 // and what it reports from inside them is not ours. Races in our code are
 // still reported, also when their stacks pass through those libraries.
@@ -34,10 +34,12 @@ extern "C" const char *__tsan_default_suppressions()
     return "called_from_lib:libfreeimage.so\n"
            "called_from_lib:libfontconfig.so\n"
            "called_from_lib:libfreetype.so\n"
+           "called_from_lib:libharfbuzz.so\n"
            "race_top:libfreeimage.so\n"
            "race_top:libQt6Core.so\n"
            "race_top:libQt6Gui.so\n"
            "race_top:libfontconfig.so\n"
            "race_top:libfreetype.so\n"
+           "race_top:libharfbuzz.so\n"
            "deadlock:libfontconfig.so\n";
 }

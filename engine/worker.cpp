@@ -34,6 +34,7 @@ struct Run {
     RunRecord record;
     std::vector<QueuedFile> files;  // in the order they were added
     bool debug = false;
+    bool oneAtATime = false;  // a single worker
 
     // Guarded by progressMutex.
     size_t nextEntry = 0;  // the next entry a worker takes
@@ -159,10 +160,13 @@ void RunWorkerThread()
         job.outputPath.clear();
         job.outputBpp = run->record.job.outputBpp;
         job.inputBpp = job.resultWidth = job.resultHeight = 0;
-        // Only a one-at-a-time run reaches here in its turn, so the counters
-        // a watermark shows are those of this file.
-        job.fileCounter = run->fileCounter;
-        job.randomNumber = run->randomNumber;
+        // A one-at-a-time run reaches here in its turn, so the counters a
+        // watermark shows are those of this file; side by side they belong to
+        // the committing worker and are read only in the turn.
+        if (run->oneAtATime) {
+            job.fileCounter = run->fileCounter;
+            job.randomNumber = run->randomNumber;
+        }
         EncodedOutput encoded;
         const bool encodedOk = EncodeOneFile(encoded);
         AwaitTurn(size_t(index));
@@ -226,6 +230,7 @@ bool StartConversionRun(int workerCount)
         ProgressState.running = true;
         held = false;
     }
+    run->oneAtATime = count == 1;
     workersLeft = count;
     for (int i = 0; i < count; ++i)
         workers.emplace_back(RunWorkerThread);
