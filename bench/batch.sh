@@ -29,5 +29,8 @@ if [ ! -f "$data/batch/47.tga" ]; then
   "$build/make_bench_targa" 1920 1080 "$data/batch/00.tga" "$data/batch/1920x1080.ppm"
   for i in $(seq -w 1 47); do cp "$data/batch/00.tga" "$data/batch/$i.tga"; done
 fi
+# Absolute paths: a relative output folder lies below the program's folder.
+out=$(realpath -m "$out")
+data=$(realpath "$data")
 rm -rf "$out"
 exec python3 bench/batch.py --build "$build" --data "$data" --out "$out" --runs "$runs"
