@@ -1,6 +1,8 @@
 // Leak-checker suppressions for sanitizer builds. Fontconfig, FreeType and
 // Qt's offscreen platform plugin keep process-wide caches alive until exit;
-// those are not leaks of ours. Nothing in Qt itself is suppressed, so a leak
+// those are not leaks of ours. Without a session bus (and without dbus-launch)
+// libdbus keeps the error buffer of its failed autolaunch for the life of the
+// process when Qt's accessibility bridge asks for the bus. Nothing in Qt itself is suppressed, so a leak
 // of ours under the event loop is still reported. The functions are looked up by the sanitizer runtime and are
 // unused in a plain build.
 
@@ -8,7 +10,8 @@ extern "C" const char *__lsan_default_suppressions()
 {
     return "leak:libfontconfig\n"
            "leak:libfreetype\n"
-           "leak:libqoffscreen\n";
+           "leak:libqoffscreen\n"
+           "leak:libdbus-1.so\n";
 }
 
 // FreeImage asks for absurd allocations on some damaged files and copes with
