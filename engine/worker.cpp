@@ -12,6 +12,7 @@
 #include <QDir>
 #include <algorithm>
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <sched.h>
 #include <set>
@@ -28,19 +29,30 @@ struct QueuedFile {
     QString relativeFolder;
 };
 
-// Everything one run owns. The fields below `turn` belong to the worker whose
-// entry's turn it is to be committed; the turn passes under progressMutex.
+// A file encoded and waiting for its turn to be named and committed.
+struct EncodedFile {
+    ConversionJobRecord job;  // the file's record as the encoding left it
+    EncodedOutput output;
+    bool encodedOk = false;
+    FileFault fault = FileFault::None;  // noted while encoding (faults are noted per thread)
+};
+
+// Everything one run owns. The fields below `committing` belong to the worker
+// that commits; the role passes under progressMutex.
 struct Run {
     RunRecord record;
     std::vector<QueuedFile> files;  // in the order they were added
     bool debug = false;
     bool oneAtATime = false;  // a single worker
+    size_t aheadLimit = 1;    // entries taken but not yet committed, at most
 
     // Guarded by progressMutex.
     size_t nextEntry = 0;  // the next entry a worker takes
     size_t turn = 0;       // the entry that commits next
     int32_t done = 0;
     int32_t converted = 0;
+    std::map<size_t, EncodedFile> ready;  // encoded entries after the turn, by entry
+    bool committing = false;              // a worker is committing ready entries
 
     // The committing worker's alone.
     int32_t fileCounter = 0;
@@ -50,6 +62,11 @@ struct Run {
     QString lastOutput;
 };
 
+// How many files each worker may be ahead of the commit: a slow file keeps
+// the others busy on later ones, while the encoded files waiting for it (one
+// temporary file and a record each) stay bounded.
+constexpr size_t kAheadPerWorker = 4;
+
 std::unique_ptr<Run> run;
 std::vector<std::thread> workers;
 std::atomic<int> workersLeft{0};
@@ -57,7 +74,8 @@ bool startLoadedFont = false;
 
 // Guarded by progressMutex, like ProgressState.
 bool held = false;
-std::condition_variable runChanged;  // a hold lifted, a stop, a turn passed
+std::condition_variable runChanged;       // a hold lifted, a stop, a turn passed
+std::condition_variable progressChanged;  // a file ended, the workers ended
 
 // The entries in the order they were added (the map is keyed by path).
 std::vector<QueuedFile> QueuedFiles()
@@ -83,12 +101,16 @@ bool WatermarkShowsCounters(const SettingsRecord &settings)
             || w.text.contains(QLatin1String("%rnd%"), Qt::CaseInsensitive));
 }
 
-// Waits out a hold, then takes the next entry if running is still set; its
-// index, or -1 when no further entry is taken.
+// Waits out a hold (and, while the commit lags too far behind, for it), then
+// takes the next entry if running is still set; its index, or -1 when no
+// further entry is taken.
 ptrdiff_t TakeEntry()
 {
     std::unique_lock lock(progressMutex);
-    runChanged.wait(lock, [] { return !held || !ProgressState.running; });
+    runChanged.wait(lock, [] {
+        const bool mayTake = run->nextEntry >= run->files.size() || run->nextEntry - run->turn < run->aheadLimit;
+        return !ProgressState.running || (!held && mayTake);
+    });
     if (!ProgressState.running || run->nextEntry >= run->files.size())
         return -1;
     const size_t index = run->nextEntry++;
@@ -97,27 +119,17 @@ ptrdiff_t TakeEntry()
     return ptrdiff_t(index);
 }
 
-void AwaitTurn(size_t index)
+// Names and commits one encoded file in its turn, on whichever worker commits;
+// the calling thread is bound to the file's record meanwhile. The debug lines
+// of one file are written together here, never between another file's.
+bool CommitInTurn(EncodedFile &file)
 {
-    std::unique_lock lock(progressMutex);
-    runChanged.wait(lock, [index] { return run->turn == index; });
-}
-
-void PassTurn(bool converted)
-{
-    {
-        std::lock_guard lock(progressMutex);
-        run->turn += 1;
-        run->done += 1;
-        run->converted += converted ? 1 : 0;
-    }
-    runChanged.notify_all();
-}
-
-// Names and commits one encoded file in its turn; the debug lines of one file
-// are written together here, never between another file's.
-bool CommitInTurn(ConversionJobRecord &job, bool encodedOk, EncodedOutput &encoded)
-{
+    ConversionJobRecord &job = file.job;
+    const bool encodedOk = file.encodedOk;
+    EncodedOutput &encoded = file.output;
+    TakeFileFault();
+    if (file.fault != FileFault::None)
+        NoteFileFault(file.fault);
     job.fileCounter = run->fileCounter;
     job.randomNumber = run->randomNumber;
     bool ok = false;
@@ -149,6 +161,33 @@ bool CommitInTurn(ConversionJobRecord &job, bool encodedOk, EncodedOutput &encod
     return true;
 }
 
+// Queues an encoded entry; unless another worker is committing, commits
+// every ready entry whose turn it is, in input order, and returns to take
+// new work as soon as the next turn's entry is still being encoded.
+void FinishEntry(size_t index, EncodedFile &&file, ConversionJobRecord &ownJob)
+{
+    std::unique_lock lock(progressMutex);
+    run->ready.emplace(index, std::move(file));
+    if (run->committing)
+        return;
+    run->committing = true;
+    for (auto next = run->ready.find(run->turn); next != run->ready.end(); next = run->ready.find(run->turn)) {
+        EncodedFile turnFile = std::move(next->second);
+        run->ready.erase(next);
+        lock.unlock();
+        BindRunWorker(&run->record, &turnFile.job);
+        const bool converted = CommitInTurn(turnFile);
+        BindRunWorker(&run->record, &ownJob);
+        lock.lock();
+        run->turn += 1;
+        run->done += 1;
+        run->converted += converted ? 1 : 0;
+        runChanged.notify_all();
+        progressChanged.notify_all();
+    }
+    run->committing = false;
+}
+
 void RunWorkerThread()
 {
     ConversionJobRecord job = run->record.job;
@@ -160,22 +199,24 @@ void RunWorkerThread()
         job.outputPath.clear();
         job.outputBpp = run->record.job.outputBpp;
         job.inputBpp = job.resultWidth = job.resultHeight = 0;
-        // A one-at-a-time run reaches here in its turn, so the counters a
-        // watermark shows are those of this file; side by side they belong to
-        // the committing worker and are read only in the turn.
+        // A one-at-a-time run reaches here after the previous file's commit,
+        // so the counters a watermark shows are those of this file; side by
+        // side they belong to the committing worker and are read only there.
         if (run->oneAtATime) {
             job.fileCounter = run->fileCounter;
             job.randomNumber = run->randomNumber;
         }
-        EncodedOutput encoded;
-        const bool encodedOk = EncodeOneFile(encoded);
-        AwaitTurn(size_t(index));
-        PassTurn(CommitInTurn(job, encodedOk, encoded));
+        EncodedFile encoded;
+        encoded.encodedOk = EncodeOneFile(encoded.output);
+        encoded.fault = TakeFileFault();
+        encoded.job = job;
+        FinishEntry(size_t(index), std::move(encoded), job);
     }
     BindRunWorker(nullptr, nullptr);
+    std::lock_guard lock(progressMutex);
     if (--workersLeft == 0) {
-        std::lock_guard lock(progressMutex);
         ProgressState.convertedCount = run->converted;
+        progressChanged.notify_all();
     }
 }
 
@@ -231,6 +272,7 @@ bool StartConversionRun(int workerCount)
         held = false;
     }
     run->oneAtATime = count == 1;
+    run->aheadLimit = kAheadPerWorker * size_t(count);
     workersLeft = count;
     for (int i = 0; i < count; ++i)
         workers.emplace_back(RunWorkerThread);
@@ -249,6 +291,17 @@ ProgressSnapshot ReadProgress()
         snapshot.total = int32_t(run->files.size());
     }
     return snapshot;
+}
+
+ProgressSnapshot AwaitProgress(int32_t seenDone, std::chrono::milliseconds timeout)
+{
+    {
+        std::unique_lock lock(progressMutex);
+        progressChanged.wait_for(lock, timeout, [seenDone] {
+            return workersLeft == 0 || (run && run->done != seenDone);
+        });
+    }
+    return ReadProgress();
 }
 
 void HoldConversionRun()

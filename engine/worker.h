@@ -9,6 +9,10 @@
 // reaches it. Workers load, convert and encode files side by side; each
 // output is then named and committed in input order, so the names and the
 // counters (%n%, %rnd%) are those of a run that converts one file at a time.
+// No worker waits for its turn: an encoded file joins the run's queue, and
+// whichever worker finds the next turn's file ready commits every ready one
+// in order before it takes new work. Workers run at most a few files per
+// worker ahead of the commit, so the queue stays bounded.
 // A watermark text that shows %n% or %rnd% makes the run take one file at a
 // time. When the run has been waited for, fileCounter and randomNumber are
 // handed back to ConversionJob (they continue into the next run), and so are
@@ -24,7 +28,8 @@
 //      and then frees it when the run is waited for; a font the caller loaded
 //      stays the caller's to free.
 //   3. While it runs, either
-//      - the command line calls WaitForConversionRun(), which blocks, or
+//      - the command line calls WaitForConversionRun(), which blocks (or
+//        AwaitProgress() until the run has finished), or
 //      - the window polls ReadProgress() (every 15 ms) until `finished`; to
 //        ask the user whether to stop it calls HoldConversionRun() (the worker
 //        takes no further entry meanwhile; the file under way may finish), then
@@ -40,6 +45,7 @@
 
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 
@@ -78,6 +84,10 @@ struct ProgressSnapshot {
 
 // The progress, read under progressMutex.
 ProgressSnapshot ReadProgress();
+
+// Blocks until a further file has ended (done differs from seenDone), the
+// workers have ended, or the timeout has passed; then the progress.
+ProgressSnapshot AwaitProgress(int32_t seenDone, std::chrono::milliseconds timeout);
 
 // Keeps the worker from taking another entry until resumed or stopped.
 void HoldConversionRun();

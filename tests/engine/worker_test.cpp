@@ -4,7 +4,9 @@
 #include "engine/console_sink.h"
 #include "engine/settings.h"
 #include "engine/watermark_font.h"
+#include "engine/run_state.h"
 #include "engine/worker.h"
+#include "gui/gui_module.h"
 #include "platform/local_time.h"
 #include "support/test_support.h"
 
@@ -369,6 +371,83 @@ TEST_F(WorkerTest, SideBySideWorkersWriteWhatOneWorkerWrites)
         EXPECT_EQ(written[0].size(), 7u) << c.mask;
         EXPECT_TRUE(written[0] == written[1]) << c.mask;
     }
+}
+
+// The first file's frame stage holds it until the run has taken its last
+// entry: that happens only if the other worker goes on past files it cannot
+// commit yet. The guard ends the hold of a run whose workers wait for their turn.
+struct HeldFirstFile {
+    static inline QString path;
+    static inline std::atomic<bool> holding{false};
+    static inline std::atomic<bool> othersWentOn{false};
+    static inline const GuiModuleTable *real = nullptr;
+
+    static FIBITMAP *FrameStage(FIBITMAP *bitmap, int W, int H)
+    {
+        if (holding && CurrentJob().inputPath == path) {
+            const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (std::chrono::steady_clock::now() < guard) {
+                const ProgressSnapshot progress = ReadProgress();
+                if (progress.currentIndex == progress.total) {
+                    othersWentOn = true;
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+        return real->FrameStage(bitmap, W, H);
+    }
+};
+
+TEST_F(WorkerTest, ASlowFileDoesNotIdleTheOtherWorkers)
+{
+    HeldFirstFile::real = LoadedGuiModule();
+    ASSERT_NE(HeldFirstFile::real, nullptr);
+    GuiModuleTable held = *HeldFirstFile::real;
+    held.FrameStage = HeldFirstFile::FrameStage;
+    RegisterGuiModule(&held);
+
+    const char *sources[] = {
+        "tga-corpus/common/200x32_rgb_tl_raw.tga", "tga-corpus/common/200x32_l_tl_rle.tga",
+        "malformed/header-01.tga",                 "tga-corpus/common/200x32_p_bl_raw.tga",
+        "tga-corpus/common/200x32_rgba_bl_rle.tga", "tga-corpus/common/1x1_l_bl_raw.tga",
+    };
+    int added = 0;
+    for (const char *source : sources) {
+        const QString name = QStringLiteral("f%1.tga").arg(added);
+        Queue(name, QString::fromLatin1(source));
+        InputFileList[inputDir.filePath(name)].added = ++added;
+    }
+    HeldFirstFile::path = inputDir.filePath(QStringLiteral("f0.tga"));
+    Settings.FrameSettings.doFrame = DoFrame::Solid;
+    Settings.FrameSettings.solidLeft = 3;
+    Settings.AdvancedSettings.filenameMask = QStringLiteral("%n%_%filename%.%ext%");
+
+    std::map<QString, QByteArray> written[2];
+    QStringList lines[2];
+    const int workerCounts[] = {1, 2};
+    for (int i = 0; i < 2; ++i) {
+        QTemporaryDir folder;
+        ConversionJob.outputFolder = folder.path() + QLatin1Char('/');
+        ConversionJob.fileCounter = 1;
+        consoleLines.clear();
+        HeldFirstFile::holding = workerCounts[i] > 1;
+        ASSERT_TRUE(StartConversionRun(workerCounts[i]));
+        EXPECT_EQ(WaitForConversionRun(), 5);
+        EXPECT_EQ(ConversionJob.fileCounter, 6);
+        EXPECT_EQ(ConversionJob.inputPath, inputDir.filePath(QStringLiteral("f5.tga")));
+        written[i] = FolderContents(folder.path());
+        lines[i] = consoleLines;
+        lines[i].replaceInStrings(folder.path(), QStringLiteral("OUT"));
+    }
+    HeldFirstFile::holding = false;
+    RegisterGuiModule(HeldFirstFile::real);
+    EXPECT_TRUE(HeldFirstFile::othersWentOn);
+    EXPECT_EQ(written[0].size(), 5u);
+    EXPECT_TRUE(written[0] == written[1]);
+    // The debug lines too come in input order, one file's together.
+    EXPECT_EQ(lines[0], lines[1]);
+    EXPECT_EQ(lines[1].size(), 18);
 }
 
 TEST_F(WorkerTest, AnOutputNameTakenEarlierInTheRunIsRefused)
