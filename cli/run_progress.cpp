@@ -8,7 +8,6 @@
 #include <csignal>
 #include <cstdio>
 #include <mutex>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -87,9 +86,13 @@ RunResult WatchConversionRun(bool live)
 {
     live = live && isatty(STDERR_FILENO);
 
+    // Woken as each file ends and when the run ends; the timeout redraws the
+    // live line (its rate and time left move) and notices an interrupt.
+    const auto lookAgain = std::chrono::milliseconds(live ? 100 : 20);
     const auto started = std::chrono::steady_clock::now();
     bool stopped = false;
-    for (ProgressSnapshot progress = ReadProgress(); !progress.finished; progress = ReadProgress()) {
+    for (ProgressSnapshot progress = ReadProgress(); !progress.finished;
+         progress = AwaitProgress(progress.done, lookAgain)) {
         if (interruptSeen && !stopped) {
             StopConversionRun();
             stopped = true;
@@ -99,7 +102,6 @@ RunResult WatchConversionRun(bool live)
             std::lock_guard lock(lineMutex);
             ShowLine(ProgressText(progress, elapsed.count()));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     RunResult result;
     result.converted = WaitForConversionRun();
