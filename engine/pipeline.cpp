@@ -24,7 +24,7 @@ namespace {
 // Formats whose decoder must not see a file before our own structural check.
 struct GuardedLoader {
     FREE_IMAGE_FORMAT format;
-    FIBITMAP *(*load)(FILE *file, int formatId);
+    FIBITMAP *(*load)(FILE *file);
 };
 
 const GuardedLoader kGuardedLoaders[] = {
@@ -83,7 +83,7 @@ FIBITMAP *LoadInput(const QString &path)
     bool guarded = false;
     for (const GuardedLoader &loader : kGuardedLoaders)
         if (loader.format == formatId) {
-            bitmap = loader.load(file, formatId);
+            bitmap = loader.load(file);
             guarded = true;
         }
     if (!guarded) {

@@ -2,9 +2,13 @@
 
 #include "engine/bitmap_memory.h"
 #include "engine/grey_alpha.h"
+#include "engine/targa_read.h"
+#include "engine/targa_rows.h"
 #include "engine/targa_stream.h"
 
+#include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -140,11 +144,10 @@ FIBITMAP *Decoded(FIBITMAP *bitmap)
     return bitmap ? bitmap : Refused(FileFault::CannotDecode);
 }
 
-// The bitmap a layout decodes to; our grey+alpha decoder keeps the grey byte only.
+// The bitmap a layout decodes to.
 uint64_t DecodeBytes(const TargaLayout &layout)
 {
-    const unsigned depth = IsGreyAlphaTarga(layout) ? 8 : unsigned(layout.depth);
-    return BitmapBytes(layout.width, layout.height, depth);
+    return BitmapBytes(layout.width, layout.height, TargaBitmapDepth(layout));
 }
 
 // A checked file may be decoded when its picture fits the memory this file may use.
@@ -176,10 +179,10 @@ FileFault TargaFault(void *source, int64_t size, TargaReadAt readAt, TargaLayout
     found.depth = header[16];
     found.descriptor = header[17];
     const int idLength = header[0];
-    const int mapType = header[1];
-    const int mapFirst = Word(header + 3);
-    const int mapLength = Word(header + 5);
-    const int mapEntryBits = header[7];
+    const int mapType = found.mapType = header[1];
+    const int mapFirst = found.mapFirst = Word(header + 3);
+    const int mapLength = found.mapLength = Word(header + 5);
+    const int mapEntryBits = found.mapEntryBits = header[7];
 
     if (!IsColourMapped(found.imageType) && !IsTrueColour(found.imageType) && !IsGrey(found.imageType))
         return FileFault::NotTarga;
@@ -202,7 +205,8 @@ FileFault TargaFault(void *source, int64_t size, TargaReadAt readAt, TargaLayout
             return FileFault::UnreadableColourMap;
         mapBytes = int64_t(mapLength) * ((mapEntryBits + 7) / 8);
     }
-    found.pixelOffset = kHeaderSize + idLength + mapBytes;
+    found.mapOffset = kHeaderSize + idLength;
+    found.pixelOffset = found.mapOffset + mapBytes;
     if (found.pixelOffset > size)
         return FileFault::TruncatedPixels;
 
@@ -238,9 +242,19 @@ bool CheckTarga(void *source, int64_t size, TargaReadAt readAt, TargaLayout *lay
 
 bool ReadFileAt(void *file, int64_t offset, void *buffer, int64_t length)
 {
-    FILE *stream = static_cast<FILE *>(file);
-    return fseeko(stream, offset, SEEK_SET) == 0
-        && fread(buffer, 1, size_t(length), stream) == size_t(length);
+    const int descriptor = fileno(static_cast<FILE *>(file));
+    auto *bytes = static_cast<uint8_t *>(buffer);
+    while (length > 0) {
+        const ssize_t read = pread(descriptor, bytes, size_t(length), off_t(offset));
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read <= 0)
+            return false;
+        bytes += read;
+        offset += read;
+        length -= read;
+    }
+    return true;
 }
 
 bool CheckTargaFile(FILE *file, TargaLayout *layout)
@@ -260,7 +274,7 @@ FreeImageIO StdioFreeImageIO()
     return FreeImageIO{StdioRead, StdioWrite, StdioSeek, StdioTell};
 }
 
-FIBITMAP *LoadCheckedTargaFile(FILE *file, int formatId)
+FIBITMAP *LoadCheckedTargaFile(FILE *file)
 {
     const int64_t size = FileSize(file);
     if (size < 0)
@@ -268,24 +282,14 @@ FIBITMAP *LoadCheckedTargaFile(FILE *file, int formatId)
     TargaLayout layout;
     if (!Admitted(TargaFault(file, size, ReadFileAt, &layout), layout))
         return nullptr;
-    if (IsGreyAlphaTarga(layout))
-        return Decoded(DecodeGreyAlphaTarga(file, size, ReadFileAt, layout));
-    if (fseeko(file, 0, SEEK_SET) != 0)
-        return Refused(FileFault::CannotOpen);
-    FreeImageIO io = StdioFreeImageIO();
-    return Decoded(FreeImage_LoadFromHandle(FREE_IMAGE_FORMAT(formatId), &io, file, 0));
+    return Decoded(DecodeTarga(file, size, ReadFileAt, layout));
 }
 
-FIBITMAP *LoadCheckedTargaMemory(const uint8_t *data, int64_t size, int formatId)
+FIBITMAP *LoadCheckedTargaMemory(const uint8_t *data, int64_t size)
 {
     TargaLayout layout;
     MemoryBlock block{data, size};
     if (!Admitted(TargaFault(&block, size, ReadMemoryAt, &layout), layout))
         return nullptr;
-    if (IsGreyAlphaTarga(layout))
-        return Decoded(DecodeGreyAlphaTarga(&block, size, ReadMemoryAt, layout));
-    FIMEMORY *memory = FreeImage_OpenMemory(const_cast<BYTE *>(data), DWORD(size));
-    FIBITMAP *bitmap = FreeImage_LoadFromMemory(FREE_IMAGE_FORMAT(formatId), memory, 0);
-    FreeImage_CloseMemory(memory);
-    return Decoded(bitmap);
+    return Decoded(DecodeTarga(&block, size, ReadMemoryAt, layout));
 }

@@ -15,6 +15,11 @@ struct TargaLayout {
     int height = 0;
     int depth = 0;         // bits per pixel
     int descriptor = 0;    // alpha bits (low nibble) and origin (bits 4, 5)
+    int mapType = 0;       // 1 when a colour map follows the ID field
+    int mapFirst = 0;      // index of the first map entry
+    int mapLength = 0;     // number of map entries
+    int mapEntryBits = 0;
+    int64_t mapOffset = 0;
     int64_t pixelOffset = 0;
 };
 
@@ -44,8 +49,7 @@ bool ReadFileAt(void *file, int64_t offset, void *buffer, int64_t length);
 FreeImageIO StdioFreeImageIO();
 
 // The guarded load: the check, the memory the picture needs reserved for the
-// file (engine/bitmap_memory.h), then our decoder for grey+alpha and FreeImage
-// (format formatId) for every other variant. Null for a refused file, with
-// the reason noted (engine/file_faults.h).
-FIBITMAP *LoadCheckedTargaFile(FILE *file, int formatId);
-FIBITMAP *LoadCheckedTargaMemory(const uint8_t *data, int64_t size, int formatId);
+// file (engine/bitmap_memory.h), then our decoder (engine/targa_read.h). Null
+// for a refused file, with the reason noted (engine/file_faults.h).
+FIBITMAP *LoadCheckedTargaFile(FILE *file);
+FIBITMAP *LoadCheckedTargaMemory(const uint8_t *data, int64_t size);

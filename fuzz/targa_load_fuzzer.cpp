@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes through the whole Targa load path: our structural
-// check, then our grey+alpha decoder or FreeImage from memory. Whatever loads
-// is widened to 24 bits so that every pixel is touched once.
+// check, then our decoder. Whatever loads is widened to 24 bits so that every
+// pixel is touched once.
 #include "engine/bitmap_memory.h"
 #include "engine/targa_check.h"
 
@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    FIBITMAP *bitmap = LoadCheckedTargaMemory(data, int64_t(size), FIF_TARGA);
+    FIBITMAP *bitmap = LoadCheckedTargaMemory(data, int64_t(size));
     TakeFileFault();
     if (!bitmap) {
         ReleaseFileMemory();
