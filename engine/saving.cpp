@@ -1,6 +1,7 @@
 #include "engine/saving.h"
 
 #include "engine/file_faults.h"
+#include "engine/jpeg_writer.h"
 #include "engine/settings.h"
 
 #include <QFile>
@@ -159,6 +160,11 @@ unsigned WriteToTarget(void *buffer, unsigned size, unsigned count, fi_handle ha
     return count;
 }
 
+bool WriteJpegBytes(void *context, const uint8_t *bytes, size_t count)
+{
+    return WriteToTarget(const_cast<uint8_t *>(bytes), 1, unsigned(count), context) == unsigned(count);
+}
+
 unsigned ReadNothing(void *, unsigned, unsigned, fi_handle) { return 0; }
 
 int SeekTarget(fi_handle handle, long offset, int origin)
@@ -181,13 +187,12 @@ int32_t SaveFlags(const QString &extension)
     return 0;
 }
 
-EncodedOutput EncodeToTemporaryFile(FIBITMAP *bitmap, int32_t formatId, int32_t flags,
-                                    const QString &folder)
+namespace {
+
+// Runs encode over a new temporary file in folder and flushes it to disk.
+template <typename Encoder>
+EncodedOutput EncodeWith(const QString &folder, Encoder encode)
 {
-    if (!bitmap) {
-        Refuse(FileFault::StageFailed);
-        return {};
-    }
     SaveTarget target;
     target.temporaryName = QFile::encodeName(folder) + ".morvale-XXXXXX";
     // The temporary is created by us in the output folder and renamed over the
@@ -197,8 +202,7 @@ EncodedOutput EncodeToTemporaryFile(FIBITMAP *bitmap, int32_t formatId, int32_t 
         Refuse(FolderFault(errno));
         return {};
     }
-    FreeImageIO io{ReadNothing, WriteToTarget, SeekTarget, TellTarget};
-    if (!FreeImage_SaveToHandle(FREE_IMAGE_FORMAT(formatId), bitmap, &io, &target, flags)) {
+    if (!encode(target)) {
         const bool writeFailed = target.writeFailed;
         target.Discard();
         Refuse(writeFailed ? FileFault::WriteFailed : FileFault::EncoderRefused);
@@ -211,6 +215,34 @@ EncodedOutput EncodeToTemporaryFile(FIBITMAP *bitmap, int32_t formatId, int32_t 
         return {};
     }
     return {QFile::decodeName(target.temporaryName), true};
+}
+
+} // namespace
+
+EncodedOutput EncodeToTemporaryFile(FIBITMAP *bitmap, int32_t formatId, int32_t flags,
+                                    const QString &folder)
+{
+    if (!bitmap) {
+        Refuse(FileFault::StageFailed);
+        return {};
+    }
+    // JPEG goes through our own writer where it writes FreeImage's bytes.
+    if (formatId == FIF_JPEG && JpegWriterTakes(bitmap))
+        return EncodeWith(folder, [&](SaveTarget &target) {
+            return WriteJpegBitmap(bitmap, flags, JpegSink{&target, WriteJpegBytes});
+        });
+    return EncodeWith(folder, [&](SaveTarget &target) {
+        FreeImageIO io{ReadNothing, WriteToTarget, SeekTarget, TellTarget};
+        return FreeImage_SaveToHandle(FREE_IMAGE_FORMAT(formatId), bitmap, &io, &target, flags) != FALSE;
+    });
+}
+
+EncodedOutput EncodeJpegRowsToTemporaryFile(FIBITMAP *description, int height, JpegRows rows, int32_t flags,
+                                            const QString &folder)
+{
+    return EncodeWith(folder, [&](SaveTarget &target) {
+        return WriteJpegRows(description, height, rows, flags, JpegSink{&target, WriteJpegBytes});
+    });
 }
 
 bool CommitEncodedOutput(EncodedOutput &output, const QString &path)

@@ -1,6 +1,8 @@
 // Output bit depth and saving.
 #pragma once
 
+#include "engine/jpeg_writer.h"
+
 #include <FreeImage.h>
 #include <QString>
 #include <cstdint>
@@ -26,6 +28,10 @@ struct EncodedOutput {
 // a failure notes its reason.
 EncodedOutput EncodeToTemporaryFile(FIBITMAP *bitmap, int32_t formatId, int32_t flags,
                                     const QString &folder);
+
+// The same for a JPEG whose rows come one by one (engine/jpeg_writer.h).
+EncodedOutput EncodeJpegRowsToTemporaryFile(FIBITMAP *description, int height, JpegRows rows, int32_t flags,
+                                            const QString &folder);
 
 // Renames the encoded file over path at once: an existing file is replaced
 // whole and its permissions kept; a link at path is replaced, never written

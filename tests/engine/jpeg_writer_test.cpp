@@ -1,0 +1,137 @@
+// Our JPEG writer against FreeImage's JPEG save: the same bytes for every
+// flag the product sets, every depth it writes and every picture kind.
+#include "engine/bitmap_memory.h"
+#include "engine/jpeg_writer.h"
+#include "engine/targa_check.h"
+#include "support/test_support.h"
+
+#include <QDirIterator>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+bool Collect(void *context, const uint8_t *bytes, size_t count)
+{
+    auto *out = static_cast<std::vector<uint8_t> *>(context);
+    out->insert(out->end(), bytes, bytes + count);
+    return true;
+}
+
+std::vector<uint8_t> OurJpeg(FIBITMAP *bitmap, int flags)
+{
+    std::vector<uint8_t> bytes;
+    if (!WriteJpegBitmap(bitmap, flags, JpegSink{&bytes, Collect}))
+        bytes.clear();
+    return bytes;
+}
+
+std::vector<uint8_t> FreeImageJpeg(FIBITMAP *bitmap, int flags)
+{
+    FIMEMORY *memory = FreeImage_OpenMemory();
+    std::vector<uint8_t> bytes;
+    if (FreeImage_SaveToMemory(FIF_JPEG, bitmap, memory, flags)) {
+        BYTE *data = nullptr;
+        DWORD size = 0;
+        FreeImage_AcquireMemory(memory, &data, &size);
+        bytes.assign(data, data + size);
+    }
+    FreeImage_CloseMemory(memory);
+    return bytes;
+}
+
+// Every combination of the product's flags: a few qualities, the four
+// subsamplings and the four ways of saving.
+std::vector<int> ProductFlags()
+{
+    std::vector<int> flags;
+    for (const int quality : {1, 30, 75, 95, 100})
+        for (const int chroma : {JPEG_SUBSAMPLING_444, JPEG_SUBSAMPLING_422, JPEG_SUBSAMPLING_420,
+                                 JPEG_SUBSAMPLING_411})
+            for (const int saveAs : {0, JPEG_BASELINE, JPEG_OPTIMIZE, JPEG_PROGRESSIVE})
+                flags.push_back(quality | chroma | saveAs);
+    return flags;
+}
+
+// Bytes that differ, or a failure of either side, for any of the flags.
+void ExpectSameJpegs(FIBITMAP *bitmap, const std::string &what)
+{
+    ASSERT_TRUE(JpegWriterTakes(bitmap)) << what;
+    for (const int flags : ProductFlags()) {
+        const std::vector<uint8_t> theirs = FreeImageJpeg(bitmap, flags);
+        ASSERT_FALSE(theirs.empty()) << what;
+        ASSERT_EQ(OurJpeg(bitmap, flags), theirs) << what << ", flags " << std::hex << flags;
+    }
+}
+
+FIBITMAP *LoadTarga(const QString &path)
+{
+    const QByteArray file = ReadBytes(path);
+    FIBITMAP *bitmap = LoadCheckedTargaMemory(reinterpret_cast<const uint8_t *>(file.constData()), file.size());
+    TakeFileFault();
+    ReleaseFileMemory();
+    return bitmap;
+}
+
+TEST(JpegWriterTest, EveryCorpusPictureAtEveryDepthEncodesAsFreeImageEncodesIt)
+{
+    int pictures = 0;
+    QDirIterator files(TestDataPath(QStringLiteral("tga-corpus")), {QStringLiteral("*.tga")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        FIBITMAP *loaded = LoadTarga(path);
+        if (!loaded)
+            continue;
+        // As loaded (8-bit grey or palette, 24-bit), and as the depth stage makes 8 and 24 bits.
+        FIBITMAP *grey = FreeImage_ConvertTo8Bits(loaded);
+        FIBITMAP *colour = FreeImage_ConvertTo24Bits(loaded);
+        const std::string name = QFileInfo(path).fileName().toStdString();
+        if (JpegWriterTakes(loaded))
+            ExpectSameJpegs(loaded, name + " as loaded");
+        ExpectSameJpegs(grey, name + " at 8 bits");
+        ExpectSameJpegs(colour, name + " at 24 bits");
+        FreeImage_Unload(grey);
+        FreeImage_Unload(colour);
+        FreeImage_Unload(loaded);
+        ++pictures;
+    }
+    EXPECT_GE(pictures, 25);
+}
+
+// A 13 x 9 picture of every kind, with its own resolution and thumbnail.
+TEST(JpegWriterTest, ReversedGreyResolutionAndThumbnailsEncodeAsFreeImageEncodesThem)
+{
+    FIBITMAP *colour = FreeImage_Allocate(13, 9, 24);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 13 * 3; ++x)
+            FreeImage_GetScanLine(colour, y)[x] = BYTE(x * 37 + y * 11);
+    FIBITMAP *reversed = FreeImage_ConvertTo8Bits(colour);
+    RGBQUAD *palette = FreeImage_GetPalette(reversed);
+    for (int i = 0; i < 256; ++i)
+        palette[i] = RGBQUAD{BYTE(255 - i), BYTE(255 - i), BYTE(255 - i), 0};
+    ASSERT_EQ(FreeImage_GetColorType(reversed), FIC_MINISWHITE);
+    ExpectSameJpegs(reversed, "reversed grey");
+
+    FreeImage_SetDotsPerMeterX(colour, 3937);
+    FreeImage_SetDotsPerMeterY(colour, 1181);
+    ExpectSameJpegs(colour, "100 x 30 dpi");
+    for (FIBITMAP *thumbnail : {FreeImage_Rescale(colour, 5, 3), FreeImage_Rescale(reversed, 5, 3),
+                                FreeImage_ConvertTo16Bits555(colour)}) {
+        FreeImage_SetThumbnail(colour, thumbnail);
+        ExpectSameJpegs(colour, "thumbnail of " + std::to_string(FreeImage_GetBPP(thumbnail)) + " bits");
+        FreeImage_Unload(thumbnail);
+    }
+    FreeImage_Unload(reversed);
+    FreeImage_Unload(colour);
+}
+
+TEST(JpegWriterTest, AFailedWriteFailsTheEncoding)
+{
+    FIBITMAP *colour = FreeImage_Allocate(64, 64, 24);
+    const JpegSink failing{nullptr, [](void *, const uint8_t *, size_t) { return false; }};
+    EXPECT_FALSE(WriteJpegBitmap(colour, 100 | JPEG_SUBSAMPLING_444, failing));
+    FreeImage_Unload(colour);
+}
+
+} // namespace
