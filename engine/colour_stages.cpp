@@ -15,6 +15,12 @@ FIBITMAP *WidenWhenDeeperThan32(FIBITMAP *bitmap)
 
 } // namespace
 
+bool ColourStagesChangePixels()
+{
+    const AdjustmentSettings &a = CurrentSettings().AdjustmentSettings;
+    return a.doImageColorCorrection || a.doImageGreyscale || a.doImageThreshold;
+}
+
 FIBITMAP *ColourAdjustStage(FIBITMAP *bitmap)
 {
     const AdjustmentSettings &a = CurrentSettings().AdjustmentSettings;

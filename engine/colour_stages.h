@@ -5,5 +5,7 @@
 #include <FreeImage.h>
 
 FIBITMAP *ColourAdjustStage(FIBITMAP *bitmap);
+// Whether any of the three is set to change pixels.
+bool ColourStagesChangePixels();
 FIBITMAP *GreyscaleStage(FIBITMAP *bitmap);
 FIBITMAP *ThresholdStage(FIBITMAP *bitmap);

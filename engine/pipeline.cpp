@@ -9,7 +9,9 @@
 #include "engine/run_state.h"
 #include "engine/saving.h"
 #include "engine/settings.h"
+#include "engine/streamed_targa.h"
 #include "engine/targa_check.h"
+#include "engine/targa_rows.h"
 #include "engine/transforms.h"
 #include "gui/gui_module.h"
 #include "platform/regular_file.h"
@@ -174,9 +176,67 @@ bool RunStages(Bitmap &current, int &width, int &height)
     return current.Continues();
 }
 
+// Whether every stage but the resize leaves a picture as it was loaded.
+bool StagesBesidesResizeKeepPixels()
+{
+    const SettingsRecord &settings = CurrentSettings();
+    return !RotateStageTurns() && !FlipStageFlips() && !ColourStagesChangePixels()
+        && settings.FrameSettings.doFrame == DoFrame::None
+        && settings.WatermarkSettings.doWatermark == DoWatermark::None;
+}
+
+// Streams the open file into the output folder when it is a consistent Targa
+// whose stages keep its pixels and whose depth the rows reach as read; true
+// when it was streamed (done then tells whether it was encoded). Any other
+// file is left to the bitmap path, which refuses it with its reason.
+bool StreamedConversion(FILE *file, EncodedOutput &encoded, bool &done)
+{
+    ConversionJobRecord &job = CurrentJob();
+    int width = 0;
+    int height = 0;
+    if (!ReadTargaSize(file, width, height) || ResizeStageResizes(width, height))
+        return false;
+    int64_t size = 0;
+    TargaLayout layout;
+    if (CheckOpenTarga(file, size, layout) != FileFault::None)
+        return false;
+    job.inputBpp = int32_t(TargaBitmapDepth(layout));
+    ResolveOutputBpp();
+    if (!StreamsToJpeg(layout, job.outputBpp))
+        return false;
+    done = false;
+    if (!ReserveFileMemory(StreamBytes(layout)))
+        return true;
+    encoded.loaded = true;
+    job.resultWidth = layout.width;
+    job.resultHeight = layout.height;
+    const QString folder = OutputFolderFor();
+    if (!MakeOutputFolder(folder))
+        return true;
+    encoded = StreamTargaToJpeg(file, size, layout, job.outputBpp, job.saveFlags, folder);
+    encoded.loaded = true;
+    done = !encoded.temporaryPath.isEmpty();
+    return true;
+}
+
+// Only a Targa converted to JPEG without stages that touch pixels is tried.
+bool Streamed(EncodedOutput &encoded, bool &done)
+{
+    if (InputFormatId() != FIF_TARGA || CurrentJob().formatId != FIF_JPEG || !StagesBesidesResizeKeepPixels())
+        return false;
+    FILE *file = OpenRegularStream(CurrentJob().inputPath);
+    if (!file)
+        return false;
+    const bool streamed = StreamedConversion(file, encoded, done);
+    fclose(file);
+    return streamed;
+}
+
 bool Encode(EncodedOutput &encoded)
 {
     ConversionJobRecord &job = CurrentJob();
+    if (bool done = false; Streamed(encoded, done))
+        return done;
     Bitmap current{LoadInput(job.inputPath)};
     job.inputBpp = current.bitmap ? int32_t(FreeImage_GetBPP(current.bitmap)) : 0;
     if (!current.Continues())

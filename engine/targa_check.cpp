@@ -263,6 +263,22 @@ bool CheckTargaFile(FILE *file, TargaLayout *layout)
     return size >= 0 && CheckTarga(file, size, ReadFileAt, layout);
 }
 
+FileFault CheckOpenTarga(FILE *file, int64_t &size, TargaLayout &layout)
+{
+    size = FileSize(file);
+    return size < 0 ? FileFault::CannotOpen : TargaFault(file, size, ReadFileAt, &layout);
+}
+
+bool ReadTargaSize(FILE *file, int &width, int &height)
+{
+    uint8_t header[kHeaderSize];
+    if (!ReadFileAt(file, 0, header, kHeaderSize))
+        return false;
+    width = Word(header + 12);
+    height = Word(header + 14);
+    return true;
+}
+
 bool CheckTargaMemory(const uint8_t *data, int64_t size, TargaLayout *layout)
 {
     MemoryBlock block{data, size};

@@ -42,6 +42,12 @@ bool CheckTarga(void *source, int64_t size, TargaReadAt readAt, TargaLayout *lay
 bool CheckTargaFile(FILE *file, TargaLayout *layout);
 bool CheckTargaMemory(const uint8_t *data, int64_t size, TargaLayout *layout);
 
+// The check over an open file; size becomes the file's size.
+FileFault CheckOpenTarga(FILE *file, int64_t &size, TargaLayout &layout);
+
+// The width and height a Targa header names; false for a file too short.
+bool ReadTargaSize(FILE *file, int &width, int &height);
+
 // Reads from an open file at an offset (the callback the file check uses).
 bool ReadFileAt(void *file, int64_t offset, void *buffer, int64_t length);
 

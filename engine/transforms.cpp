@@ -51,14 +51,18 @@ FIBITMAP *ReplaceBitmap(FIBITMAP *given, FIBITMAP *result)
     return result;
 }
 
+bool RotateStageTurns()
+{
+    const TransformSettings &t = CurrentSettings().TransformSettings;
+    return t.doImageRotation && t.imageRotation > 0 && t.imageRotation < 360;
+}
+
 FIBITMAP *RotateStage(FIBITMAP *bitmap)
 {
     const TransformSettings &t = CurrentSettings().TransformSettings;
-    if (!bitmap || !t.doImageRotation)
+    if (!bitmap || !RotateStageTurns())
         return bitmap;
     const int angle = t.imageRotation;
-    if (angle <= 0 || angle >= 360)
-        return bitmap;
     const double width = FreeImage_GetWidth(bitmap);
     const double height = FreeImage_GetHeight(bitmap);
     // The widened copy and the rotated picture, whose bounds grow with the angle.
@@ -107,20 +111,27 @@ FREE_IMAGE_FILTER ResizeFilter(ImageResizeAlgorithm algorithm)
     return FILTER_BICUBIC;
 }
 
-FIBITMAP *ResizeStage(FIBITMAP *bitmap, int width, int height)
+bool ResizeStageResizes(int width, int height)
 {
     const TransformSettings &t = CurrentSettings().TransformSettings;
-    if (!bitmap || !t.doImageResize)
-        return bitmap;
+    if (!t.doImageResize)
+        return false;
     const int targetWidth = ScaledDimension(t.imageWidth, t.imageWidthUnit, width);
     const int targetHeight = ScaledDimension(t.imageHeight, t.imageHeightUnit, height);
     if (targetWidth <= 0 || targetHeight <= 0)
-        return bitmap;
+        return false;
     if (width == targetWidth && height == targetHeight)
+        return false;
+    return !(t.imageResizeType == ImageResizeType::LargeImages && width < targetWidth && height < targetHeight);
+}
+
+FIBITMAP *ResizeStage(FIBITMAP *bitmap, int width, int height)
+{
+    const TransformSettings &t = CurrentSettings().TransformSettings;
+    if (!bitmap || !ResizeStageResizes(width, height))
         return bitmap;
-    if (t.imageResizeType == ImageResizeType::LargeImages && width < targetWidth
-        && height < targetHeight)
-        return bitmap;
+    const int targetWidth = ScaledDimension(t.imageWidth, t.imageWidthUnit, width);
+    const int targetHeight = ScaledDimension(t.imageHeight, t.imageHeightUnit, height);
     int newWidth = targetWidth;
     int newHeight = targetHeight;
     if (t.keepAspectRatio) {
@@ -142,6 +153,12 @@ FIBITMAP *ResizeStage(FIBITMAP *bitmap, int width, int height)
         return ReplaceBitmap(bitmap, nullptr);
     return ReplaceBitmap(bitmap, FreeImage_Rescale(bitmap, newWidth, newHeight,
                                                    ResizeFilter(t.imageResizeAlgorithm)));
+}
+
+bool FlipStageFlips()
+{
+    const TransformSettings &t = CurrentSettings().TransformSettings;
+    return t.doImageFlipHorizontal || t.doImageFlipVertical;
 }
 
 void FlipStage(FIBITMAP *bitmap)

@@ -10,6 +10,11 @@
 FIBITMAP *ReplaceBitmap(FIBITMAP *given, FIBITMAP *result);
 
 FIBITMAP *RotateStage(FIBITMAP *bitmap);
+// Whether the stages would change a picture at all under the settings (the
+// resize for a picture of that size).
+bool RotateStageTurns();
+bool ResizeStageResizes(int width, int height);
+bool FlipStageFlips();
 
 // width and height are the bitmap's current size.
 FIBITMAP *ResizeStage(FIBITMAP *bitmap, int width, int height);

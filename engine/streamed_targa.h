@@ -1,0 +1,24 @@
+// A Targa file converted to JPEG row by row, for a conversion whose stages
+// leave the pixels alone: rows go from the file to the encoder as they are
+// read (in the encoder's top-down order: raw rows read from wherever they lie,
+// RLE rows decoded ahead), never the whole picture at once. The bytes are
+// those of loading the picture, bringing it to the output depth and saving it.
+#pragma once
+
+#include "engine/saving.h"
+#include "engine/targa_check.h"
+
+#include <QString>
+#include <cstdio>
+
+// True when a picture of that layout reaches that JPEG depth row by row.
+bool StreamsToJpeg(const TargaLayout &layout, int outputBpp);
+
+// The rows and the encoder at work at once: the memory a streamed file holds
+// besides the encoder's own.
+uint64_t StreamBytes(const TargaLayout &layout);
+
+// Encodes the checked file into a temporary file in folder (ending in "/");
+// a failure notes its reason.
+EncodedOutput StreamTargaToJpeg(FILE *file, int64_t size, const TargaLayout &layout, int outputBpp,
+                                int32_t flags, const QString &folder);
