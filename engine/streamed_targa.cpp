@@ -6,6 +6,10 @@
 #include "engine/targa_rows.h"
 
 #include <FreeImage.h>
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -45,27 +49,94 @@ const DepthStep *StepFor(const TargaLayout &layout, int outputBpp)
     return nullptr;
 }
 
+// Rows travel from the reading thread to the encoder in blocks of about
+// this many bytes, through a ring of a few blocks.
+constexpr size_t kBlockBytes = 256 * 1024;
+constexpr int kRingBlocks = 4;
+// Smaller pictures are read on the encoder's own thread.
+constexpr int64_t kThreadedBytes = 4 << 20;
+
 struct StreamedRows {
     TargaRowReader reader;
     FIBITMAP *loaded = nullptr;  // one line of the loaded bitmap: palette, stamp
     const DepthStep *step = nullptr;
-    std::vector<uint8_t> row;
-    std::vector<uint8_t> converted;
-    bool failed = false;
+    size_t rowBytes = 0;         // a row as the encoder takes it
+    int blockRows = 1;
+    std::vector<uint8_t> read;   // a row as read, before its depth conversion
+    std::vector<uint8_t> ring;   // kRingBlocks blocks of blockRows rows
+    bool failed = false;         // the source failed; later rows are blank
+
+    // Shared with the reading thread; rows below produced are ready, rows
+    // below released may be overwritten.
+    std::mutex mutex;
+    std::condition_variable changed;
+    int produced = 0;
+    int released = 0;
+    bool stop = false;
+
+    uint8_t *Slot(int index)
+    {
+        const int block = (index / blockRows) % kRingBlocks;
+        return ring.data() + (size_t(block) * size_t(blockRows) + size_t(index % blockRows)) * rowBytes;
+    }
 };
+
+// Puts the encoder's row index (counted from the top) into its ring slot,
+// through the depth conversion when there is one.
+void ProduceRow(StreamedRows &rows, int index)
+{
+    const TargaLayout &layout = rows.reader.layout;
+    uint8_t *slot = rows.Slot(index);
+    uint8_t *target = rows.step->convert ? rows.read.data() : slot;
+    const int fileRow = TargaTopToBottom(layout) ? index : layout.height - 1 - index;
+    if (rows.failed || !ReadTargaRow(rows.reader, fileRow, target)) {
+        rows.failed = true;
+        std::fill_n(target, size_t(layout.width) * 4, uint8_t(0));
+    }
+    if (rows.step->convert)
+        rows.step->convert(slot, target, layout.width, FreeImage_GetPalette(rows.loaded));
+}
+
+// The reading thread: a block at a time, as soon as the encoder has let go of
+// the block it lands in.
+void ReadAhead(StreamedRows &rows)
+{
+    const int height = rows.reader.layout.height;
+    for (int first = 0; first < height; first += rows.blockRows) {
+        {
+            std::unique_lock lock(rows.mutex);
+            rows.changed.wait(lock, [&] { return rows.stop || first - rows.released < kRingBlocks * rows.blockRows; });
+            if (rows.stop)
+                return;
+        }
+        const int end = std::min(height, first + rows.blockRows);
+        for (int index = first; index < end; ++index)
+            ProduceRow(rows, index);
+        std::lock_guard lock(rows.mutex);
+        rows.produced = end;
+        rows.changed.notify_all();
+    }
+}
 
 const uint8_t *NextRow(void *context, int index)
 {
     auto *rows = static_cast<StreamedRows *>(context);
-    const TargaLayout &layout = rows->reader.layout;
-    // The encoder's row index counts from the top, the file's from its origin.
-    const int fileRow = TargaTopToBottom(layout) ? index : layout.height - 1 - index;
-    if (!rows->failed && !ReadTargaRow(rows->reader, fileRow, rows->row.data()))
-        rows->failed = true;
-    if (!rows->step->convert)
-        return rows->row.data();
-    rows->step->convert(rows->converted.data(), rows->row.data(), layout.width, FreeImage_GetPalette(rows->loaded));
-    return rows->converted.data();
+    if (index % rows->blockRows == 0) {
+        std::unique_lock lock(rows->mutex);
+        // Starting a block lets go of the one before it.
+        rows->released = index;
+        rows->changed.notify_all();
+        rows->changed.wait(lock, [&] { return rows->produced > index; });
+    }
+    return rows->Slot(index);
+}
+
+// The same without a thread: each block is read when the encoder reaches it.
+const uint8_t *NextRowInline(void *context, int index)
+{
+    auto *rows = static_cast<StreamedRows *>(context);
+    ProduceRow(*rows, index);
+    return rows->Slot(index);
 }
 
 // What the encoder is told of the picture: the loaded bitmap itself when the
@@ -90,8 +161,8 @@ bool StreamsToJpeg(const TargaLayout &layout, int outputBpp) { return StepFor(la
 
 uint64_t StreamBytes(const TargaLayout &layout)
 {
-    // A row as read, a converted row and the reader's window.
-    return uint64_t(layout.width) * 4 * 2 + (1u << 20);
+    // A row as read, the ring of blocks and the reader's window.
+    return uint64_t(layout.width) * 4 * 2 + kRingBlocks * kBlockBytes + (1u << 20);
 }
 
 EncodedOutput StreamTargaToJpeg(FILE *file, int64_t size, const TargaLayout &layout, int outputBpp,
@@ -107,10 +178,25 @@ EncodedOutput StreamTargaToJpeg(FILE *file, int64_t size, const TargaLayout &lay
         return {};
     }
     rows.reader = OpenTargaRows(file, size, ReadFileAt, layout);
-    rows.row.resize(size_t(layout.width) * 4);
-    rows.converted.resize(size_t(layout.width) * 3);
-    EncodedOutput output = EncodeJpegRowsToTemporaryFile(description, layout.height, JpegRows{&rows, NextRow}, flags,
-                                                         folder);
+    rows.read.resize(size_t(layout.width) * 4);
+    rows.rowBytes = size_t(layout.width) * (rows.step->output == 8 ? 1 : TargaBitmapDepth(layout) == 32 ? 4 : 3);
+    const bool threaded = int64_t(rows.rowBytes) * layout.height >= kThreadedBytes;
+    rows.blockRows = threaded ? int(std::max<size_t>(1, kBlockBytes / rows.rowBytes)) : 1;
+    rows.ring.resize(size_t(kRingBlocks) * size_t(rows.blockRows) * rows.rowBytes);
+    EncodedOutput output;
+    if (threaded) {
+        std::thread reading(ReadAhead, std::ref(rows));
+        output = EncodeJpegRowsToTemporaryFile(description, layout.height, JpegRows{&rows, NextRow}, flags, folder);
+        {
+            std::lock_guard lock(rows.mutex);
+            rows.stop = true;
+            rows.changed.notify_all();
+        }
+        reading.join();
+    } else {
+        output = EncodeJpegRowsToTemporaryFile(description, layout.height, JpegRows{&rows, NextRowInline}, flags,
+                                               folder);
+    }
     if (description != rows.loaded)
         FreeImage_Unload(description);
     FreeImage_Unload(rows.loaded);

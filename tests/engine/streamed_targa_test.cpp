@@ -111,4 +111,66 @@ TEST(StreamedTargaTest, ConversionsWithoutPixelStagesWriteFreeImagesBytes)
     EXPECT_GE(compared, 30);
 }
 
+// A noisy picture of that size and depth; RLE rows are repeated runs of 3
+// pixels and raw packets of 100.
+QByteArray LargeTarga(int width, int height, int depth, int descriptor, bool rle)
+{
+    const int pixelBytes = depth / 8;
+    QByteArray file(18, '\0');
+    file[2] = char(rle ? 10 : 2);
+    file[12] = char(width & 0xff);
+    file[13] = char(width >> 8);
+    file[14] = char(height & 0xff);
+    file[15] = char(height >> 8);
+    file[16] = char(depth);
+    file[17] = char(descriptor);
+    uint32_t seed = 1;
+    auto pixel = [&] {
+        QByteArray bytes(pixelBytes, '\0');
+        for (char &byte : bytes) {
+            seed = seed * 1103515245u + 12345u;
+            byte = char(seed >> 16);
+        }
+        return bytes;
+    };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width;) {
+            const int run = std::min(rle ? (x % 2 ? 100 : 3) : width, width - x);
+            if (!rle || run == 100)
+                file += rle ? QByteArray(1, char(run - 1)) : QByteArray();
+            else
+                file += char(0x80 | (run - 1));
+            if (rle && run != 100)
+                file += pixel();
+            else
+                for (int i = 0; i < run; ++i)
+                    file += pixel();
+            x += run;
+        }
+    return file;
+}
+
+TEST(StreamedTargaTest, LargePicturesReadAheadOnAThreadAndWriteTheSameBytes)
+{
+    QTemporaryDir output;
+    const struct { int depth; int descriptor; bool rle; } cases[] = {
+        {24, 0x00, false}, {24, 0x20, false}, {24, 0x00, true}, {32, 0x28, true}, {32, 0x18, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.depth) + " bits, descriptor " + std::to_string(c.descriptor)
+                     + (c.rle ? ", RLE" : ", raw"));
+        const QString path = output.filePath(QStringLiteral("large.tga"));
+        const QByteArray file = LargeTarga(1503, 1001, c.depth, c.descriptor, c.rle);
+        ASSERT_TRUE(WriteBytes(path, file));
+        FIBITMAP *loaded = LoadReference(file);
+        ASSERT_NE(loaded, nullptr);
+        PrepareJpegJob(output.path() + QLatin1Char('/'));
+        ConversionJob.saveFlags = 90 | JPEG_SUBSAMPLING_420;
+        ConversionJob.inputPath = path;
+        ASSERT_TRUE(ConvertOneFile());
+        EXPECT_EQ(ReadBytes(ConversionJob.outputPath), ReferenceJpeg(loaded, 24, ConversionJob.saveFlags));
+        FreeImage_Unload(loaded);
+    }
+}
+
 } // namespace
