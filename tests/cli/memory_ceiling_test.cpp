@@ -1,6 +1,8 @@
 // A picture larger than the memory the process can have is refused cleanly:
 // no crash, no output, "Conversion stopped" and a reason line, while a small
-// one still converts under the same ceiling.
+// one still converts under the same ceiling. (Without a stage that changes
+// pixels a picture streams to the encoder row by row and is never held, so
+// the huge picture is given a flip.)
 #include "support/run_support.h"
 
 #include <QDir>
@@ -56,7 +58,7 @@ TEST(MemoryCeilingTest, PicturesBeyondTheCeilingAreRefusedCleanly)
         QStringList arguments;
         QString input;
     } cases[] = {
-        {"huge declared picture", {"-q", "-i", declared}, declared},
+        {"huge declared picture", {"-q", "-i", declared, "--flip-vertical"}, declared},
         {"huge resize", {"-q", "-i", small, "--width=42000", "--height=42000"}, small},
     };
     for (const auto &c : cases) {
