@@ -76,6 +76,17 @@ void MigrateOlderVersions()
     Settings.GeneralSettings.cfg = CurrentConfigurationVersion;
 }
 
+// A recent-folder count outside the preferences' range (0, negative, text)
+// would leave the main window's folder list empty: the nearest count the
+// preferences allow is taken instead.
+void KeepFolderCountInRange()
+{
+    int8_t &count = Settings.AdvancedSettings.outFoldersNumber;
+    const SettingRow *row = FindSetting(&count);
+    if (row != nullptr && row->range)
+        count = static_cast<int8_t>(std::clamp<double>(count, row->range->minimum, row->range->maximum));
+}
+
 void AppendKey(IniGroup &group, const SettingRow &row)
 {
     const QString value = row.written == Written::AsCurrentVersion ? QString::number(CurrentConfigurationVersion)
@@ -135,6 +146,7 @@ void LoadConfiguration(const QString &path)
     for (const SettingRow &row : SettingsCatalogue())
         ReadKey(document, row);
     MigrateOlderVersions();
+    KeepFolderCountInRange();
 }
 
 bool SaveConfiguration(const QString &path)

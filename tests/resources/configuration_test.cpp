@@ -119,7 +119,7 @@ TEST_F(ConfigurationTest, EveryKeyReadsIntoItsFieldAndIsWrittenBackUnchanged)
     EXPECT_EQ(s.AdvancedSettings.fileTimestamp, FileTimestamp::Custom);
     EXPECT_EQ(s.AdvancedSettings.customTimestamp, 1600000000);
     EXPECT_EQ(s.AdvancedSettings.outFoldersHistory, OutFoldersHistory::CleanOnExit);
-    EXPECT_EQ(s.AdvancedSettings.outFoldersNumber, -7);
+    EXPECT_EQ(s.AdvancedSettings.outFoldersNumber, 17);
     EXPECT_EQ(s.FileSettings.recentOutFolders, "/srv/out/\t/home/user/Pictures/converted/");
 
     ASSERT_TRUE(SaveConfiguration(path));
@@ -235,6 +235,15 @@ TEST_F(ConfigurationTest, HandEditedFilesReadAsExpected)
              EXPECT_EQ(s.AdvancedSettings.outFoldersNumber, 44);
              EXPECT_EQ(s.AdvancedSettings.keepSubfolders, 0);
          }},
+        {"a recent-folder count outside the preferences' range takes its nearest end",
+         "[Advanced]\nOut Folders Number = 0\n",
+         [](const SettingsRecord &s) { EXPECT_EQ(s.AdvancedSettings.outFoldersNumber, 1); }},
+        {"negative recent-folder count", "[Advanced]\nOut Folders Number = -7\n",
+         [](const SettingsRecord &s) { EXPECT_EQ(s.AdvancedSettings.outFoldersNumber, 1); }},
+        {"recent-folder count as text", "[Advanced]\nOut Folders Number = many\n",
+         [](const SettingsRecord &s) { EXPECT_EQ(s.AdvancedSettings.outFoldersNumber, 1); }},
+        {"recent-folder count above the range", "[Advanced]\nOut Folders Number = 99\n",
+         [](const SettingsRecord &s) { EXPECT_EQ(s.AdvancedSettings.outFoldersNumber, 50); }},
         {"without a byte-order mark the text is Latin-1; tabs inside a value stay",
          "[Watermark]\nText = caf\xE9\n[File]\nRecent Out Folders = \t /a/\t/b/ \t\n",
          [](const SettingsRecord &s) {
