@@ -77,6 +77,11 @@ void RunCommand(CommandId id)
     const CommandRow *row = FindCommand(id);
     if (row == nullptr)
         return;
+    // While a modal window or a run has the main window its commands refuse,
+    // however they are given; Exit is taken (during a run it stops the run
+    // after the file under way and then ends the program).
+    if (id != CommandId::Exit && MainWindowBusy())
+        return;
     if (commandObserver)
         commandObserver(id);
     else

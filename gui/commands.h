@@ -49,7 +49,8 @@ const CommandRow *FindCommand(CommandId id);
 // The translated menu text of a command, without the shortcut.
 QString CommandText(CommandId id);
 
-// Runs the action of a command; an id the table does not name does nothing.
+// Runs the action of a command; an id the table does not name does nothing,
+// and neither does any command but Exit while MainWindowBusy().
 void RunCommand(CommandId id);
 
 // Every menu item, toolbar button and shortcut goes through RunCommand;

@@ -16,17 +16,27 @@ QWidget *DialogParent()
     return QApplication::activeWindow();
 }
 
+QMessageBox::Icon BoxIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Error: return QMessageBox::Critical;
+    case MessageIcon::Question: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
 void RealMessage(MessageIcon icon, const QString &title, const QString &text)
 {
-    const QMessageBox::Icon icons[] = {QMessageBox::Information, QMessageBox::Warning, QMessageBox::Critical};
-    QMessageBox box(icons[int(icon)], title, text, QMessageBox::Ok, DialogParent());
+    QMessageBox box(BoxIcon(icon), title, text, QMessageBox::Ok, DialogParent());
     box.setAccessibleName(title);
     box.exec();
 }
 
-bool RealQuestion(const QString &title, const QString &text)
+bool RealQuestion(MessageIcon icon, const QString &title, const QString &text)
 {
-    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Yes | QMessageBox::No, DialogParent());
+    QMessageBox box(BoxIcon(icon), title, text, QMessageBox::Yes | QMessageBox::No, DialogParent());
     box.setAccessibleName(title);
     return box.exec() == QMessageBox::Yes;
 }
@@ -68,6 +78,16 @@ void ShowError(const QString &text)
 void ShowInfoMessage(const QString &title, const QString &text)
 {
     Dialogs.message(MessageIcon::Information, title, text);
+}
+
+bool AskQuestion(const QString &title, const QString &text)
+{
+    return Dialogs.question(MessageIcon::Question, title, text);
+}
+
+Qt::WindowFlags FixedDialogFlags()
+{
+    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 }
 
 bool OpenDocument(const QString &target)

@@ -4,14 +4,15 @@
 #pragma once
 
 #include <QString>
+#include <Qt>
 
-enum class MessageIcon { Information, Warning, Error };
+enum class MessageIcon { Information, Warning, Error, Question };
 
 struct DialogSlots {
     // A message box with an OK button.
     void (*message)(MessageIcon icon, const QString &title, const QString &text);
-    // A Yes/No box with the warning icon; true for Yes.
-    bool (*question)(const QString &title, const QString &text);
+    // A Yes/No box with the given icon; true for Yes.
+    bool (*question)(MessageIcon icon, const QString &title, const QString &text);
     // One existing file, or "" on cancel. The filter is in Qt's syntax
     // (entries separated by ";;", patterns in parentheses).
     QString (*openFile)(const QString &title, const QString &start, const QString &filter);
@@ -31,6 +32,13 @@ void ShowWarning(const QString &text);
 void ShowError(const QString &text);
 // The information icon.
 void ShowInfoMessage(const QString &title, const QString &text);
+// A Yes/No question with the question icon; true for Yes.
+bool AskQuestion(const QString &title, const QString &text);
+
+// The frame of the fixed-size modal windows: a title bar with a close box,
+// no minimise or maximise (a minimised modal window would leave the main
+// window blocked with nothing to show for it).
+Qt::WindowFlags FixedDialogFlags();
 
 // The shell's "open" for a URL, a mailto: address or a local file path (an
 // absolute path is opened as a file). False when nothing could open it.

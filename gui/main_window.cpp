@@ -7,6 +7,7 @@
 #include "gui/commands.h"
 #include "gui/input_list.h"
 #include "gui/progress_dialog.h"
+#include "gui/window_placement.h"
 #include "platform/quit_signals.h"
 #include "resources/builtin_images.h"
 #include "resources/language.h"
@@ -21,6 +22,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QShortcut>
 #include <QSocketNotifier>
 #include <QStatusBar>
@@ -70,6 +72,100 @@ void DropFiles(const QMimeData *data)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 2);
 }
 
+// Whether a drop holds a local file; such drops go to DropFiles wherever
+// they land, so a text field never inserts the file's URL as text.
+bool AcceptFileDrag(QEvent *event)
+{
+    auto *drag = static_cast<QDropEvent *>(event);
+    if (FirstDroppedFile(drag->mimeData()).isEmpty())
+        return false;
+    drag->setDropAction(Qt::CopyAction);
+    drag->accept();
+    return true;
+}
+
+// The input field's drags and drops of files; other drops (text) stay its own.
+class InputFieldDrops : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+            return AcceptFileDrag(event);
+        case QEvent::Drop:
+            if (!AcceptFileDrag(event))
+                return false;
+            DropFiles(static_cast<QDropEvent *>(event)->mimeData());
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+// The command actions and shortcuts of the main window carry this property.
+constexpr char kCommandProperty[] = "morvaleCommand";
+
+// The modal windows shown over the main window; it is busy while one is visible.
+std::vector<QPointer<QWidget>> modalWindows;
+bool commandsBlocked = false;
+
+void BlockMainWindowCommands(bool blocked)
+{
+    QMainWindow *window = MainWindow.window;
+    if (window == nullptr || blocked == commandsBlocked)
+        return;
+    commandsBlocked = blocked;
+    for (QWidget *part : {window->centralWidget(), static_cast<QWidget *>(window->menuBar()),
+                          static_cast<QWidget *>(MainWindow.toolbar)})
+        if (part)
+            part->setEnabled(!blocked);
+    for (QAction *action : window->findChildren<QAction *>())
+        if (action->property(kCommandProperty).isValid())
+            action->setEnabled(!blocked);
+    for (QShortcut *shortcut : window->findChildren<QShortcut *>())
+        shortcut->setEnabled(!blocked);
+}
+
+void UpdateMainWindowCommands()
+{
+    std::erase_if(modalWindows, [](const QPointer<QWidget> &w) { return w.isNull() || !w->isVisible(); });
+    BlockMainWindowCommands(!modalWindows.empty());
+}
+
+// Watches every window of the application for modal ones being shown and hidden.
+class ModalWindowWatcher : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if ((event->type() != QEvent::Show && event->type() != QEvent::Hide) || !watched->isWidgetType())
+            return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        if (!widget->isWindow() || widget == MainWindow.window)
+            return false;
+        if (event->type() == QEvent::Show && widget->isModal() &&
+            std::find(modalWindows.begin(), modalWindows.end(), widget) == modalWindows.end()) {
+            modalWindows.emplace_back(widget);
+            QObject::connect(widget, &QObject::destroyed, this, [] { UpdateMainWindowCommands(); },
+                             Qt::QueuedConnection);
+        }
+        UpdateMainWindowCommands();
+        return false;
+    }
+};
+
+void WatchModalWindows()
+{
+    static ModalWindowWatcher *watcher = nullptr;
+    if (watcher == nullptr) {
+        watcher = new ModalWindowWatcher(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(watcher);
+    }
+}
+
 // The main window's own events: size, close request and drops.
 class MainWindowEvents : public QObject {
 public:
@@ -85,21 +181,13 @@ public:
         case QEvent::Close:
             QuitMainWindow();
             return false;
-        case QEvent::DragEnter: {
-            auto *drag = static_cast<QDragEnterEvent *>(event);
-            if (!FirstDroppedFile(drag->mimeData()).isEmpty()) {
-                drag->setDropAction(Qt::CopyAction);
-                drag->accept();
-            }
+        case QEvent::DragEnter:
+            AcceptFileDrag(event);
             return true;
-        }
-        case QEvent::Drop: {
-            auto *drop = static_cast<QDropEvent *>(event);
-            drop->setDropAction(Qt::CopyAction);
-            drop->accept();
-            DropFiles(drop->mimeData());
+        case QEvent::Drop:
+            if (AcceptFileDrag(event))
+                DropFiles(static_cast<QDropEvent *>(event)->mimeData());
             return true;
-        }
         default:
             return false;
         }
@@ -116,6 +204,8 @@ QAction *CommandAction(QObject *owner, const CommandRow &row, const QIcon &icon,
 {
     auto *action = new QAction(icon, text, owner);
     const CommandId id = row.id;
+    action->setProperty(kCommandProperty, int(id));
+    action->setEnabled(!commandsBlocked);
     QObject::connect(action, &QAction::triggered, owner, [id] { RunCommand(id); });
     return action;
 }
@@ -224,11 +314,10 @@ QLabel *FieldLabel(QWidget *parent, const char *key, int y)
     return label;
 }
 
-// The field's accessible name is its label's text.
+// The label names its field for screen readers ("labelled by").
 void Label(QLabel *label, QWidget *field)
 {
     label->setBuddy(field);
-    field->setAccessibleName(label->text());
 }
 
 void CreateStatusBar()
@@ -252,6 +341,7 @@ void CreateControls()
     MainWindow.inputLabel = FieldLabel(container, "Input File", 5);
     MainWindow.inputField = new QLineEdit(container);
     MainWindow.inputField->setGeometry(10, 20, 350, 20);
+    MainWindow.inputField->installEventFilter(new InputFieldDrops(MainWindow.inputField));
     Label(MainWindow.inputLabel, MainWindow.inputField);
     MainWindow.inputButton = OneButtonToolbar(container, CommandId::SelectInputFile, 364, 19);
 
@@ -286,9 +376,9 @@ void CreateControls()
     convert->setAccessibleName(convertText);
     QObject::connect(convert, &QToolButton::clicked, container, [] { RunCommand(CommandId::Convert); });
 
-    // On the window itself, placed once.
+    // On the window itself, placed once, from the height the window always has.
     MainWindow.notice = new QLabel(DefaultWatermarkText, window);
-    MainWindow.notice->setGeometry(10, placement.height - 70, 350, 20);
+    MainWindow.notice->setGeometry(10, kFixedHeight - 70, 350, 20);
     // Quieter than the labels, still readable.
     QPalette quiet = MainWindow.notice->palette();
     QColor text = quiet.color(QPalette::WindowText);
@@ -303,6 +393,7 @@ void RegisterShortcuts()
         if (!*row.shortcut)
             continue;
         auto *shortcut = new QShortcut(QKeySequence(QLatin1String(row.shortcut)), MainWindow.window);
+        shortcut->setEnabled(!commandsBlocked);
         const CommandId id = row.id;
         QObject::connect(shortcut, &QShortcut::activated, MainWindow.window, [id] { RunCommand(id); });
     }
@@ -333,11 +424,19 @@ void CreateMainWindow()
 {
     delete MainWindow.window;  // a rebuilt window replaces the old one
     MainWindow = {};
-    const WindowSettings &placement = Settings.WindowSettings;
+    commandsBlocked = false;
+    WatchModalWindows();
+    WindowSettings &placement = Settings.WindowSettings;
+    // What config.ini says, moved onto the screens; the placement stored at
+    // the end is then a usable one too.
+    const QRect kept = KeptOnScreens(QRect(placement.x, placement.y, placement.width, kFixedHeight),
+                                     AvailableScreenAreas());
+    placement.x = kept.x();
+    placement.y = kept.y();
+    placement.width = std::max(kMinimumWidth, kept.width());
     auto *window = new QMainWindow;
     MainWindow.window = window;
     window->setWindowTitle(ProductTitle());
-    window->setAccessibleName(ProductTitle());
     window->setContextMenuPolicy(Qt::PreventContextMenu);  // toolbar 0 stays shown
     window->move(placement.x, placement.y);
     window->resize(placement.width, placement.height);
@@ -389,7 +488,16 @@ void RunEventLoop()
 
 void QuitMainWindow()
 {
+    // A run under way ends first; its dialog quits again once it has closed.
+    if (RequestProgressDialogQuit())
+        return;
     QCoreApplication::exit(0);
+}
+
+bool MainWindowBusy()
+{
+    UpdateMainWindowCommands();
+    return commandsBlocked;
 }
 
 void StoreWindowPlacement()

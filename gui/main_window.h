@@ -31,7 +31,7 @@ struct MainWindowControls {
 };
 extern MainWindowControls MainWindow;
 
-// Builds the window hidden: title, placement, size bounds, drops, menu bar,
+// Builds the window hidden: title, placement kept on the screens, size bounds, drops, menu bar,
 // toolbar 0, status bar, the controls and the shortcuts. A second call
 // replaces the window.
 void CreateMainWindow();
@@ -56,8 +56,16 @@ void LayoutMainWindow();
 // emptied, "Ready" in the status bar, the focus in the input field.
 void NewCommand();
 
-// The Exit command and the close box: ends the event loop.
+// The Exit command and the close box: ends the event loop. During a
+// conversion run the run is stopped after the file under way, and the loop
+// ends once its dialog has closed.
 void QuitMainWindow();
+
+// Whether a modal window (the progress dialog of a run, the preferences, a
+// message box, a requester) is open over the main window. Meanwhile the main
+// window's controls, menus, toolbars and shortcuts are disabled, so neither
+// the keyboard, the mouse nor assistive technology can reach its commands.
+bool MainWindowBusy();
 
 // Menu bar, toolbar 0 and the one-button toolbars from the command table and
 // the current pictures, and the pictures handed out to the Convert button

@@ -421,8 +421,8 @@ void ApplyPreferences()
 void ResetPreferences()
 {
     const QString msg = QStringLiteral("Msg");
-    if (!Dialogs.question(Translate(msg, QStringLiteral("Reset to Defaults")),
-                  Translate(msg, QStringLiteral("Ask reset to defaults"))))
+    if (!AskQuestion(Translate(msg, QStringLiteral("Reset to Defaults")),
+                     Translate(msg, QStringLiteral("Ask reset to defaults"))))
         return;
     // The lists are compared with the defaults; what they show is not stored.
     const auto storedSize = static_cast<int64_t>(Settings.InterfaceSettings.uiSize);

@@ -2,6 +2,7 @@
 
 #include "engine/formats.h"
 #include "gui/commands.h"
+#include "gui/dialogs.h"
 #include "gui/main_window.h"
 #include "gui/preferences_binding.h"
 #include "gui/preferences_events.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDateTimeEdit>
 #include <QFrame>
 #include <QHeaderView>
@@ -242,8 +244,8 @@ QPushButton *NewButton(QWidget *window, const char *key, int x)
 void BuildWindow(QWidget *owner)
 {
     PreferencesState &state = OpenPreferencesState;
-    auto *window = new QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    // A dialog, so screen readers hear one; fixed size, so no minimise or maximise.
+    auto *window = new QDialog(owner, FixedDialogFlags());
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowModality(owner != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
     window->setWindowTitle(PreferencesText("Title"));
@@ -282,8 +284,21 @@ void BuildWindow(QWidget *owner)
     state.defaultsButton = NewButton(window, "Defaults", 10);
     state.okButton = NewButton(window, "OK", 420);
     state.cancelButton = NewButton(window, "Cancel", 510);
+    // Escape is Cancel, except that with a drop-down list open it closes only
+    // the list (the window's shortcut sees the key before the list does).
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
-    QObject::connect(escape, &QShortcut::activated, state.cancelButton, &QPushButton::click);
+    QObject::connect(escape, &QShortcut::activated, state.cancelButton, [button = state.cancelButton] {
+        if (QWidget *popup = QApplication::activePopupWidget()) {
+            if (auto *list = qobject_cast<QComboBox *>(popup->parentWidget()))
+                list->hidePopup();
+            else
+                popup->close();
+            return;
+        }
+        button->click();
+    });
+    // The dialog's own Escape handling and the close box end as Cancel too.
+    QObject::connect(window, &QDialog::rejected, state.cancelButton, &QPushButton::click);
 }
 
 void CentreOn(QWidget *window, QWidget *owner)

@@ -1,5 +1,6 @@
 #include "gui/progress_dialog.h"
 
+#include "engine/file_faults.h"
 #include "engine/input_file_list.h"
 #include "engine/worker.h"
 #include "gui/dialogs.h"
@@ -14,6 +15,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+
+#include <mutex>
 
 namespace {
 
@@ -38,6 +41,23 @@ struct ProgressDialogState {
 
 ProgressDialogState *openDialog = nullptr;
 
+// The files of the run that failed, as the command line reports them
+// ("PATH: REASON"); the workers add to it.
+std::mutex refusedMutex;
+QStringList refusedFiles;
+
+void NoteRefusedFile(const QString &path, FileFault fault)
+{
+    const std::lock_guard lock(refusedMutex);
+    refusedFiles << path + QStringLiteral(": ") + FileFaultReason(fault);
+}
+
+QStringList TakeRefusedFiles()
+{
+    const std::lock_guard lock(refusedMutex);
+    return std::exchange(refusedFiles, {});
+}
+
 QString ProgressText(int f, int n)
 {
     return FillPlaceholders(Translate(QStringLiteral("Msg"), QStringLiteral("Progress")), QString::number(f),
@@ -55,10 +75,12 @@ void ShowEnd(ProgressDialogState &state)
         state.dialog->setWindowTitle(stoppedText + QLatin1Char(' ') + ProgressText(state.f, state.n));
     } else {
         const QString complete = Translate(QStringLiteral("Msg"), QStringLiteral("Conversion complete"));
-        SetStatusText(complete);
+        const QString count = FillPlaceholders(Translate(QStringLiteral("Msg"), QStringLiteral("Files converted")),
+                                               QString::number(converted), QString::number(state.n));
+        // The status bar never calls a run complete that left files unconverted.
+        SetStatusText(converted < state.n ? count : complete);
         state.dialog->setWindowTitle(complete + QLatin1Char(' ') + ProgressText(state.f, state.n));
-        state.currentFile->setText(FillPlaceholders(Translate(QStringLiteral("Msg"), QStringLiteral("Files converted")),
-                                                    QString::number(converted), QString::number(state.n)));
+        state.currentFile->setText(count);
         state.progress->setValue(state.n + 1);
     }
     state.ok->setEnabled(true);
@@ -138,16 +160,14 @@ private:
 void CreateControls(ProgressDialogState &state)
 {
     QDialog *dialog = state.dialog;
-    // A title bar with its close box only.
-    dialog->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // A title bar with its close box only. The window and the label carry no
+    // set names: screen readers read their live texts.
+    dialog->setWindowFlags(FixedDialogFlags());
     dialog->setFixedSize(300, 110);
     dialog->setWindowModality(Qt::WindowModal);
-    const QString title = Translate(QStringLiteral("Dialog"), QStringLiteral("Convert Progress"));
-    dialog->setWindowTitle(title);
-    dialog->setAccessibleName(title);
+    dialog->setWindowTitle(Translate(QStringLiteral("Dialog"), QStringLiteral("Convert Progress")));
     state.currentFile = new QLabel(dialog);
     state.currentFile->setGeometry(10, 13, kLabelWidth, 20);
-    state.currentFile->setAccessibleName(QStringLiteral("Current file"));
     state.progress = new QProgressBar(dialog);
     state.progress->setGeometry(10, 40, kLabelWidth, 20);
     state.progress->setRange(0, state.n + 1);
@@ -158,7 +178,6 @@ void CreateControls(ProgressDialogState &state)
     state.ok->setGeometry(110, 75, 80, 25);
     state.ok->setDefault(true);
     state.ok->setEnabled(false);
-    state.ok->setAccessibleName(state.ok->text());
     QObject::connect(state.ok, &QPushButton::clicked, dialog, [&state] {
         if (!state.workerRunning)
             state.dialog->accept();
@@ -187,7 +206,14 @@ void ProgressDialog()
     poll.setInterval(kPollMilliseconds);
     QObject::connect(&poll, &QTimer::timeout, &dialog, [&state] { Poll(state); });
 
+    if (owner) {
+        const QRect area = owner->frameGeometry();
+        dialog.move(area.center() - QPoint(dialog.width() / 2, dialog.height() / 2));
+    }
+
     openDialog = &state;
+    TakeRefusedFiles();
+    SetRefusedFileSink(NoteRefusedFile);
     state.workerRunning = StartConversionRun();
     if (!state.workerRunning) {
         state.ok->setEnabled(true);
@@ -195,18 +221,31 @@ void ProgressDialog()
     poll.start();
     dialog.exec();
     poll.stop();
+    // Whatever ended the dialog, the run has ended before its state goes.
+    if (state.workerRunning) {
+        StopConversionRun();
+        WaitForConversionRun();
+        state.workerRunning = false;
+    }
+    SetRefusedFileSink(nullptr);
     openDialog = nullptr;
+    const QStringList refused = TakeRefusedFiles();
     if (owner) {
         owner->activateWindow();
         owner->setFocus();
     }
-    if (state.quitWhenEnded)
+    if (state.quitWhenEnded) {
         QuitMainWindow();
+        return;
+    }
+    // Why each failed file failed, in the command line's words.
+    if (!refused.isEmpty())
+        ShowWarning(refused.join(QLatin1Char('\n')));
 }
 
 bool AskBreakConversion()
 {
-    return Dialogs.question(Translate(QStringLiteral("Msg"), QStringLiteral("Warning")),
+    return Dialogs.question(MessageIcon::Warning, Translate(QStringLiteral("Msg"), QStringLiteral("Warning")),
                             Translate(QStringLiteral("Msg"), QStringLiteral("Ask break conversion")));
 }
 

@@ -8,7 +8,7 @@
 // Runs the dialog until the user closes it after the run has ended.
 void ProgressDialog();
 
-// The stop question; true for Yes.
+// The stop question, with the warning icon; true for Yes.
 bool AskBreakConversion();
 
 // The text itself when it has at most n characters, else its first and last

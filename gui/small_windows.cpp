@@ -3,6 +3,7 @@
 #include "gui/about_window.h"
 #include "gui/commands.h"
 #include "gui/converter_search_window.h"
+#include "gui/dialogs.h"
 #include "gui/main_window.h"
 #include "gui/update_check.h"
 
@@ -14,8 +15,7 @@
 
 QDialog *NewFixedDialog(QWidget *owner, const QString &caption, int width, int height)
 {
-    auto *window = new QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    auto *window = new QDialog(owner, FixedDialogFlags() | Qt::MSWindowsFixedSizeDialogHint);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(caption);
     window->setAccessibleName(caption);

@@ -61,7 +61,7 @@ void RunScheduledUpdateCheck()
     auto &general = Settings.GeneralSettings;
     if (!ScheduledCheckDue(general.updateRange, general.updateDate, Now()))
         return;
-    if (Dialogs.question(Msg("Check for Updates"), Msg("Ask check for updates")))
+    if (AskQuestion(Msg("Check for Updates"), Msg("Ask check for updates")))
         CheckForUpdate();
     general.updateDate = Now();
 }
@@ -88,7 +88,7 @@ void CheckForUpdate()
         ShowError(Msg("Internet connection problems"));
     else if (newest <= InternalVersion)
         ShowInfoMessage(Msg("No Update"), Msg("No Update Text"));
-    else if (Dialogs.question(Msg("New Update"), Msg("New Update Text")))
+    else if (AskQuestion(Msg("New Update"), Msg("New Update Text")))
         OpenDocument(HomepageUrl());
 }
 

@@ -22,28 +22,12 @@ struct DialogEnd {
     int barMaximum = -1;
     bool okEnabled = false;
     QSize size;
+    QString spokenTitle;  // what a screen reader reads of the window and the label
+    QString spokenLabel;
+    QAccessible::Role role = QAccessible::NoRole;
+    QPoint offCentre;     // the dialog's centre less the main window's
+    Qt::WindowFlags flags;
 };
-
-// A 24-bit Targa large enough that its conversion is still under way when
-// the test, watching every millisecond, sees the worker begin it.
-QString LargeTarga(const QTemporaryDir &work)
-{
-    const int width = 2400, height = 1800;
-    QByteArray bytes(18, '\0');
-    bytes[2] = 2;  // uncompressed true colour
-    bytes[12] = char(width & 0xFF);
-    bytes[13] = char(width >> 8);
-    bytes[14] = char(height & 0xFF);
-    bytes[15] = char(height >> 8);
-    bytes[16] = 24;
-    bytes.reserve(18 + width * height * 3);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            bytes.append(char(x * 7 + y)).append(char(x ^ y)).append(char(y * 3));
-    const QString path = work.filePath("large.tga");
-    WriteBytes(path, bytes);
-    return path;
-}
 
 // Whether the worker has begun the file.
 bool WorkerBegan()
@@ -80,6 +64,11 @@ DialogEnd ConvertAndReadTheEnd(bool closeWhileConverting)
         end.barMaximum = dialog->findChild<QProgressBar *>()->maximum();
         end.okEnabled = true;
         end.size = dialog->size();
+        end.spokenTitle = AccessibleName(dialog);
+        end.spokenLabel = AccessibleName(dialog->findChild<QLabel *>());
+        end.role = AccessibleRole(dialog);
+        end.offCentre = dialog->frameGeometry().center() - MainWindow.window->frameGeometry().center();
+        end.flags = dialog->windowFlags();
         QTest::mouseClick(ok, Qt::LeftButton);
     });
     watcher.start();
@@ -183,6 +172,12 @@ TEST_F(MainWindowTest, AConversionEndsCompleteWithTheFileWritten)
     EXPECT_EQ(end.label, "Files converted: 1 of 1");
     EXPECT_EQ(end.bar, 2);
     EXPECT_EQ(end.barMaximum, 2);
+    EXPECT_EQ(end.spokenTitle, "Conversion complete (1/1)");
+    EXPECT_EQ(end.spokenLabel, "Files converted: 1 of 1");
+    EXPECT_EQ(end.role, QAccessible::Dialog);
+    EXPECT_LE(end.offCentre.manhattanLength(), 2);
+    EXPECT_FALSE(end.flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(end.flags & Qt::CustomizeWindowHint);
     EXPECT_EQ(Status(), "Conversion complete");
     EXPECT_TRUE(QFileInfo(work.filePath("a.jpg")).size() > 0);
     EXPECT_EQ(OpenProgressDialog(), nullptr);
@@ -199,9 +194,38 @@ TEST_F(MainWindowTest, AnInputThatCannotBeConvertedCountsZero)
     const DialogEnd end = ConvertAndReadTheEnd(false);
     EXPECT_EQ(end.title, "Conversion complete (1/1)");
     EXPECT_EQ(end.label, "Files converted: 0 of 1");
+    // Not called complete; the reason follows in the command line's words.
+    EXPECT_EQ(Status(), "Files converted: 0 of 1");
+    EXPECT_EQ(Asked.messages, QStringList{"Warning Warning: " + work.filePath("missing.tga") + ": cannot be opened"});
     // The folder typed without its closing "/" is stored with it.
     EXPECT_EQ(ConversionJob.outputFolder, work.path() + "/");
     EXPECT_EQ(Settings.FileSettings.recentOutFolders.section('\t', 0, 0), work.path() + "/");
+}
+
+TEST_F(MainWindowTest, AFileThatFailsIsReportedWithTheCommandLinesReason)
+{
+    const struct {
+        const char *title;
+        QString input;
+        QString mask;
+        QString reason;
+    } cases[] = {
+        {"not a Targa", Fixture("malformed/header-01.tga", "header.tga"), "%filename%.%ext%", "not a Targa file"},
+        {"colour map", Fixture("malformed/cmap-01.tga", "cmap.tga"), "%filename%.%ext%",
+         "colour map this program cannot read"},
+        {"name leaving the folder", Fixture("tga-corpus/common/200x32_rgb_bl_raw.tga", "a.tga"), "sub/%filename%",
+         "output name is not a plain file name"},
+    };
+    for (const auto &c : cases) {
+        RunCommand(CommandId::New);
+        Asked.messages.clear();
+        Settings.AdvancedSettings.filenameMask = c.mask;
+        ASSERT_TRUE(AddInputFile(c.input)) << c.title;
+        const DialogEnd end = ConvertAndReadTheEnd(false);
+        EXPECT_EQ(end.label, "Files converted: 0 of 1") << c.title;
+        EXPECT_EQ(Status(), "Files converted: 0 of 1") << c.title;
+        EXPECT_EQ(Asked.messages, QStringList{"Warning Warning: " + c.input + ": " + c.reason}) << c.title;
+    }
 }
 
 TEST_F(MainWindowTest, TheStopQuestionAnsweredYesStopsAndNoGoesOn)

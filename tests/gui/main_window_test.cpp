@@ -95,11 +95,22 @@ TEST_F(MainWindowTest, RebuildingAfterThePreferencesFollowsTheIconSize)
 
 TEST_F(MainWindowTest, EveryControlHasAnAccessibleName)
 {
-    const QWidget *named[] = {MainWindow.inputField, MainWindow.outputFolderList, MainWindow.outputFormatList,
-                              MainWindow.convertButton};
-    const char *names[] = {"Input File:", "Output Folder:", "Output Format:", "Convert"};
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(named[i]->accessibleName(), names[i]);
+    // Fields and lists are named by their labels; the picture-only Convert
+    // button has its command's name. The window reads its title.
+    const struct {
+        QWidget *control;
+        const char *label;
+    } labelled[] = {{MainWindow.inputField, "Input File:"},
+                    {MainWindow.outputFolderList, "Output Folder:"},
+                    {MainWindow.outputFormatList, "Output Format:"}};
+    for (const auto &l : labelled)
+        EXPECT_EQ(LabelledBy(l.control), QStringList{l.label}) << l.label;
+    EXPECT_EQ(AccessibleName(MainWindow.inputField), "Input File:");
+    EXPECT_EQ(AccessibleName(MainWindow.convertButton), "Convert");
+    EXPECT_EQ(AccessibleName(MainWindow.window), "Tovask TGA to JPG 2.7");
+    // The status bar's field reads what it shows.
+    SetStatusText("Converting...");
+    EXPECT_EQ(AccessibleName(MainWindow.status), "Converting...");
     // Picture-only buttons are named and tipped with their menu text, "..." kept.
     const struct {
         QToolBar *bar;
@@ -265,4 +276,41 @@ TEST_F(MainWindowTest, ADropOfThreeFilesTakesTheFirst)
     EXPECT_EQ(ConversionJob.outputFolder, folder);
     EXPECT_EQ(MainWindow.outputFolderList->currentText(), folder);
     EXPECT_EQ(Settings.FileSettings.recentOutFolders, folder);
+}
+
+TEST_F(MainWindowTest, AFileDroppedOnTheInputFieldBecomesTheInput)
+{
+    const QString first = Fixture("tga-corpus/common/200x32_rgb_bl_raw.tga", "first.tga");
+    const QString dropped = Fixture("tga-corpus/common/200x32_l_bl_raw.tga", "dropped.tga");
+    ASSERT_TRUE(AddInputFile(first));
+    QLineEdit *field = MainWindow.inputField;
+    field->setCursorPosition(5);
+    const auto dropOnField = [field](QMimeData *data) {
+        const QPoint at(30, 10);
+        QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(field, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(field, &move);
+        QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(field, &drop);
+        const bool accepted = enter.isAccepted() && move.isAccepted() && drop.isAccepted();
+        delete data;
+        return accepted;
+    };
+    // A file manager offers the file's URL as text too; the field never inserts it.
+    auto *file = new QMimeData;
+    file->setUrls({QUrl::fromLocalFile(dropped)});
+    file->setText(QUrl::fromLocalFile(dropped).toString());
+    EXPECT_TRUE(dropOnField(file));
+    EXPECT_EQ(field->text(), dropped);
+    ASSERT_EQ(InputFileList.size(), 1u);
+    EXPECT_EQ(InputFileList.begin()->first, dropped);
+
+    // Plain text is still the field's to take.
+    field->setText("/pics/");
+    auto *text = new QMimeData;
+    text->setText("b.tga");
+    dropOnField(text);
+    EXPECT_EQ(field->text().size(), 11);
+    EXPECT_TRUE(field->text().contains("b.tga"));
 }

@@ -229,7 +229,7 @@ TEST_F(PreferencesEventsTest, CancelAndEscapeLeaveSettingsAsTheyWere)
         }
         else
             Click(OpenPreferencesState.cancelButton);
-        EXPECT_EQ(PreferencesWindow(), nullptr);
+        EXPECT_EQ(PreferencesWindow(), nullptr) << escape;
         FlushDeletes();
         ASSERT_TRUE(SaveConfiguration(check));
         EXPECT_EQ(ReadBytes(check), before) << escape;

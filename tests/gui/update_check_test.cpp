@@ -40,8 +40,8 @@ protected:
         Dialogs.message = [](MessageIcon icon, const QString &title, const QString &text) {
             boxes.push_back({BoxKind(int(icon)), title, text});
         };
-        Dialogs.question = [](const QString &title, const QString &text) {
-            boxes.push_back({BoxKind::Question, title, text});
+        Dialogs.question = [](MessageIcon icon, const QString &title, const QString &text) {
+            boxes.push_back({BoxKind(int(icon)), title, text});
             return answerYes;
         };
         Dialogs.openUrl = [](const QString &url) {

@@ -14,6 +14,7 @@
 #include "resources/language.h"
 #include "support/test_support.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,10 +27,12 @@
 struct DialogLog {
     QStringList messages;        // "Warning: text", "Error: text", ...
     QStringList questions;
+    QList<MessageIcon> questionIcons;
     QStringList openedUrls;
     QString fileAnswer;          // openFile returns it
     QString folderAnswer;        // chooseFolder returns it
     QString fileFilter;
+    QString fileStart;           // where openFile was asked to start
     bool questionAnswer = false;
     bool (*onQuestion)() = nullptr;  // replaces questionAnswer when set
 };
@@ -42,12 +45,14 @@ inline DialogSlots RecordingDialogs()
             const char *kinds[] = {"Information", "Warning", "Error"};
             Asked.messages << QString::fromLatin1(kinds[int(icon)]) + " " + title + ": " + text;
         },
-        [](const QString &, const QString &text) {
+        [](MessageIcon icon, const QString &, const QString &text) {
             Asked.questions << text;
+            Asked.questionIcons << icon;
             return Asked.onQuestion ? Asked.onQuestion() : Asked.questionAnswer;
         },
-        [](const QString &, const QString &, const QString &filter) {
+        [](const QString &, const QString &start, const QString &filter) {
             Asked.fileFilter = filter;
+            Asked.fileStart = start;
             return Asked.fileAnswer;
         },
         [](const QString &, const QString &) { return Asked.folderAnswer; },
@@ -93,6 +98,48 @@ protected:
 
     QString Status() const { return MainWindow.status->text(); }
 };
+
+// A 24-bit Targa large enough that its conversion is still under way when
+// the test, watching every millisecond, sees the worker begin it.
+inline QString LargeTarga(const QTemporaryDir &work)
+{
+    const int width = 2400, height = 1800;
+    QByteArray bytes(18, '\0');
+    bytes[2] = 2;  // uncompressed true colour
+    bytes[12] = char(width & 0xFF);
+    bytes[13] = char(width >> 8);
+    bytes[14] = char(height & 0xFF);
+    bytes[15] = char(height >> 8);
+    bytes[16] = 24;
+    bytes.reserve(18 + width * height * 3);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            bytes.append(char(x * 7 + y)).append(char(x ^ y)).append(char(y * 3));
+    const QString path = work.filePath("large.tga");
+    WriteBytes(path, bytes);
+    return path;
+}
+
+// What a screen reader reads of an object: its name, its role, and the texts
+// of the labels that name it ("labelled by").
+inline QString AccessibleName(QObject *object)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(object);
+    return accessible ? accessible->text(QAccessible::Name) : QString();
+}
+inline QAccessible::Role AccessibleRole(QObject *object)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(object);
+    return accessible ? accessible->role() : QAccessible::NoRole;
+}
+inline QStringList LabelledBy(QObject *object)
+{
+    QStringList labels;
+    if (QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(object))
+        for (const auto &relation : accessible->relations(QAccessible::Label))
+            labels << relation.first->text(QAccessible::Name);
+    return labels;
+}
 
 // Readable failure messages for Qt texts.
 inline void PrintTo(const QString &text, std::ostream *out)
