@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -91,7 +92,7 @@ void ProduceRow(StreamedRows &rows, int index)
     const int fileRow = TargaTopToBottom(layout) ? index : layout.height - 1 - index;
     if (rows.failed || !ReadTargaRow(rows.reader, fileRow, target)) {
         rows.failed = true;
-        std::fill_n(target, size_t(layout.width) * 4, uint8_t(0));
+        std::fill_n(target, size_t(layout.width) * (TargaBitmapDepth(layout) / 8), uint8_t(0));
     }
     if (rows.step->convert)
         rows.step->convert(slot, target, layout.width, FreeImage_GetPalette(rows.loaded));
@@ -131,7 +132,7 @@ const uint8_t *NextRow(void *context, int index)
     return rows->Slot(index);
 }
 
-// The same without a thread: each block is read when the encoder reaches it.
+// The same without a thread: each row is read when the encoder reaches it.
 const uint8_t *NextRowInline(void *context, int index)
 {
     auto *rows = static_cast<StreamedRows *>(context);
@@ -183,19 +184,23 @@ EncodedOutput StreamTargaToJpeg(FILE *file, int64_t size, const TargaLayout &lay
     const bool threaded = int64_t(rows.rowBytes) * layout.height >= kThreadedBytes;
     rows.blockRows = threaded ? int(std::max<size_t>(1, kBlockBytes / rows.rowBytes)) : 1;
     rows.ring.resize(size_t(kRingBlocks) * size_t(rows.blockRows) * rows.rowBytes);
-    EncodedOutput output;
+    std::thread reading;
     if (threaded) {
-        std::thread reading(ReadAhead, std::ref(rows));
-        output = EncodeJpegRowsToTemporaryFile(description, layout.height, JpegRows{&rows, NextRow}, flags, folder);
+        try {
+            reading = std::thread(ReadAhead, std::ref(rows));
+        } catch (const std::system_error &) {
+            // No thread to be had: each row is read when the encoder reaches it.
+        }
+    }
+    const JpegRows source{&rows, reading.joinable() ? NextRow : NextRowInline};
+    EncodedOutput output = EncodeJpegRowsToTemporaryFile(description, layout.height, source, flags, folder);
+    if (reading.joinable()) {
         {
             std::lock_guard lock(rows.mutex);
             rows.stop = true;
             rows.changed.notify_all();
         }
         reading.join();
-    } else {
-        output = EncodeJpegRowsToTemporaryFile(description, layout.height, JpegRows{&rows, NextRowInline}, flags,
-                                               folder);
     }
     if (description != rows.loaded)
         FreeImage_Unload(description);

@@ -15,14 +15,27 @@ int FileBytes(const TargaLayout &layout) { return (layout.depth + 7) / 8; }
 
 int BitmapBytes(const TargaLayout &layout) { return int(TargaBitmapDepth(layout) / 8); }
 
+// The most bytes one row's RLE data can take: a packet of its own per pixel,
+// and a packet begun on the row before.
+int64_t RowSpan(const TargaLayout &layout)
+{
+    return int64_t(layout.width + 1) * (FileBytes(layout) + 1);
+}
+
 // Count bytes at position through the window; null when the source ends first.
+// Reading backwards (the rows of a bottom-up RLE file) the window is refilled
+// to end one row's span after position, so that the row and those before it
+// come along.
 const uint8_t *WindowBytes(TargaRowReader &reader, int64_t position, int64_t count)
 {
     if (position < reader.windowStart || position + count > reader.windowStart + reader.windowLength) {
-        reader.windowStart = position;
-        reader.windowLength = std::min(reader.size - position, int64_t(reader.window.size()));
-        if (reader.windowLength < count
-            || !reader.readAt(reader.source, position, reader.window.data(), reader.windowLength)) {
+        const int64_t capacity = int64_t(reader.window.size());
+        const int64_t end = position + std::max(count, RowSpan(reader.layout));
+        const bool backwards = position < reader.windowStart;
+        reader.windowStart = backwards ? std::max<int64_t>(0, std::min(position, end - capacity)) : position;
+        reader.windowLength = std::min(reader.size - reader.windowStart, capacity);
+        if (reader.windowStart + reader.windowLength < position + count
+            || !reader.readAt(reader.source, reader.windowStart, reader.window.data(), reader.windowLength)) {
             reader.windowLength = 0;
             return nullptr;
         }
