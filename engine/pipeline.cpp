@@ -198,7 +198,8 @@ bool StreamedConversion(FILE *file, EncodedOutput &encoded, bool &done)
         return false;
     int64_t size = 0;
     TargaLayout layout;
-    if (CheckOpenTarga(file, size, layout) != FileFault::None)
+    std::vector<TargaRleCursor> rowStarts;
+    if (CheckOpenTarga(file, size, layout, &rowStarts) != FileFault::None)
         return false;
     job.inputBpp = int32_t(TargaBitmapDepth(layout));
     ResolveOutputBpp();
@@ -213,7 +214,7 @@ bool StreamedConversion(FILE *file, EncodedOutput &encoded, bool &done)
     const QString folder = OutputFolderFor();
     if (!MakeOutputFolder(folder))
         return true;
-    encoded = StreamTargaToJpeg(file, size, layout, job.outputBpp, job.saveFlags, folder);
+    encoded = StreamTargaToJpeg(file, size, layout, std::move(rowStarts), job.outputBpp, job.saveFlags, folder);
     encoded.loaded = true;
     done = !encoded.temporaryPath.isEmpty();
     return true;

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -166,8 +167,9 @@ uint64_t StreamBytes(const TargaLayout &layout)
     return uint64_t(layout.width) * 4 * 2 + kRingBlocks * kBlockBytes + (1u << 20);
 }
 
-EncodedOutput StreamTargaToJpeg(FILE *file, int64_t size, const TargaLayout &layout, int outputBpp,
-                                int32_t flags, const QString &folder)
+EncodedOutput StreamTargaToJpeg(FILE *file, int64_t size, const TargaLayout &layout,
+                                std::vector<TargaRleCursor> rowStarts, int outputBpp, int32_t flags,
+                                const QString &folder)
 {
     StreamedRows rows;
     rows.step = StepFor(layout, outputBpp);
@@ -179,6 +181,7 @@ EncodedOutput StreamTargaToJpeg(FILE *file, int64_t size, const TargaLayout &lay
         return {};
     }
     rows.reader = OpenTargaRows(file, size, ReadFileAt, layout);
+    SetTargaRowStarts(rows.reader, std::move(rowStarts));
     rows.read.resize(size_t(layout.width) * 4);
     rows.rowBytes = size_t(layout.width) * (rows.step->output == 8 ? 1 : TargaBitmapDepth(layout) == 32 ? 4 : 3);
     const bool threaded = int64_t(rows.rowBytes) * layout.height >= kThreadedBytes;

@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <cstdio>
+#include <vector>
 
 // True when a picture of that layout reaches that JPEG depth row by row.
 bool StreamsToJpeg(const TargaLayout &layout, int outputBpp);
@@ -19,6 +20,8 @@ bool StreamsToJpeg(const TargaLayout &layout, int outputBpp);
 uint64_t StreamBytes(const TargaLayout &layout);
 
 // Encodes the checked file into a temporary file in folder (ending in "/");
-// a failure notes its reason.
-EncodedOutput StreamTargaToJpeg(FILE *file, int64_t size, const TargaLayout &layout, int outputBpp,
-                                int32_t flags, const QString &folder);
+// rowStarts are those the check noted (none for a raw file). A failure notes
+// its reason.
+EncodedOutput StreamTargaToJpeg(FILE *file, int64_t size, const TargaLayout &layout,
+                                std::vector<TargaRleCursor> rowStarts, int outputBpp, int32_t flags,
+                                const QString &folder);

@@ -40,21 +40,30 @@ bool IsMapEntrySize(int bits) { return bits == 15 || bits == 16 || bits == 24 ||
 
 // Walks the RLE packets of the pixel data: each packet must lie inside the
 // file and no packet may run past the image's last pixel.
+// With rowStarts, notes where each row of width pixels begins.
 FileFault RleFault(void *source, int64_t size, TargaReadAt readAt, int64_t position,
-                   int64_t pixels, int pixelBytes)
+                   int64_t pixels, int pixelBytes, int width, std::vector<TargaRleCursor> *rowStarts)
 {
     TargaStreamReader reader{source, size, readAt, position, {}};
-    while (pixels > 0) {
+    int64_t done = 0;
+    while (done < pixels) {
+        const int64_t header = reader.position;
         uint8_t packet = 0;
         if (!reader.Read(&packet, 1))
             return FileFault::TruncatedRle;
         const int64_t count = (packet & 0x7f) + 1;
-        if (count > pixels)
+        const bool repeat = packet & 0x80;
+        if (count > pixels - done)
             return FileFault::DamagedRle;
-        reader.position += (packet & 0x80 ? 1 : count) * pixelBytes;
+        // Every row that begins within this packet, at pixel k of it.
+        for (int64_t k = (width - done % width) % width; rowStarts && k < count; k += width)
+            rowStarts->push_back(k == 0 ? TargaRleCursor{header, 0, false}
+                                        : TargaRleCursor{header + 1 + (repeat ? 0 : k * pixelBytes),
+                                                         int(count - k), repeat});
+        reader.position += (repeat ? 1 : count) * pixelBytes;
         if (reader.position > size)
             return FileFault::TruncatedRle;
-        pixels -= count;
+        done += count;
     }
     return FileFault::None;
 }
@@ -167,7 +176,10 @@ int TargaAlphaBits(const TargaLayout &layout) { return layout.descriptor & 0x0f;
 bool TargaTopToBottom(const TargaLayout &layout) { return layout.descriptor & 0x20; }
 bool TargaRightToLeft(const TargaLayout &layout) { return layout.descriptor & 0x10; }
 
-FileFault TargaFault(void *source, int64_t size, TargaReadAt readAt, TargaLayout *layout)
+namespace {
+
+FileFault CheckedLayout(void *source, int64_t size, TargaReadAt readAt, TargaLayout *layout,
+                        std::vector<TargaRleCursor> *rowStarts)
 {
     uint8_t header[kHeaderSize];
     if (size < kHeaderSize || !readAt(source, 0, header, kHeaderSize))
@@ -219,7 +231,8 @@ FileFault TargaFault(void *source, int64_t size, TargaReadAt readAt, TargaLayout
     const int pixelBytes = (found.depth + 7) / 8;
     const int64_t pixels = int64_t(found.width) * found.height;
     if (IsRleTarga(found)) {
-        const FileFault rle = RleFault(source, size, readAt, found.pixelOffset, pixels, pixelBytes);
+        const FileFault rle =
+            RleFault(source, size, readAt, found.pixelOffset, pixels, pixelBytes, found.width, rowStarts);
         if (rle != FileFault::None)
             return rle;
     } else if (found.pixelOffset + pixels * pixelBytes > size) {
@@ -233,6 +246,13 @@ FileFault TargaFault(void *source, int64_t size, TargaReadAt readAt, TargaLayout
     if (layout)
         *layout = found;
     return FileFault::None;
+}
+
+} // namespace
+
+FileFault TargaFault(void *source, int64_t size, TargaReadAt readAt, TargaLayout *layout)
+{
+    return CheckedLayout(source, size, readAt, layout, nullptr);
 }
 
 bool CheckTarga(void *source, int64_t size, TargaReadAt readAt, TargaLayout *layout)
@@ -263,10 +283,10 @@ bool CheckTargaFile(FILE *file, TargaLayout *layout)
     return size >= 0 && CheckTarga(file, size, ReadFileAt, layout);
 }
 
-FileFault CheckOpenTarga(FILE *file, int64_t &size, TargaLayout &layout)
+FileFault CheckOpenTarga(FILE *file, int64_t &size, TargaLayout &layout, std::vector<TargaRleCursor> *rowStarts)
 {
     size = FileSize(file);
-    return size < 0 ? FileFault::CannotOpen : TargaFault(file, size, ReadFileAt, &layout);
+    return size < 0 ? FileFault::CannotOpen : CheckedLayout(file, size, ReadFileAt, &layout, rowStarts);
 }
 
 bool ReadTargaSize(FILE *file, int &width, int &height)

@@ -8,6 +8,7 @@
 #include <FreeImage.h>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 struct TargaLayout {
     int imageType = 0;     // 1, 2, 3 raw; 9, 10, 11 RLE
@@ -21,6 +22,14 @@ struct TargaLayout {
     int mapEntryBits = 0;
     int64_t mapOffset = 0;
     int64_t pixelOffset = 0;
+};
+
+// Where decoding stands in RLE data: the next byte to read and what is left
+// of the packet begun (a repeated value stays at position until used up).
+struct TargaRleCursor {
+    int64_t position = 0;
+    int pending = 0;
+    bool repeat = false;
 };
 
 bool IsRleTarga(const TargaLayout &layout);
@@ -42,8 +51,10 @@ bool CheckTarga(void *source, int64_t size, TargaReadAt readAt, TargaLayout *lay
 bool CheckTargaFile(FILE *file, TargaLayout *layout);
 bool CheckTargaMemory(const uint8_t *data, int64_t size, TargaLayout *layout);
 
-// The check over an open file; size becomes the file's size.
-FileFault CheckOpenTarga(FILE *file, int64_t &size, TargaLayout &layout);
+// The check over an open file; size becomes the file's size. With rowStarts,
+// the packet walk of an RLE file also notes where each row begins.
+FileFault CheckOpenTarga(FILE *file, int64_t &size, TargaLayout &layout,
+                         std::vector<TargaRleCursor> *rowStarts = nullptr);
 
 // The width and height a Targa header names; false for a file too short.
 bool ReadTargaSize(FILE *file, int &width, int &height);

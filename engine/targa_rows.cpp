@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -172,6 +173,12 @@ TargaRowReader OpenTargaRows(void *source, int64_t size, TargaReadAt readAt, con
         reader.window.resize(kWindowBytes);
     reader.cursor = {layout.pixelOffset, 0, false};
     return reader;
+}
+
+void SetTargaRowStarts(TargaRowReader &reader, std::vector<TargaRleCursor> rowStarts)
+{
+    if (rowStarts.size() == size_t(reader.layout.height))
+        reader.rowStarts = std::move(rowStarts);
 }
 
 unsigned TargaBitmapDepth(const TargaLayout &layout)

@@ -11,14 +11,6 @@
 #include <cstdint>
 #include <vector>
 
-// Where decoding stands in the RLE data: the next byte to read and what is
-// left of the packet begun (a repeated value stays at position until used up).
-struct TargaRleCursor {
-    int64_t position = 0;
-    int pending = 0;
-    bool repeat = false;
-};
-
 struct TargaRowReader {
     void *source = nullptr;
     int64_t size = 0;
@@ -34,6 +26,10 @@ struct TargaRowReader {
 
 // The layout must come from a successful CheckTarga of the same source.
 TargaRowReader OpenTargaRows(void *source, int64_t size, TargaReadAt readAt, const TargaLayout &layout);
+
+// Hands over the RLE rows' starts the check noted, so that rows are read in
+// any order without a walk of their own.
+void SetTargaRowStarts(TargaRowReader &reader, std::vector<TargaRleCursor> rowStarts);
 
 // Bits per pixel of the bitmap a layout loads into.
 unsigned TargaBitmapDepth(const TargaLayout &layout);
