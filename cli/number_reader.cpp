@@ -2,6 +2,7 @@
 
 #include "resources/ini_file.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -34,20 +35,18 @@ qsizetype SkipBlanks(const QString &text, qsizetype i)
     return i;
 }
 
-} // namespace
-
-int32_t ReadInteger(const QString &text)
-{
-    // The low 32 bits of the 64-bit wrap are the 32-bit wrap.
-    return static_cast<int32_t>(static_cast<uint32_t>(ReadInteger64(text)));
-}
-
-int64_t ReadInteger64(const QString &text)
-{
-    qsizetype i = SkipBlanks(text, 0);
+struct IntegerText {
     bool negative = false;
+    uint64_t magnitude = 0;  // wrapped at 64 bits
+    bool beyond = false;     // the digits hold more than 64 bits
+};
+
+IntegerText ParseInteger(const QString &text)
+{
+    IntegerText parsed;
+    qsizetype i = SkipBlanks(text, 0);
     if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
-        negative = text[i] == QLatin1Char('-');
+        parsed.negative = text[i] == QLatin1Char('-');
         ++i;
     }
     int base = 10;
@@ -59,16 +58,46 @@ int64_t ReadInteger64(const QString &text)
         ++i;
     }
     // Unsigned arithmetic wraps instead of overflowing.
-    uint64_t magnitude = 0;
     for (; i < text.size(); ++i) {
         const int digit = DigitValue(text[i], base);
         if (digit < 0)
             break;
-        magnitude = magnitude * static_cast<uint64_t>(base) + static_cast<uint64_t>(digit);
+        const auto b = static_cast<uint64_t>(base);
+        const auto d = static_cast<uint64_t>(digit);
+        if (parsed.magnitude > (UINT64_MAX - d) / b)
+            parsed.beyond = true;
+        parsed.magnitude = parsed.magnitude * b + d;
     }
-    if (negative)
-        magnitude = 0u - magnitude;
-    return static_cast<int64_t>(magnitude);
+    return parsed;
+}
+
+} // namespace
+
+int32_t ReadInteger(const QString &text)
+{
+    // The low 32 bits of the 64-bit wrap are the 32-bit wrap.
+    return static_cast<int32_t>(static_cast<uint32_t>(ReadInteger64(text)));
+}
+
+int64_t ReadInteger64(const QString &text)
+{
+    const IntegerText parsed = ParseInteger(text);
+    return static_cast<int64_t>(parsed.negative ? 0u - parsed.magnitude : parsed.magnitude);
+}
+
+int64_t ReadBoundedInteger(const QString &text, int64_t minimum, int64_t maximum)
+{
+    const IntegerText parsed = ParseInteger(text);
+    // Sign and magnitude are compared with the ends before any narrowing.
+    if (parsed.negative && parsed.magnitude != 0) {
+        const uint64_t lowest = minimum < 0 ? 0u - static_cast<uint64_t>(minimum) : 0u;
+        if (parsed.beyond || parsed.magnitude >= lowest)
+            return minimum;
+        return std::min(static_cast<int64_t>(0u - parsed.magnitude), maximum);
+    }
+    if (maximum < 0 || parsed.beyond || parsed.magnitude >= static_cast<uint64_t>(maximum))
+        return maximum;
+    return std::max(static_cast<int64_t>(parsed.magnitude), minimum);
 }
 
 float ReadDecimal(const QString &text)

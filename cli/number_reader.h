@@ -12,6 +12,10 @@ int32_t ReadInteger(const QString &text);
 // The same number wrapped to 64 bits, for dates held in 64 bits.
 int64_t ReadInteger64(const QString &text);
 
+// The same number, never wrapped: below minimum it gives minimum, above
+// maximum (however many digits) maximum. Needs minimum <= maximum.
+int64_t ReadBoundedInteger(const QString &text, int64_t minimum, int64_t maximum);
+
 // "+Infinity", "-Infinity" and "NaN" (any case) by name; otherwise the longest
 // readable floating-point prefix ("." as decimal point), 0 when none.
 float ReadDecimal(const QString &text);

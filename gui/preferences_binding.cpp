@@ -24,6 +24,9 @@
 
 namespace {
 
+constexpr char kStoredDateProperty[] = "storedDate";
+constexpr char kShownDateProperty[] = "shownDate";
+
 QComboBox *List(QWidget *widget)
 {
     return static_cast<QComboBox *>(widget);
@@ -111,6 +114,18 @@ void WriteList(const RowControls &controls)
             *field = list->currentIndex() < 1 ? 0 : ReadInteger(list->currentText());
         break;
     case ListSource::Unstored: break;
+    }
+}
+
+// A number field's ends: its range, else what its field can hold.
+std::pair<int64_t, int64_t> FieldLimits(const SettingRow &setting)
+{
+    if (setting.range)
+        return {static_cast<int64_t>(setting.range->minimum), static_cast<int64_t>(setting.range->maximum)};
+    switch (setting.field.kind) {
+    case FieldKind::Int8: return {INT8_MIN, INT8_MAX};
+    case FieldKind::Int32: return {INT32_MIN, INT32_MAX};
+    default: return {INT64_MIN, INT64_MAX};
     }
 }
 
@@ -209,10 +224,17 @@ void FillRow(const RowControls &controls)
     case RowKind::FontList:
         FillFontList(List(controls.control));
         break;
-    case RowKind::Date:
-        static_cast<QDateTimeEdit *>(controls.control)
-            ->setDateTime(FromLocalSeconds(ReadInteger(RowSetting(row).field)));
+    case RowKind::Date: {
+        // The picker cannot show every stored date (one in a daylight-saving
+        // gap, one before its first day): what it showed and what was stored
+        // are kept, so a date left alone is written back as it was.
+        auto *picker = static_cast<QDateTimeEdit *>(controls.control);
+        const int64_t stored = ReadInteger(RowSetting(row).field);
+        picker->setDateTime(FromLocalSeconds(stored));
+        picker->setProperty(kStoredDateProperty, QVariant::fromValue<qlonglong>(stored));
+        picker->setProperty(kShownDateProperty, picker->dateTime());
         break;
+    }
     }
 }
 
@@ -231,8 +253,10 @@ void WriteRow(const RowControls &controls)
     case RowKind::File:
         WriteText(RowSetting(row).field, SanitizeText(static_cast<QLineEdit *>(controls.control)->text()));
         break;
-    case RowKind::NumberUnit:
-        WriteInteger(RowSetting(row).field, ReadInteger(static_cast<QLineEdit *>(controls.control)->text()));
+    case RowKind::NumberUnit: {
+        const auto [minimum, maximum] = FieldLimits(RowSetting(row));
+        WriteInteger(RowSetting(row).field,
+                     ReadBoundedInteger(static_cast<QLineEdit *>(controls.control)->text(), minimum, maximum));
         if (row.unitSetting != nullptr) {
             const SettingField &unit = FindSetting(row.unitSetting)->field;
             const int position = List(controls.second)->currentIndex();
@@ -240,6 +264,7 @@ void WriteRow(const RowControls &controls)
                 WriteInteger(unit, position);
         }
         break;
+    }
     case RowKind::SliderNumber:
         WriteInteger(RowSetting(row).field, static_cast<QSpinBox *>(controls.second)->value());
         break;
@@ -258,9 +283,12 @@ void WriteRow(const RowControls &controls)
     case RowKind::FontList:
         WriteText(RowSetting(row).field, List(controls.control)->currentText());
         break;
-    case RowKind::Date:
-        WriteInteger(RowSetting(row).field,
-                     ToLocalSeconds(static_cast<QDateTimeEdit *>(controls.control)->dateTime()));
+    case RowKind::Date: {
+        auto *picker = static_cast<QDateTimeEdit *>(controls.control);
+        const bool edited = picker->dateTime() != picker->property(kShownDateProperty).toDateTime();
+        WriteInteger(RowSetting(row).field, edited ? ToLocalSeconds(picker->dateTime())
+                                                   : picker->property(kStoredDateProperty).toLongLong());
         break;
+    }
     }
 }

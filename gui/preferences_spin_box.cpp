@@ -24,7 +24,8 @@ int PreferencesSpinBox::valueFromText(const QString &text) const
             return 0;
         return static_cast<int>(std::lround(std::clamp(value, -1e9, 1e9)));
     }
-    return ReadInteger(text);
+    // Bounded, never wrapped: any number of digits gives the range's end.
+    return static_cast<int>(ReadBoundedInteger(text, minimum(), maximum()));
 }
 
 QString PreferencesSpinBox::textFromValue(int value) const

@@ -16,5 +16,8 @@ QDateTime FromLocalSeconds(int64_t localSeconds)
 {
     // Read the count as a UTC wall clock, then reinterpret that reading as local time.
     const QDateTime wall = QDateTime::fromSecsSinceEpoch(localSeconds, Qt::UTC);
-    return QDateTime(wall.date(), wall.time(), Qt::LocalTime);
+    const QDateTime local(wall.date(), wall.time(), Qt::LocalTime);
+    // A reading the clocks skip (a daylight-saving gap) names no moment: the
+    // moment it would be under the offset before the gap, read after it.
+    return local.isValid() ? local : QDateTime::fromSecsSinceEpoch(local.toSecsSinceEpoch(), Qt::LocalTime);
 }

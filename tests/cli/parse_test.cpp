@@ -96,6 +96,31 @@ TEST(NumberReaderTest, WideIntegers)
         EXPECT_EQ(ReadInteger64(QString::fromLatin1(c.text)), c.value) << c.text;
 }
 
+TEST(NumberReaderTest, BoundedIntegersTakeTheNearestEndInsteadOfWrapping)
+{
+    const struct {
+        const char *text;
+        int64_t minimum;
+        int64_t maximum;
+        int64_t value;
+    } cases[] = {
+        {"99999999999", 0, INT32_MAX, INT32_MAX},
+        {"4294967297", 1, 100, 100},
+        {"123456789012345678901234567890", INT64_MIN, INT64_MAX, INT64_MAX},
+        {"-123456789012345678901234567890", INT64_MIN, INT64_MAX, INT64_MIN},
+        {"-9223372036854775808", INT64_MIN, INT64_MAX, INT64_MIN},
+        {"-5", 1, 50, 1},
+        {"-5", -100, 100, -5},
+        {"$FF", 0, 1000, 255},
+        {"  42abc", 1, 100, 42},
+        {"abc", 1, 100, 1},
+        {"-0", -10, -1, -1},
+        {"7", -10, -1, -1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ReadBoundedInteger(QString::fromLatin1(c.text), c.minimum, c.maximum), c.value) << c.text;
+}
+
 TEST(NumberReaderTest, Decimals)
 {
     const float infinity = std::numeric_limits<float>::infinity();
