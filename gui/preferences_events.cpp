@@ -16,6 +16,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QIcon>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -213,15 +214,29 @@ void FontChooser(const RowControls &row)
 {
     QComboBox *list = List(row.control);
     RowControls *size = FindRow(row.areaId, "Font Size");
+    RowControls *style = FindRow(row.areaId, "Font Style");
     auto *sizeField = static_cast<QLineEdit *>(size->control);
-    QFont current(list->currentText());
+    const QString stored = list->currentText();
+    // The requester lists installed families only: it opens on the one the
+    // stored name resolves to (an alias such as Arial on its stand-in), in
+    // the style the row shows.
+    QFont current(stored);
+    const QString resolved = QFontInfo(current).family();
+    current.setFamily(resolved);
     const int points = ReadInteger(sizeField->text());
     if (points > 0)
         current.setPointSize(points);
+    if (style != nullptr) {
+        const int flags = List(style->control)->currentData().toInt();
+        current.setBold(flags & 256);
+        current.setItalic(flags & 512);
+    }
     const std::optional<QFont> chosen = ChooseFont(current);
     if (!chosen)
         return;
-    const QString name = chosen->family().remove(QLatin1Char(','));
+    // The family it opened on, still chosen, is the stored name.
+    const bool sameFamily = !stored.isEmpty() && chosen->family().compare(resolved, Qt::CaseInsensitive) == 0;
+    const QString name = sameFamily ? stored : chosen->family().remove(QLatin1Char(','));
     bool listed = false;
     for (const QString &element : ReadText(FindSetting(row.row->listSetting)->field).split(QLatin1Char(','))) {
         if (element.trimmed() == name)
@@ -235,7 +250,7 @@ void FontChooser(const RowControls &row)
     if (position >= 0)
         list->setCurrentIndex(position);
     sizeField->setText(QString::number(chosen->pointSize()));
-    if (RowControls *style = FindRow(row.areaId, "Font Style")) {
+    if (style != nullptr) {
         const int entry = List(style->control)->findData(FontStyleFlags(*chosen));
         if (entry >= 0)
             List(style->control)->setCurrentIndex(entry);

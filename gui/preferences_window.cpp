@@ -17,6 +17,7 @@
 #include <QDateTimeEdit>
 #include <QFrame>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -241,6 +242,57 @@ QPushButton *NewButton(QWidget *window, const char *key, int x)
     return button;
 }
 
+// The time stamp of an Escape that began while a drop-down list was open,
+// until its key press has been taken.
+std::optional<quint64> escapeOverOpenList;
+
+// With a drop-down list open, Escape closes only the list. Depending on the
+// window system the key reaches the window's shortcut, or the window itself
+// right after the list has closed on it; either way it is not Cancel.
+void EscapePressed(bool listWasOpen)
+{
+    if (QWidget *popup = QApplication::activePopupWidget()) {
+        if (auto *list = qobject_cast<QComboBox *>(popup->parentWidget()))
+            list->hidePopup();
+        else
+            popup->close();
+        return;
+    }
+    if (!listWasOpen && OpenPreferencesState.cancelButton)
+        OpenPreferencesState.cancelButton->click();
+}
+
+bool IsEscape(QEvent *event)
+{
+    return (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+           static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
+}
+
+// Sees every Escape first: notes whether a list is open as the key begins,
+// and takes the key press that reaches the window's own controls.
+class EscapeKey : public QObject {
+public:
+    EscapeKey(QWidget *window) : QObject(window), window(window) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!IsEscape(event))
+            return false;
+        const quint64 stamp = static_cast<QKeyEvent *>(event)->timestamp();
+        if (event->type() == QEvent::ShortcutOverride) {
+            if (QApplication::activePopupWidget() != nullptr)
+                escapeOverOpenList = stamp;
+            return false;
+        }
+        if (!watched->isWidgetType() || (watched != window && !window->isAncestorOf(static_cast<QWidget *>(watched))))
+            return false;
+        EscapePressed(std::exchange(escapeOverOpenList, std::nullopt) == stamp);
+        return true;
+    }
+
+private:
+    QWidget *window;
+};
+
 void BuildWindow(QWidget *owner)
 {
     PreferencesState &state = OpenPreferencesState;
@@ -284,20 +336,12 @@ void BuildWindow(QWidget *owner)
     state.defaultsButton = NewButton(window, "Defaults", 10);
     state.okButton = NewButton(window, "OK", 420);
     state.cancelButton = NewButton(window, "Cancel", 510);
-    // Escape is Cancel, except that with a drop-down list open it closes only
-    // the list (the window's shortcut sees the key before the list does).
+    // Escape is Cancel, as a shortcut and as a key the window itself gets.
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
-    QObject::connect(escape, &QShortcut::activated, state.cancelButton, [button = state.cancelButton] {
-        if (QWidget *popup = QApplication::activePopupWidget()) {
-            if (auto *list = qobject_cast<QComboBox *>(popup->parentWidget()))
-                list->hidePopup();
-            else
-                popup->close();
-            return;
-        }
-        button->click();
-    });
-    // The dialog's own Escape handling and the close box end as Cancel too.
+    QObject::connect(escape, &QShortcut::activated, state.cancelButton,
+                     [] { EscapePressed(std::exchange(escapeOverOpenList, std::nullopt).has_value()); });
+    QCoreApplication::instance()->installEventFilter(new EscapeKey(window));
+    // The close box ends as Cancel too.
     QObject::connect(window, &QDialog::rejected, state.cancelButton, &QPushButton::click);
 }
 

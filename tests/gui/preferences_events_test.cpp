@@ -6,6 +6,8 @@
 #include "support/test_support.h"
 
 #include <QClipboard>
+#include <QDateTimeEdit>
+#include <QFontInfo>
 #include <QGuiApplication>
 
 namespace {
@@ -25,6 +27,11 @@ TEST_F(PreferencesEventsTest, TypedNumbersAreBoundedToTheRowRange)
         {"Adjustment", "Image Gamma", "12", 999, "9.99", 999},
         {"Adjustment", "Image Gamma", "x", 1, "0.01", 1},
         {"Advanced", "Out Folders Number", "0", 1, "1", 1},
+        // Any number of digits gives the range's end, never a 32-bit wrap.
+        {"output:jpg", "Image Quality", "99999999999", 100, "100", 100},
+        {"output:jpg", "Image Quality", "4294967297", 100, "100", 100},
+        {"Adjustment", "Image Contrast", "-99999999999999999999999", -100, "-100", 0},
+        {"Advanced", "Out Folders Number", "300", 50, "50", 50},
     };
     Open();
     for (const auto &c : cases) {
@@ -305,6 +312,7 @@ TEST_F(PreferencesEventsTest, DefaultsAsksFirst)
     Click(OpenPreferencesState.defaultsButton);
     ASSERT_EQ(Asked.questions.size(), 1);
     EXPECT_EQ(Asked.questions[0], QStringLiteral("Are you sure you want to reset all your settings to the default values?"));
+    EXPECT_EQ(Asked.questionIcons, QList<MessageIcon>{MessageIcon::Question});
     ASSERT_NE(PreferencesWindow(), nullptr);
     EXPECT_EQ(SpinOf("output:jpg", "Image Quality")->value(), 60);
     EXPECT_EQ(Settings.OutputSettings.jpgQuality, 40);
@@ -318,6 +326,131 @@ TEST_F(PreferencesEventsTest, DefaultsAsksFirst)
     EXPECT_TRUE(QFile::exists(configurationPath));
     // No theme installed: the list's "" is not the default theme, so every picture is rebuilt.
     EXPECT_TRUE(MenuBarRebuilt());
+}
+
+TEST_F(PreferencesEventsTest, NumberFieldsKeepToWhatTheirFieldCanHold)
+{
+    const struct {
+        const char *area;
+        const char *key;
+        const char *typed;
+        int64_t stored;
+    } cases[] = {
+        {"frame:solid", "Left", "99999999999", 2147483647},
+        {"frame:solid", "Right", "2147483648", 2147483647},
+        {"frame:solid", "Top", "00000000000000000000000012", 12},
+        {"watermark:text", "Font Size", "123456789012345678901234567890", 2147483647},
+    };
+    Open();
+    for (const auto &c : cases)
+        FieldOf(c.area, c.key)->setText(QLatin1String(c.typed));
+    Click(OpenPreferencesState.okButton);
+    const FrameSettings &frame = Settings.FrameSettings;
+    const int64_t stored[] = {frame.solidLeft, frame.solidRight, frame.solidTop, Settings.WatermarkSettings.fontSize};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(stored[i], cases[i].stored) << cases[i].key;
+}
+
+TEST_F(PreferencesEventsTest, EscapeWithAListOpenClosesOnlyTheList)
+{
+    Open();
+    QWidget *window = PreferencesWindow();
+    QApplication::setActiveWindow(window);
+    OpenPreferencesState.tree->setCurrentItem(OpenPreferencesState.tree->topLevelItem(8));
+    QComboBox *list = ListOf("Advanced", "File Timestamp");
+    list->setCurrentIndex(2);
+    list->showPopup();
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    // On X11 the key arrives for the window that has the focus, not the list:
+    // the window's shortcuts see it before the list does.
+    QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    ASSERT_EQ(PreferencesWindow(), window);
+    EXPECT_EQ(list->currentIndex(), 2);  // the edit is still there
+    // With no list open, Escape is Cancel.
+    QTest::keyClick(static_cast<QWidget *>(OpenPreferencesState.tree), Qt::Key_Escape);
+    EXPECT_EQ(PreferencesWindow(), nullptr);
+}
+
+TEST_F(PreferencesEventsTest, TheFontChooserLeftAloneKeepsTheStoredNameAndStyle)
+{
+    WatermarkSettings &watermark = Settings.WatermarkSettings;
+    watermark.font = "Arial";
+    watermark.fonts = "Arial,Courier New";
+    watermark.fontStyle = FontStyle::BoldItalic;
+    watermark.fontSize = 14;
+    std::optional<QFont> openedOn;
+    PreferencesRequesters answerUnchanged;
+    answerUnchanged.chooseFont = [&openedOn](QWidget *, const QFont &current) -> std::optional<QFont> {
+        openedOn = current;
+        return current;  // OK without a change
+    };
+    SetPreferencesRequesters(answerUnchanged);
+    Open();
+    Click(Row("watermark:text", "Font").second);
+    ASSERT_TRUE(openedOn.has_value());
+    // Opened on the family Arial stands for, in the stored style and size.
+    EXPECT_EQ(openedOn->family(), QFontInfo(QFont("Arial")).family());
+    EXPECT_TRUE(openedOn->bold());
+    EXPECT_TRUE(openedOn->italic());
+    EXPECT_EQ(openedOn->pointSize(), 14);
+    Click(OpenPreferencesState.okButton);
+    EXPECT_EQ(watermark.font, "Arial");
+    EXPECT_EQ(watermark.fonts, "Arial,Courier New");
+    EXPECT_EQ(watermark.fontStyle, FontStyle::BoldItalic);
+    EXPECT_EQ(watermark.fontSize, 14);
+}
+
+TEST_F(PreferencesEventsTest, ADateThePickerCannotShowIsWrittenBackUnchanged)
+{
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    const struct {
+        const char *title;
+        int64_t stored;
+        QString shown;
+    } cases[] = {
+        // 2026-03-29 02:30 lies in the hour the clocks skip.
+        {"in a daylight-saving gap", 1774751400, "2026/03/29 03:30"},
+        {"before the picker's first day", -7000000000, "1752/09/14 00:00"},
+        {"an ordinary date", 1600000000, "2020/09/13 12:26"},
+    };
+    for (const auto &c : cases) {
+        Settings.AdvancedSettings.customTimestamp = c.stored;
+        Open();
+        auto *picker = qobject_cast<QDateTimeEdit *>(Row("Advanced", "Custom Timestamp").control);
+        EXPECT_EQ(picker->text(), c.shown) << c.title;
+        Click(OpenPreferencesState.okButton);
+        FlushDeletes();
+        EXPECT_EQ(Settings.AdvancedSettings.customTimestamp, c.stored) << c.title;
+    }
+    // An edit is written as edited.
+    Open();
+    auto *picker = qobject_cast<QDateTimeEdit *>(Row("Advanced", "Custom Timestamp").control);
+    picker->setDateTime(QDateTime(QDate(2021, 5, 6), QTime(7, 8), Qt::LocalTime));
+    Click(OpenPreferencesState.okButton);
+    EXPECT_EQ(Settings.AdvancedSettings.customTimestamp, QDateTime(QDate(2021, 5, 6), QTime(7, 8), Qt::UTC).toSecsSinceEpoch());
+    if (zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
+    tzset();
+}
+
+TEST_F(PreferencesEventsTest, TheWindowIsADialogWithoutMinimiseOrMaximise)
+{
+    Open();
+    QWidget *window = PreferencesWindow();
+    EXPECT_EQ(AccessibleRole(window), QAccessible::Dialog);
+    EXPECT_EQ(AccessibleName(window), "Preferences...");
+    EXPECT_FALSE(window->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(window->windowFlags() & Qt::CustomizeWindowHint);
+    // The page lists are named by their labels.
+    EXPECT_EQ(LabelledBy(ListOf("Advanced", "File Timestamp")), QStringList{"File Timestamp:"});
+    // While it is open the main window is busy.
+    EXPECT_TRUE(MainWindowBusy());
+    EXPECT_FALSE(MainWindow.container->isEnabled());
 }
 
 } // namespace
