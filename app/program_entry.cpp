@@ -105,9 +105,6 @@ void ProgramEntry(int argc, char **argv)
     CommandLineEntry(arguments);
     CatchQuitSignals();
 
-    // 6. Configuration path (creates the two per-user folders).
-    configFilePath = ConfigurationFolder(BrandWord, ProductShortName) + QStringLiteral("config.ini");
-
     // The windows live in the GUI module. Its application object opens the
     // desktop's display before the configuration is read, so the default
     // window position comes from the real screen; without a display it ends
@@ -118,6 +115,10 @@ void ProgramEntry(int argc, char **argv)
         EndProcess(1);
     }
     gui->StartWindowedApplication();
+
+    // 6. Configuration path (creates the two per-user folders), once the
+    // display is open: a start that cannot show a window leaves no folder.
+    configFilePath = ConfigurationFolder(BrandWord, ProductShortName) + QStringLiteral("config.ini");
 
     // 7. Settings from config.ini; defaults when there is none.
     LoadConfiguration(configFilePath);

@@ -12,7 +12,9 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMap>
 
 #include <zlib.h>
@@ -34,6 +36,21 @@ QString FolderPart(const QString &path)
     return path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
+QString lastInputFolder;
+
+// The folder of the input in the field, else of the last input taken, else
+// the home folder: never the process's working folder.
+QString InputRequesterStart()
+{
+    const QString typed = MainWindow.inputField ? MainWindow.inputField->text().trimmed() : QString();
+    const QString folder = typed.isEmpty() ? QString() : FolderPart(typed);
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        return folder;
+    if (!lastInputFolder.isEmpty() && QFileInfo(lastInputFolder).isDir())
+        return lastInputFolder;
+    return WithTrailingSlash(QDir::homePath());
+}
+
 } // namespace
 
 QString InputFileFilter()
@@ -52,14 +69,15 @@ QString InputFileFilter()
                         QStringLiteral(" (") + allPatterns.join(QLatin1Char(' ')) + QLatin1Char(')')};
     for (auto entry = byDescription.cbegin(); entry != byDescription.cend(); ++entry)
         entries << entry.key() + QStringLiteral(" (") + entry.value() + QLatin1Char(')');
-    entries << Translate(QStringLiteral("Dialog"), QStringLiteral("All Files")) + QStringLiteral(" (*.*)");
+    // "*": files without a dot in their name are files too.
+    entries << Translate(QStringLiteral("Dialog"), QStringLiteral("All Files")) + QStringLiteral(" (*)");
     return entries.join(QStringLiteral(";;"));
 }
 
 bool SelectInputFile()
 {
     const QString chosen = Dialogs.openFile(Translate(QStringLiteral("Dialog"), QStringLiteral("Select Input Files")),
-                                            ConversionJob.inputPath, InputFileFilter());
+                                            InputRequesterStart(), InputFileFilter());
     bool accepted = false;
     if (!chosen.isEmpty()) {
         accepted = AddInputFile(chosen);
@@ -86,6 +104,11 @@ void SelectOutputFolder()
         RefreshRecentFolderList();
     }
     LayoutMainWindow();
+}
+
+void RememberInputFolder(const QString &path)
+{
+    lastInputFolder = FolderPart(path);
 }
 
 QIcon RecentFolderPicture()

@@ -5,8 +5,12 @@
 #include <QString>
 #include <cstdint>
 
-// The file requester; true when the chosen file was accepted by AddInputFile.
+// The file requester, opened in the folder of the current or the last input;
+// true when the chosen file was accepted by AddInputFile.
 bool SelectInputFile();
+
+// Notes the folder of an input taken, where the requester opens next.
+void RememberInputFolder(const QString &path);
 
 // The requester's filter in Qt's syntax: all supported patterns, one entry
 // per format description, then all files.

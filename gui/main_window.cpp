@@ -405,6 +405,7 @@ void ShowAddedInputFile(const QString &path)
     if (MainWindow.window == nullptr)
         return;
     MainWindow.inputField->setText(path);
+    RememberInputFolder(path);
     if (MainWindow.outputFolderList->currentText().isEmpty()) {
         const QString folder = path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
         AddRecentOutputFolder(folder);

@@ -93,4 +93,5 @@ TEST(WindowedStartTest, WithoutADisplayTheWindowedStartFailsWithOneErrorLine)
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.standardOutput, "");
     EXPECT_EQ(result.standardError, "Error: Cannot open a display for the window.\n");
+    EXPECT_TRUE(box.configurationUntouched());
 }

@@ -235,6 +235,7 @@ TEST_F(MainWindowTest, TheStopQuestionAnsweredYesStopsAndNoGoesOn)
         QFile::remove(work.filePath("large.jpg"));
         ASSERT_TRUE(AddInputFile(input));
         Asked.questions.clear();
+        Asked.questionIcons.clear();
         Asked.questionAnswer = yes;
         // While the question is open the file may finish, but the dialog,
         // whose polling is paused, shows no end before the answer.
@@ -251,6 +252,7 @@ TEST_F(MainWindowTest, TheStopQuestionAnsweredYesStopsAndNoGoesOn)
         Asked.onQuestion = nullptr;
         EXPECT_FALSE(endShownBeforeAnswer) << yes;
         EXPECT_EQ(Asked.questions, QStringList{"Do you want to break the conversion?"}) << yes;
+        EXPECT_EQ(Asked.questionIcons, QList<MessageIcon>{MessageIcon::Warning}) << yes;
         EXPECT_EQ(end.title, yes ? "Conversion stopped (1/1)" : "Conversion complete (1/1)") << yes;
         EXPECT_EQ(end.label, yes ? "Conversion stopped" : "Files converted: 1 of 1") << yes;
         EXPECT_EQ(Status(), yes ? "Conversion stopped" : "Conversion complete") << yes;

@@ -83,10 +83,23 @@ TEST_F(MainWindowTest, TheRequestersChooseTheInputFileAndTheOutputFolder)
     Asked.fileAnswer = "";
     EXPECT_FALSE(SelectInputFile());
     EXPECT_EQ(ConversionJob.inputPath, "");
-    EXPECT_EQ(Asked.fileFilter, "All Supported Files (*.targa *.tga);;Truevision Targa (*.tga *.targa);;All Files (*.*)");
+    EXPECT_EQ(Asked.fileFilter, "All Supported Files (*.targa *.tga);;Truevision Targa (*.tga *.targa);;All Files (*)");
+    // Not the working folder: the home folder until an input was taken.
+    EXPECT_EQ(Asked.fileStart, QDir::homePath() + "/");
     Asked.fileAnswer = input;
     EXPECT_TRUE(SelectInputFile());
     EXPECT_EQ(MainWindow.inputField->text(), input);
+    // Then the folder of the input shown, or after New of the last one taken.
+    QDir(work.path()).mkdir("other");
+    MainWindow.inputField->setText(work.filePath("other/typed.tga"));
+    Asked.fileAnswer = "";
+    SelectInputFile();
+    EXPECT_EQ(Asked.fileStart, work.filePath("other") + "/");
+    RunCommand(CommandId::New);
+    SelectInputFile();
+    EXPECT_EQ(Asked.fileStart, work.path() + "/");
+    Asked.fileAnswer = input;
+    EXPECT_TRUE(SelectInputFile());
 
     // The folder comes back without its closing "/"; the list gets it with one.
     QDir(work.path()).mkdir("out");
