@@ -4,6 +4,7 @@
 #include "engine/input_file_list.h"
 #include "engine/input_queue.h"
 #include "engine/settings.h"
+#include "gui/accessible_lists.h"
 #include "gui/commands.h"
 #include "gui/input_list.h"
 #include "gui/progress_dialog.h"
@@ -427,6 +428,7 @@ void CreateMainWindow()
     MainWindow = {};
     commandsBlocked = false;
     WatchModalWindows();
+    NameListsByTheirLabels();
     WindowSettings &placement = Settings.WindowSettings;
     // What config.ini says, moved onto the screens; the placement stored at
     // the end is then a usable one too.

@@ -1,6 +1,7 @@
 #include "gui/preferences_window.h"
 
 #include "engine/formats.h"
+#include "gui/accessible_lists.h"
 #include "gui/commands.h"
 #include "gui/dialogs.h"
 #include "gui/main_window.h"
@@ -384,6 +385,7 @@ void OpenPreferences(QWidget *owner)
 {
     if (OpenPreferencesState.window != nullptr)
         return;
+    NameListsByTheirLabels();
     BuildWindow(owner);
     PreferencesState &state = OpenPreferencesState;
 

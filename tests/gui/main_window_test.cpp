@@ -106,6 +106,11 @@ TEST_F(MainWindowTest, EveryControlHasAnAccessibleName)
     for (const auto &l : labelled)
         EXPECT_EQ(LabelledBy(l.control), QStringList{l.label}) << l.label;
     EXPECT_EQ(AccessibleName(MainWindow.inputField), "Input File:");
+    // Lists say their label, and their entry as their value.
+    EXPECT_EQ(AccessibleName(MainWindow.outputFormatList), "Output Format:");
+    EXPECT_EQ(AccessibleRole(MainWindow.outputFormatList), QAccessible::ComboBox);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(MainWindow.outputFormatList)->text(QAccessible::Value),
+              "JPG (JPEG File Format)");
     EXPECT_EQ(AccessibleName(MainWindow.convertButton), "Convert");
     EXPECT_EQ(AccessibleName(MainWindow.window), "Tovask TGA to JPG 2.7");
     // The status bar's field reads what it shows.
