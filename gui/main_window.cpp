@@ -73,13 +73,20 @@ void DropFiles(const QMimeData *data)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 2);
 }
 
+bool MainWindowBusyNow();
+
 // Whether a drop holds a local file; such drops go to DropFiles wherever
-// they land, so a text field never inserts the file's URL as text.
+// they land, so a text field never inserts the file's URL as text. While a
+// modal window or a run has the main window, the drop is refused.
 bool AcceptFileDrag(QEvent *event)
 {
     auto *drag = static_cast<QDropEvent *>(event);
     if (FirstDroppedFile(drag->mimeData()).isEmpty())
         return false;
+    if (MainWindowBusyNow()) {
+        drag->ignore();
+        return true;
+    }
     drag->setDropAction(Qt::CopyAction);
     drag->accept();
     return true;
@@ -98,7 +105,8 @@ public:
         case QEvent::Drop:
             if (!AcceptFileDrag(event))
                 return false;
-            DropFiles(static_cast<QDropEvent *>(event)->mimeData());
+            if (event->isAccepted())
+                DropFiles(static_cast<QDropEvent *>(event)->mimeData());
             return true;
         default:
             return false;
@@ -158,6 +166,12 @@ public:
     }
 };
 
+bool MainWindowBusyNow()
+{
+    UpdateMainWindowCommands();
+    return commandsBlocked;
+}
+
 void WatchModalWindows()
 {
     static ModalWindowWatcher *watcher = nullptr;
@@ -180,13 +194,19 @@ public:
             LayoutMainWindow();
             return false;
         case QEvent::Close:
+            // During a run the window stays until the file under way is done.
+            if (OpenProgressDialog() != nullptr) {
+                event->ignore();
+                QuitMainWindow();
+                return true;
+            }
             QuitMainWindow();
             return false;
         case QEvent::DragEnter:
             AcceptFileDrag(event);
             return true;
         case QEvent::Drop:
-            if (AcceptFileDrag(event))
+            if (AcceptFileDrag(event) && event->isAccepted())
                 DropFiles(static_cast<QDropEvent *>(event)->mimeData());
             return true;
         default:
@@ -499,8 +519,7 @@ void QuitMainWindow()
 
 bool MainWindowBusy()
 {
-    UpdateMainWindowCommands();
-    return commandsBlocked;
+    return MainWindowBusyNow();
 }
 
 void StoreWindowPlacement()

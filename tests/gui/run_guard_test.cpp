@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
@@ -124,6 +125,13 @@ TEST_F(RunGuardTest, NoControlOrCommandReachesTheWindowDuringARun)
                 RunCommand(row.id);
         QTest::keyClick(MainWindow.window, Qt::Key_F5);
         QTest::keyClick(MainWindow.window, Qt::Key_N, Qt::ControlModifier);
+        // A file dropped meanwhile is refused, on the window and on the field.
+        QMimeData drop;
+        drop.setUrls({QUrl::fromLocalFile(Fixture("tga-corpus/common/200x32_rgb_bl_raw.tga", "dropped.tga"))});
+        for (QWidget *target : {static_cast<QWidget *>(MainWindow.window), static_cast<QWidget *>(MainWindow.inputField)}) {
+            QDropEvent event(QPointF(20, 10), Qt::CopyAction, &drop, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &event);
+        }
         EXPECT_EQ(OpenProgressDialog(), dialog);
     });
     // Menus (with their separators), toolbar 0, the three small buttons, Convert.
