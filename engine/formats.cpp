@@ -6,6 +6,7 @@
 
 #include <FreeImage.h>
 #include <QRandomGenerator>
+#include <atomic>
 
 QStringList InputExtensions;
 QStringList OutputExtensions;
@@ -199,7 +200,17 @@ bool IsAcceptedInputFile(const QString &fileName)
 
 int32_t NewRandomNumber()
 {
-    return QRandomGenerator::global()->bounded(1, 100000);
+    // %rnd% wants variety, not secrecy: one seed from the system, then a
+    // counter through a 64-bit mixer. Seeding Qt's global generator instead
+    // draws thousands of bytes from the processor's seed source, a visible
+    // share of a short run's start.
+    static const uint64_t seed = QRandomGenerator::system()->generate64();
+    static std::atomic<uint64_t> draws{0};
+    uint64_t z = seed + (draws.fetch_add(1, std::memory_order_relaxed) + 1) * 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return int32_t(1 + (((z >> 32) * 99999ull) >> 32));
 }
 
 void ResetConversionJob()

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 class FormatsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -54,6 +57,24 @@ TEST_F(FormatsTest, AnEmptyFamilyListGivesOneEmptyEntry)
     EXPECT_EQ(AcceptedInputExtensions, QStringList({""}));
     EXPECT_FALSE(IsAcceptedInputFile("photo.tga"));
     CreateProductLists();
+}
+
+TEST_F(FormatsTest, RandomNumbersSpreadOverTheWholeRange)
+{
+    int32_t lowest = 100000;
+    int32_t highest = 0;
+    std::set<int32_t> seen;
+    for (int i = 0; i < 2000; ++i) {
+        const int32_t number = NewRandomNumber();
+        ASSERT_GE(number, 1);
+        ASSERT_LE(number, 99999);
+        lowest = std::min(lowest, number);
+        highest = std::max(highest, number);
+        seen.insert(number);
+    }
+    EXPECT_LT(lowest, 1000);
+    EXPECT_GT(highest, 99000);
+    EXPECT_GT(seen.size(), 1900u);  // a handful of repeats at most, as chance gives
 }
 
 TEST_F(FormatsTest, ResetRestartsTheCounterAndDrawsANewRandomNumber)
