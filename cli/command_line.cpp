@@ -99,7 +99,6 @@ void CommandLineEntry(const QStringList &arguments)
     BuildFormatTable();
     ResetConversionJob();
     LoadDefaultSettings(true);
-    BuildLanguageTable();
 
     switch (FindFirstSwitch(arguments)) {
     case FirstSwitch::Uninstall:

@@ -22,10 +22,11 @@ namespace {
 
 bool quietRun = false;
 
-void Status(const QString &line)
+// A status line from the language table; a quiet run looks nothing up.
+void Status(const char *group, const char *key, const QString &value1 = {}, const QString &value2 = {})
 {
     if (!quietRun)
-        ConsolePrint(line);
+        ConsolePrint(FillPlaceholders(Translate(group, key), value1, value2));
 }
 
 bool Fail(const QString &errorLine)
@@ -200,14 +201,14 @@ RunOutcome CommandLineRun(bool quiet)
     const bool debug = ConversionJob.runMode == QLatin1String("DEBUG");
     SetConsoleSink(PrintDebugLine);
     SetRefusedFileSink(ReportRefusedFileLine);
-    Status(Translate("General", "Preparing"));
+    Status("General", "Preparing");
     if (!ValidateAndPrepare(debug))
         return RunOutcome::Failed;
 
-    Status(Translate("General", "Importing"));
+    Status("General", "Importing");
     int skipped = 0;
     const int count = QueueInput(skipped);
-    Status(FillPlaceholders(Translate("Msg", "Import complete"), QString::number(count)));
+    Status("Msg", "Import complete", QString::number(count));
     if (count == 0) {
         FreeWatermarkFontIfLoaded();
         ConsolePrint(Translate("Msg", "Conversion is not complete"));
@@ -216,14 +217,13 @@ RunOutcome CommandLineRun(bool quiet)
     }
 
     CatchInterrupts();
-    Status(Translate("General", "Converting"));
+    Status("General", "Converting");
     const RunResult result = RunWorker(count);
     const int32_t converted = result.converted;
     const bool complete = converted > 0;
     if (complete) {
-        Status(Translate("Msg", "Conversion complete"));
-        Status(FillPlaceholders(Translate("Msg", "Files converted"), QString::number(converted),
-                                QString::number(count)));
+        Status("Msg", "Conversion complete");
+        Status("Msg", "Files converted", QString::number(converted), QString::number(count));
     } else {
         ConsolePrint(Translate("Msg", "Conversion is not complete"));
     }

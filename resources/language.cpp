@@ -109,8 +109,9 @@ void BuildLanguageTable()
 QString Translate(const QString &group, const QString &key)
 {
     LanguageTableRecord &table = LanguageTable;
+    // Built on first use: a quiet conversion never looks a text up.
     if (table.groups.empty())
-        return kNoString;
+        BuildLanguageTable();
     const QString groupName = group.toUpper();
     const QString keyName = key.toUpper();
     if (table.groups[table.currentGroup].name != groupName) {

@@ -9,7 +9,8 @@ extern const QString ProductName;        // "Tovask TGA to JPG"
 extern const QString BrandWord;          // first word of ProductName
 extern const QString ProductShortName;   // "morvale"
 
-// Builds the in-memory table from the built-in texts; called once per process.
+// Builds the in-memory table from the built-in texts; called once per process,
+// or by the first Translate (on the thread the front door runs on).
 void BuildLanguageTable();
 
 // Text of a key in a group, both matched without regard to case;
