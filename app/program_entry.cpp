@@ -51,11 +51,13 @@ QString OpenWithFile(const QStringList &arguments)
 {
     if (arguments.size() != 1)
         return {};
+    const QFileInfo file(arguments.first());
+    if (!file.isFile() || file.size() == 0)
+        return {};
     // The accepted extensions come from the format tables.
     BuildInputFormatMap();
     ResetConversionJob();
-    const QFileInfo file(arguments.first());
-    if (!file.isFile() || file.size() == 0 || !IsAcceptedInputFile(file.fileName()))
+    if (!IsAcceptedInputFile(file.fileName()))
         return {};
     return file.absoluteFilePath();
 }
