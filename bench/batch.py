@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Many files in one run: 48 Targa files of 1920 x 1080, converted by the
 product in one command line, by a loop of the bare FreeImage load+save (one
-process per file, as a shell loop runs it) and by ImageMagick's mogrify (one
-process for all files), each pinned with taskset to the first 1, 2, 4, 8 and
-all processors. Prints the wall time, CPU time and peak memory (median over
-the runs) and the product's speed-up over each comparison per processor
-count, then the figures against the targets."""
+process per file, as a shell loop runs it), by as many bare FreeImage
+processes side by side as there are processors (one per file, xargs -P: the
+parallel floor) and by ImageMagick's mogrify (one process for all files),
+each pinned with taskset to the first 1, 2, 4, 8 and all processors. Prints
+the wall time, CPU time and peak memory (median over the runs) and the
+product's speed-up over each comparison per processor count, then the
+figures against the targets."""
 import argparse
 import os
 import shutil
@@ -16,6 +18,7 @@ import sys
 FILES = 48
 QUALITY = 95  # the product's defaults: quality 95, 4:4:4
 FLOOR = "bare FreeImage loop (floor)"
+PARALLEL_FLOOR = "bare FreeImage side by side (parallel floor)"
 PRODUCT = "morvale -q -i *.tga -o"
 MOGRIFY = "mogrify"
 
@@ -27,13 +30,20 @@ def run_once(launcher, command):
     return float(wall), float(cpu), int(peak) / 1024.0
 
 
-def commands(build, inputs, out, flags):
+def commands(build, inputs, out, flags, processors):
     floor_loop = " ; ".join(
         f"{build}/bare_freeimage {path} {out}/floor/{os.path.basename(path)[:-4]}.jpg {flags} || exit 1"
         for path in inputs)
+    # One process per file, as many at a time as there are processors; xargs
+    # fails when any of them does.
+    names = " ".join(os.path.basename(path)[:-4] for path in inputs)
+    folder = os.path.dirname(inputs[0])
+    side_by_side = (f"printf '%s\\n' {names} | xargs -P {processors} -I@ "
+                    f"{build}/bare_freeimage {folder}/@.tga {out}/parallel/@.jpg {flags}")
     mogrify = shutil.which("mogrify-im6.q16") or "mogrify"
     return [
         (FLOOR, ["sh", "-c", floor_loop], f"{out}/floor"),
+        (PARALLEL_FLOOR, ["sh", "-c", side_by_side], f"{out}/parallel"),
         (PRODUCT, [f"{build}/morvale", "-q", "-i", *inputs, "-o", f"{out}/morvale"], f"{out}/morvale"),
         (MOGRIFY, [mogrify, "-path", f"{out}/mogrify", "-format", "jpg", "-quality", str(QUALITY),
                    "-sampling-factor", "1x1", *inputs], f"{out}/mogrify"),
@@ -52,15 +62,15 @@ def main():
     inputs = [f"{args.data}/batch/{i:02d}.tga" for i in range(FILES)]
     allowed = sorted(os.sched_getaffinity(0))
     counts = [n for n in (1, 2, 4, 8) if n < len(allowed)] + [len(allowed)]
-    named = commands(args.build, inputs, args.out, flags)
-    for _, _, folder in named:
+    named = {n: commands(args.build, inputs, args.out, flags, n) for n in counts}
+    for _, _, folder in named[counts[-1]]:
         os.makedirs(folder, exist_ok=True)
 
     medians = {}
     for run in range(args.runs + 1):  # the first round warms the caches, uncounted
         for n in counts:
             cpus = ",".join(str(c) for c in allowed[:n])
-            for name, command, _ in named:
+            for name, command, _ in named[n]:
                 subprocess.run(["sync"], check=True)
                 sample = run_once(launcher, ["taskset", "-c", cpus] + command)
                 if run > 0:
@@ -74,7 +84,7 @@ def main():
     print("|---:|---|---:|---:|---:|---:|")
     for n in counts:
         product = medians[(PRODUCT, n)][0]
-        for name, _, _ in named:
+        for name, _, _ in named[n]:
             wall, cpu, peak = medians[(name, n)]
             speedup = "" if name == PRODUCT else f"{wall / product:.2f}"
             print(f"| {n} | {name} | {wall:.2f} | {cpu:.2f} | {peak:.0f} | {speedup} |")
@@ -89,6 +99,8 @@ def main():
     print("| target | measured | wanted |\n|---|---:|---:|")
     for title, value, wanted in rows:
         print(f"| {title} | {value:.2f} | ≥ {wanted} |")
+    parallel = medians[(PRODUCT, full)][0] / medians[(PARALLEL_FLOOR, full)][0]
+    print(f"| {full} processors: wall / the parallel floor | {parallel:.2f} | ≤ 0.75 |")
     peak = max(medians[(PRODUCT, n)][2] for n in counts)
     print(f"| peak memory of the product | {peak:.0f} MB | < 1536 MB |")
     print("\nScaling of the product (wall time against one processor):\n")

@@ -128,8 +128,15 @@ def print_targets(large, small):
         (f"{LARGE} frame: peak ≤ 2.50 × floor", large, FRAME, FLOOR, PEAK, 2.50),
         (f"{LARGE} text watermark: wall ≤ 1.10 × plain conversion",
          large, WATERMARK, PRODUCT, WALL, 1.10),
+        # Past the floor: our own reader and writer, streaming, a light start.
+        (f"{LARGE}: wall ≤ 0.60 × floor", large, PRODUCT, FLOOR, WALL, 0.60),
+        (f"{LARGE}: peak ≤ 0.50 × floor", large, PRODUCT, FLOOR, PEAK, 0.50),
+        (f"{LARGE} frame: wall ≤ 0.85 × floor", large, FRAME, FLOOR, WALL, 0.85),
+        (f"{LARGE} text watermark: wall ≤ 0.85 × floor", large, WATERMARK, FLOOR, WALL, 0.85),
+        (f"{SMALL}: wall ≤ 1.00 × floor", small, PRODUCT, FLOOR, WALL, 1.00),
     ]
-    print(f"\nTargets ({PRODUCT} is the product's row)\n")
+    print(f"\nTargets ({PRODUCT} is the product's row); load average "
+          f"{' '.join(f'{load:.1f}' for load in os.getloadavg())}\n")
     print("| target | measured | met | CPU ratio |")
     print("|---|---:|---|---:|")
     for target, table, name, base, column, limit in targets:
