@@ -16,6 +16,7 @@ import sys
 QUALITY = 95  # the product's default JPEG settings: quality 95, 4:4:4
 
 FLOOR = "bare FreeImage (floor)"
+FLOOR_QTCORE = "bare FreeImage + QtCore linked"
 PRODUCT = "morvale -q -i -o"
 FRAME = "morvale + four-sided frame"
 WATERMARK = "morvale + text watermark"
@@ -46,6 +47,8 @@ def tools(build, data, out, size, flags):
     named = [
         (FLOOR, [f"{build}/bare_freeimage", tga, f"{out}/bare.jpg", str(flags)]),
         (PRODUCT, morvale(build, tga, f"{out}/plain")),
+        # The floor with QtCore linked: what loading QtCore alone adds.
+        (FLOOR_QTCORE, [f"{build}/bare_freeimage_qtcore", tga, f"{out}/bare-qtcore.jpg", str(flags)]),
     ]
     if size == LARGE:
         named += [
@@ -66,6 +69,7 @@ def tools(build, data, out, size, flags):
         # Start-up alone (libraries loaded, nothing converted), to tell the
         # conversion's own cost from the cost of starting the process.
         ("start-up only: bare FreeImage", [f"{build}/bare_freeimage", "--start-up"]),
+        ("start-up only: bare FreeImage + QtCore", [f"{build}/bare_freeimage_qtcore", "--start-up"]),
         ("start-up only: morvale -v", [f"{build}/morvale", "-v"]),
     ]
     return named
