@@ -172,11 +172,13 @@ RunResult RunWorker(int count)
     if (gui)
         gui->EnsureGuiApplication();
     RunResult result;
-    if (StartConversionRun(WorkerCount())) {
+    // One file leaves nothing to watch or stop between files: it converts on
+    // this thread, without a worker to start and wake this one.
+    if (count == 1 ? StartConversionRunHere() : StartConversionRun(WorkerCount())) {
         // An interrupt before the start stops the run before its first file.
         if (Interrupted())
             StopConversionRun();
-        result = WatchConversionRun(count > 1 && !quietRun);
+        result = count == 1 ? RunResult{WaitForConversionRun(), false} : WatchConversionRun(!quietRun);
     }
     result.interrupted = Interrupted();
     ReleaseInterrupts();

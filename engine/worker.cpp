@@ -70,6 +70,8 @@ constexpr size_t kAheadPerWorker = 4;
 std::unique_ptr<Run> run;
 std::vector<std::thread> workers;
 std::atomic<int> workersLeft{0};
+bool runPending = false;    // started and not yet waited for
+bool convertHere = false;   // the waiting thread is the run's one worker
 bool startLoadedFont = false;
 
 // Guarded by progressMutex, like ProgressState.
@@ -240,9 +242,11 @@ int OnlineProcessors()
     return int(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-bool StartConversionRun(int workerCount)
+namespace {
+
+bool StartRun(int workerCount, bool here)
 {
-    if (!workers.empty())
+    if (runPending)
         return false;
     startLoadedFont = false;
     if (Settings.WatermarkSettings.doWatermark == DoWatermark::Text) {
@@ -274,9 +278,24 @@ bool StartConversionRun(int workerCount)
     run->oneAtATime = count == 1;
     run->aheadLimit = kAheadPerWorker * size_t(count);
     workersLeft = count;
-    for (int i = 0; i < count; ++i)
-        workers.emplace_back(RunWorkerThread);
+    runPending = true;
+    convertHere = here;
+    if (!here)
+        for (int i = 0; i < count; ++i)
+            workers.emplace_back(RunWorkerThread);
     return true;
+}
+
+} // namespace
+
+bool StartConversionRun(int workerCount)
+{
+    return StartRun(workerCount, false);
+}
+
+bool StartConversionRunHere()
+{
+    return StartRun(1, true);
 }
 
 ProgressSnapshot ReadProgress()
@@ -331,10 +350,13 @@ void StopConversionRun()
 
 int32_t WaitForConversionRun()
 {
-    if (!workers.empty()) {
+    if (runPending) {
+        if (convertHere)
+            RunWorkerThread();
         for (std::thread &worker : workers)
             worker.join();
         workers.clear();
+        runPending = convertHere = false;
         if (startLoadedFont)
             LoadedGuiModule()->FreeWatermarkFont();
         startLoadedFont = false;

@@ -74,6 +74,12 @@ int OnlineProcessors();
 // waited for. workers: how many files may be converted side by side.
 bool StartConversionRun(int workers = 1);
 
+// The same for a caller that would only wait: the run's one worker is the
+// calling thread, and it converts when WaitForConversionRun() is called. No
+// thread is started, so nothing can be read or stopped meanwhile; a stop
+// before the wait ends the run before its first file.
+bool StartConversionRunHere();
+
 struct ProgressSnapshot {
     int32_t currentIndex = 0;  // the entry started last
     QString currentFile;

@@ -450,6 +450,29 @@ TEST_F(WorkerTest, ASlowFileDoesNotIdleTheOtherWorkers)
     EXPECT_EQ(lines[1].size(), 18);
 }
 
+TEST_F(WorkerTest, ARunStartedHereConvertsOnTheWaitingThread)
+{
+    Queue(QStringLiteral("a.tga"), kGoodFile);
+    static std::thread::id convertedOn;
+    onProcessing = [] { convertedOn = std::this_thread::get_id(); };
+    ASSERT_TRUE(StartConversionRunHere());
+    EXPECT_FALSE(StartConversionRun()) << "a second run before the first was waited for";
+    EXPECT_FALSE(ReadProgress().finished);
+    EXPECT_TRUE(Outputs().isEmpty()) << "nothing converts before the wait";
+    EXPECT_EQ(WaitForConversionRun(), 1);
+    EXPECT_EQ(convertedOn, std::this_thread::get_id());
+    EXPECT_EQ(Outputs(), QStringList({"a.jpg"}));
+    EXPECT_EQ(ConversionJob.fileCounter, 2);
+    EXPECT_TRUE(ReadProgress().finished);
+
+    // A stop before the wait ends the run before its file.
+    QFile::remove(outputDir.filePath("a.jpg"));
+    ASSERT_TRUE(StartConversionRunHere());
+    StopConversionRun();
+    EXPECT_EQ(WaitForConversionRun(), 0);
+    EXPECT_TRUE(Outputs().isEmpty());
+}
+
 TEST_F(WorkerTest, AnOutputNameTakenEarlierInTheRunIsRefused)
 {
     static QStringList failures;
