@@ -241,9 +241,14 @@ void ResetConversionJob()
 
 void PrepareOutputFormat(const QString &extension)
 {
+    PrepareOutputFormat(extension, Settings, ConversionJob);
+}
+
+void PrepareOutputFormat(const QString &extension, const SettingsRecord &settings, ConversionJobRecord &job)
+{
     const FormatTableEntry &row = FormatTable.at(extension);
-    ConversionJob.formatId = row.formatId;
-    ConversionJob.outputBpp = Settings.OutputSettings.*row.bppField;
-    ConversionJob.saveFlags = SaveFlags(extension);
-    ConversionJob.autoBpp = ConversionJob.outputBpp == 0 ? 1 : 0;
+    job.formatId = row.formatId;
+    job.outputBpp = settings.OutputSettings.*row.bppField;
+    job.saveFlags = SaveFlags(extension, settings);
+    job.autoBpp = job.outputBpp == 0 ? 1 : 0;
 }

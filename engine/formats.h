@@ -91,3 +91,5 @@ void ResetConversionJob();
 // Sets formatId, outputBpp, saveFlags and autoBpp for an output extension
 // (one of OutputExtensions; callers refuse any other before calling).
 void PrepareOutputFormat(const QString &extension);
+// The same into another job record, from another settings record.
+void PrepareOutputFormat(const QString &extension, const SettingsRecord &settings, ConversionJobRecord &job);

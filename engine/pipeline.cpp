@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -238,21 +239,12 @@ bool Encode(EncodedOutput &encoded)
     ConversionJobRecord &job = CurrentJob();
     if (bool done = false; Streamed(encoded, done))
         return done;
-    Bitmap current{LoadInput(job.inputPath)};
-    job.inputBpp = current.bitmap ? int32_t(FreeImage_GetBPP(current.bitmap)) : 0;
-    if (!current.Continues())
+    Bitmap current{LoadInputPicture()};
+    if (current.bitmap == nullptr)
         return false;
-    if (FreeImage_GetWidth(current.bitmap) == 0 || FreeImage_GetHeight(current.bitmap) == 0) {
-        NoteFileFault(FileFault::EmptyPicture);
-        return false;
-    }
     encoded.loaded = true;
-    int width = 0;
-    int height = 0;
-    const bool converted = RunStages(current, width, height);
-    job.resultWidth = width;
-    job.resultHeight = height;
-    if (!converted)
+    current.bitmap = RunPictureStages(current.bitmap);
+    if (current.bitmap == nullptr)
         return false;
     const QString folder = OutputFolderFor();
     if (!MakeOutputFolder(folder))
@@ -263,6 +255,31 @@ bool Encode(EncodedOutput &encoded)
 }
 
 } // namespace
+
+FIBITMAP *LoadInputPicture()
+{
+    ConversionJobRecord &job = CurrentJob();
+    Bitmap current{LoadInput(job.inputPath)};
+    job.inputBpp = current.bitmap ? int32_t(FreeImage_GetBPP(current.bitmap)) : 0;
+    if (!current.Continues())
+        return nullptr;
+    if (FreeImage_GetWidth(current.bitmap) == 0 || FreeImage_GetHeight(current.bitmap) == 0) {
+        NoteFileFault(FileFault::EmptyPicture);
+        return nullptr;
+    }
+    return std::exchange(current.bitmap, nullptr);
+}
+
+FIBITMAP *RunPictureStages(FIBITMAP *loaded)
+{
+    Bitmap current{loaded};
+    int width = 0;
+    int height = 0;
+    const bool converted = RunStages(current, width, height);
+    CurrentJob().resultWidth = width;
+    CurrentJob().resultHeight = height;
+    return converted ? std::exchange(current.bitmap, nullptr) : nullptr;
+}
 
 bool EncodeOneFile(EncodedOutput &encoded)
 {

@@ -4,7 +4,18 @@
 
 #include "engine/saving.h"
 
+#include <FreeImage.h>
 #include <QString>
+
+// The two picture halves of a conversion, for callers that encode elsewhere
+// (the preview encodes into memory). Both note the reason of a failure
+// (engine/file_faults.h) and run on the caller's thread with its records.
+// The picture of CurrentJob().inputPath as the decoder gives it (inputBpp
+// set); null for a file that cannot be loaded or holds no pixels.
+FIBITMAP *LoadInputPicture();
+// Every stage after loading, over a loaded picture it takes over: the
+// picture the encoder gets (resultWidth and resultHeight set), or null.
+FIBITMAP *RunPictureStages(FIBITMAP *loaded);
 
 // Converts one file in one go; true when the output file was saved. Writes
 // inputBpp, resultWidth, resultHeight, outputBpp (automatic depth) and

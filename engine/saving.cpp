@@ -181,9 +181,14 @@ long TellTarget(fi_handle handle)
 
 int32_t SaveFlags(const QString &extension)
 {
+    return SaveFlags(extension, Settings);
+}
+
+int32_t SaveFlags(const QString &extension, const SettingsRecord &settings)
+{
     for (const FlagsRow &row : kFlagsRows)
         if (extension == QLatin1String(row.extension))
-            return row.flags(Settings.OutputSettings);
+            return row.flags(settings.OutputSettings);
     return 0;
 }
 

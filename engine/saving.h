@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/jpeg_writer.h"
+#include "engine/settings.h"
 
 #include <FreeImage.h>
 #include <QString>
@@ -9,6 +10,8 @@
 
 // FreeImage save flags for an output extension, from OutputSettings.
 int32_t SaveFlags(const QString &extension);
+// The same from another settings record.
+int32_t SaveFlags(const QString &extension, const SettingsRecord &settings);
 
 // Encodes the bitmap straight into a temporary file beside path and renames it
 // over path only when the encoder succeeded: a failed save leaves no partial

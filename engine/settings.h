@@ -213,6 +213,15 @@ struct FileSettings {
     QString recentOutFolders;
 };
 
+// The preview window's place and outer size; a width of 0 means it has not
+// been placed yet (and its group stays out of config.ini).
+struct PreviewSettings {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
 // Members carry the names of their group types, so readers write
 // Settings.OutputSettings.jpgQuality.
 struct SettingsRecord {
@@ -227,6 +236,7 @@ struct SettingsRecord {
     ::WatermarkSettings WatermarkSettings;
     ::AdvancedSettings AdvancedSettings;
     ::FileSettings FileSettings;
+    ::PreviewSettings PreviewSettings;
 };
 
 extern SettingsRecord Settings;

@@ -18,8 +18,10 @@ using Fr = FrameSettings;
 using Wm = WatermarkSettings;
 using Adv = AdvancedSettings;
 using File = FileSettings;
+using Preview = PreviewSettings;
 
 constexpr Written WhenWindowSaved = Written::WhenWindowSaved;
+constexpr Written WhenPreviewPlaced = Written::WhenPreviewPlaced;
 
 // The codes of an enumeration's list, 0 to last.
 constexpr SettingRange Codes(int last)
@@ -185,6 +187,11 @@ std::vector<SettingRow> RowsAfterOutputFormats()
         Setting<&Adv::keepSubfolders>("Keep Subfolders", 1),
 
         Setting<&File::recentOutFolders>("Recent Out Folders", ""),
+
+        Setting<&Preview::x>("X", 0, {.written = WhenPreviewPlaced}),
+        Setting<&Preview::y>("Y", 0, {.written = WhenPreviewPlaced}),
+        Setting<&Preview::width>("Width", 0, {.written = WhenPreviewPlaced}),
+        Setting<&Preview::height>("Height", 0, {.written = WhenPreviewPlaced}),
     };
 }
 

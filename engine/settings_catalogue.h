@@ -38,6 +38,7 @@ enum class Written {
     Always,
     AsCurrentVersion,  // as CurrentConfigurationVersion, whatever was read
     WhenWindowSaved,   // only when saveWindowPosition is not 0
+    WhenPreviewPlaced, // as WhenWindowSaved, and only once the preview window has been placed
 };
 
 // Defaults that are not fixed values; they are read when the defaults are loaded.
@@ -123,6 +124,7 @@ MORVALE_SETTINGS_GROUP(FrameSettings, "Frame")
 MORVALE_SETTINGS_GROUP(WatermarkSettings, "Watermark")
 MORVALE_SETTINGS_GROUP(AdvancedSettings, "Advanced")
 MORVALE_SETTINGS_GROUP(FileSettings, "File")
+MORVALE_SETTINGS_GROUP(PreviewSettings, "Preview")
 #undef MORVALE_SETTINGS_GROUP
 
 template <typename Member>

@@ -13,12 +13,13 @@ namespace {
 // description, made on the worker's first watermark and gone with its thread.
 std::optional<QFont> watermarkFont;
 thread_local std::optional<QFont> workerFont;
+// Set on a thread that was given a font of its own (UseThreadWatermarkFont).
+thread_local bool threadFontSet = false;
 
 } // namespace
 
-bool LoadWatermarkFont()
+std::optional<QFont> WatermarkFontFor(const WatermarkSettings &s)
 {
-    const WatermarkSettings &s = CurrentSettings().WatermarkSettings;
     FontRequest request;
     request.family = s.font;
     request.pointSize = s.fontSize;
@@ -26,8 +27,23 @@ bool LoadWatermarkFont()
     request.italic = s.fontStyle == FontStyle::Italic || s.fontStyle == FontStyle::BoldItalic;
     request.underline = s.fontEffect == FontEffect::Underline;
     request.strikeOut = s.fontEffect == FontEffect::Strikeout;
-    watermarkFont = LoadFont(request);
+    return LoadFont(request);
+}
+
+bool LoadWatermarkFont()
+{
+    watermarkFont = WatermarkFontFor(CurrentSettings().WatermarkSettings);
     return watermarkFont.has_value();
+}
+
+void UseThreadWatermarkFont(const QString &description)
+{
+    threadFontSet = true;
+    workerFont.reset();
+    if (!description.isEmpty()) {
+        workerFont.emplace();
+        workerFont->fromString(description);
+    }
 }
 
 void FreeWatermarkFont()
@@ -37,6 +53,8 @@ void FreeWatermarkFont()
 
 const QFont *WatermarkFont()
 {
+    if (threadFontSet)
+        return workerFont ? &*workerFont : nullptr;
     if (!watermarkFont)
         return nullptr;
     if (!OnRunWorker())

@@ -3,7 +3,14 @@
 // drawn. A run worker gets its own copy (see WatermarkFont).
 #pragma once
 
+#include "engine/settings.h"
+
 #include <QFont>
+#include <optional>
+
+// The font that watermark settings name, or nothing when its family cannot be
+// loaded. On the window thread.
+std::optional<QFont> WatermarkFontFor(const WatermarkSettings &settings);
 
 // Loads the font named by Settings.WatermarkSettings (font, fontSize,
 // fontStyle, fontEffect). False when the family cannot be loaded; the
@@ -12,6 +19,11 @@ bool LoadWatermarkFont();
 
 // Frees the loaded font; harmless when none is loaded.
 void FreeWatermarkFont();
+
+// Gives the calling thread a font of its own, from QFont::toString() (empty:
+// none), for the rest of its life: WatermarkFont() on it returns that font
+// whatever the starter loads or frees. The preview's render thread draws with it.
+void UseThreadWatermarkFont(const QString &description);
 
 // The loaded font, or null when none is loaded; on a run worker, that
 // worker's own copy of it.

@@ -7,6 +7,7 @@
 #include "gui/accessible_lists.h"
 #include "gui/commands.h"
 #include "gui/input_list.h"
+#include "gui/preview_window.h"
 #include "gui/progress_dialog.h"
 #include "gui/window_placement.h"
 #include "platform/quit_signals.h"
@@ -507,6 +508,8 @@ void RunEventLoop()
     }
     QApplication::exec();
     StoreWindowPlacement();
+    // The preview's place goes with the configuration; its renders end here.
+    ClosePreviewWindow();
 }
 
 void QuitMainWindow()

@@ -33,12 +33,12 @@ QComboBox *List(QWidget *widget)
 }
 
 // The bit-depth field of an output format, from its format row.
-int32_t *BitDepthField(const QString &extension)
+int32_t *BitDepthField(const QString &extension, SettingsRecord &record = Settings)
 {
     const auto row = FormatTable.find(extension);
     if (row == FormatTable.end() || row->second.bppField == nullptr)
         return nullptr;
-    return &(Settings.OutputSettings.*row->second.bppField);
+    return &(record.OutputSettings.*row->second.bppField);
 }
 
 void FillEntries(QComboBox *list, const ListEntries &entries)
@@ -89,28 +89,28 @@ void FillList(const RowControls &controls)
     }
 }
 
-void WriteList(const RowControls &controls)
+void WriteList(const RowControls &controls, SettingsRecord &record)
 {
     const PreferencesRow &row = *controls.row;
     QComboBox *list = List(controls.control);
     switch (row.source) {
     case ListSource::Entries: {
         const SettingField &field = RowSetting(row).field;
-        WriteInteger(field, ListCode(controls, ReadInteger(field)));
+        WriteInteger(field, ListCode(controls, ReadInteger(field, record)), record);
         break;
     }
-    case ListSource::Language: WriteText(RowSetting(row).field, QStringLiteral("en")); break;
-    case ListSource::Theme: WriteText(RowSetting(row).field, SelectedThemeKey(controls)); break;
+    case ListSource::Language: WriteText(RowSetting(row).field, QStringLiteral("en"), record); break;
+    case ListSource::Theme: WriteText(RowSetting(row).field, SelectedThemeKey(controls), record); break;
     case ListSource::InputFormat:
         if (list->currentIndex() >= 0)
-            WriteText(RowSetting(row).field, InputExtensions.value(list->currentData().toInt()));
+            WriteText(RowSetting(row).field, InputExtensions.value(list->currentData().toInt()), record);
         break;
     case ListSource::OutputFormat:
         if (list->currentIndex() >= 0)
-            WriteText(RowSetting(row).field, OutputExtensions.value(list->currentData().toInt()));
+            WriteText(RowSetting(row).field, OutputExtensions.value(list->currentData().toInt()), record);
         break;
     case ListSource::BitDepth:
-        if (int32_t *field = BitDepthField(controls.extension))
+        if (int32_t *field = BitDepthField(controls.extension, record))
             *field = list->currentIndex() < 1 ? 0 : ReadInteger(list->currentText());
         break;
     case ListSource::Unstored: break;
@@ -238,56 +238,59 @@ void FillRow(const RowControls &controls)
     }
 }
 
-void WriteRow(const RowControls &controls)
+void WriteRow(const RowControls &controls, SettingsRecord &record)
 {
     const PreferencesRow &row = *controls.row;
     switch (row.kind) {
     case RowKind::List:
     case RowKind::ImageList:
-        WriteList(controls);
+        WriteList(controls, record);
         break;
     case RowKind::CheckBox:
-        WriteInteger(RowSetting(row).field, static_cast<QCheckBox *>(controls.control)->isChecked() ? 1 : 0);
+        WriteInteger(RowSetting(row).field, static_cast<QCheckBox *>(controls.control)->isChecked() ? 1 : 0, record);
         break;
     case RowKind::Text:
     case RowKind::File:
-        WriteText(RowSetting(row).field, SanitizeText(static_cast<QLineEdit *>(controls.control)->text()));
+        WriteText(RowSetting(row).field, SanitizeText(static_cast<QLineEdit *>(controls.control)->text()), record);
         break;
     case RowKind::NumberUnit: {
         const auto [minimum, maximum] = FieldLimits(RowSetting(row));
         WriteInteger(RowSetting(row).field,
-                     ReadBoundedInteger(static_cast<QLineEdit *>(controls.control)->text(), minimum, maximum));
+                     ReadBoundedInteger(static_cast<QLineEdit *>(controls.control)->text(), minimum, maximum), record);
         if (row.unitSetting != nullptr) {
             const SettingField &unit = FindSetting(row.unitSetting)->field;
             const int position = List(controls.second)->currentIndex();
             if (position >= 0)
-                WriteInteger(unit, position);
+                WriteInteger(unit, position, record);
         }
         break;
     }
     case RowKind::SliderNumber:
-        WriteInteger(RowSetting(row).field, static_cast<QSpinBox *>(controls.second)->value());
+        WriteInteger(RowSetting(row).field, static_cast<QSpinBox *>(controls.second)->value(), record);
         break;
     case RowKind::Gamma:
-        WriteFloat(RowSetting(row).field, static_cast<float>(static_cast<QSpinBox *>(controls.second)->value()) / 100.0f);
+        WriteFloat(RowSetting(row).field, static_cast<float>(static_cast<QSpinBox *>(controls.second)->value()) / 100.0f,
+                   record);
         break;
     case RowKind::Colour:
-        WriteText(RowSetting(row).field, ColorToHex(HexToColor(static_cast<QLineEdit *>(controls.second)->text())));
+        WriteText(RowSetting(row).field, ColorToHex(HexToColor(static_cast<QLineEdit *>(controls.second)->text())),
+                  record);
         break;
     case RowKind::ColourList: {
         QComboBox *list = List(controls.control);
         if (list->currentIndex() >= 0)
-            WriteText(RowSetting(row).field, ColorToHex(FromQColor(list->currentData().value<QColor>())));
+            WriteText(RowSetting(row).field, ColorToHex(FromQColor(list->currentData().value<QColor>())), record);
         break;
     }
     case RowKind::FontList:
-        WriteText(RowSetting(row).field, List(controls.control)->currentText());
+        WriteText(RowSetting(row).field, List(controls.control)->currentText(), record);
         break;
     case RowKind::Date: {
         auto *picker = static_cast<QDateTimeEdit *>(controls.control);
         const bool edited = picker->dateTime() != picker->property(kShownDateProperty).toDateTime();
         WriteInteger(RowSetting(row).field, edited ? ToLocalSeconds(picker->dateTime())
-                                                   : picker->property(kStoredDateProperty).toLongLong());
+                                                   : picker->property(kStoredDateProperty).toLongLong(),
+                     record);
         break;
     }
     }

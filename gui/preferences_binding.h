@@ -19,9 +19,9 @@ int TrackOffset(const RowControls &controls);
 // Fills the row's controls from Settings.
 void FillRow(const RowControls &controls);
 
-// Writes the row's controls back into Settings. A list without a selection
-// keeps the stored value (bit-depth lists write 0).
-void WriteRow(const RowControls &controls);
+// Writes the row's controls back into Settings, or into another record. A
+// list without a selection keeps the stored value (bit-depth lists write 0).
+void WriteRow(const RowControls &controls, SettingsRecord &record = Settings);
 
 // The value the row's list stands for: its position, or `stored` when it
 // has no selection.

@@ -7,6 +7,7 @@
 #include "gui/main_window.h"
 #include "gui/preferences_binding.h"
 #include "gui/preferences_colours.h"
+#include "gui/preferences_edits.h"
 #include "gui/preferences_window.h"
 #include "resources/configuration.h"
 #include "resources/language.h"
@@ -409,6 +410,7 @@ void ConnectPreferencesEvents()
         OpenPreferencesState = PreferencesState();
         if (owner != nullptr)
             owner->activateWindow();
+        NotifyPreferencesEdited();
     });
 }
 
@@ -424,10 +426,7 @@ void ApplyPreferences()
     RequestRebuild(Settings.InterfaceSettings.uiTheme, storedSize, storedSize);
     for (const RowControls &row : state.rows)
         WriteRow(row);
-
-    AdjustmentSettings &a = Settings.AdjustmentSettings;
-    a.doImageColorCorrection =
-        a.imageBrightness != 0 || a.imageContrast != 0 || a.imageGamma != 1.0f || a.imageInvert != 0 ? 1 : 0;
+    DeriveEditedFields(Settings);
 
     SaveAndRebuild();
     ClosePreferences();
@@ -457,4 +456,5 @@ void ClosePreferences()
         window->close();
     if (owner != nullptr)
         owner->activateWindow();
+    NotifyPreferencesEdited();
 }

@@ -6,6 +6,7 @@
 #include "gui/dialogs.h"
 #include "gui/main_window.h"
 #include "gui/preferences_binding.h"
+#include "gui/preferences_edits.h"
 #include "gui/preferences_events.h"
 #include "gui/preferences_spin_box.h"
 #include "gui/preferences_state.h"
@@ -395,6 +396,7 @@ void OpenPreferences(QWidget *owner)
             SetRowVisible(controls, false);
     }
     ConnectPreferencesEvents();
+    ConnectPreferencesEdits();
     RunAllRules();
 
     const int start = std::clamp<int>(ConversionJob.preferencesStartPage, 0, PreferencesPageCount - 1);

@@ -113,11 +113,25 @@ void AppendFormatKeys(IniGroup &group, const char *groupName)
     }
 }
 
+// Whether a key that is not a format's option is written.
+bool IsWritten(const SettingRow &row)
+{
+    const bool windowSaved = Settings.GeneralSettings.saveWindowPosition != 0;
+    switch (row.written) {
+    case Written::WhenWindowSaved: return windowSaved;
+    case Written::WhenPreviewPlaced: return windowSaved && Settings.PreviewSettings.width > 0;
+    default: return true;
+    }
+}
+
 IniDocument ConfigurationDocument()
 {
     IniDocument document;
     bool formatKeysDone = false;
     for (const SettingRow &row : SettingsCatalogue()) {
+        // A group none of whose keys is written is left out whole.
+        if (row.written == Written::WhenPreviewPlaced && !IsWritten(row))
+            continue;
         if (document.groups.empty() || document.groups.back().name != QLatin1String(row.group)) {
             document.groups.push_back({QString::fromLatin1(row.group), {}});
             formatKeysDone = false;
@@ -127,7 +141,7 @@ IniDocument ConfigurationDocument()
             if (!formatKeysDone)
                 AppendFormatKeys(group, row.group);
             formatKeysDone = true;
-        } else if (row.written != Written::WhenWindowSaved || Settings.GeneralSettings.saveWindowPosition != 0) {
+        } else if (IsWritten(row)) {
             AppendKey(group, row);
         }
     }

@@ -157,10 +157,10 @@ TEST_F(MainWindowTest, MenusToolbarsAndShortcutsGiveTheirCommands)
     }
     EXPECT_EQ(menuTexts.join('|'),
               "File|New\tCtrl+N|-|Add Input File...|Select Output Folder...|-|Exit\tAlt+X|"
-              "Converter|Convert\tF5|-|Find a File Converter...|-|Preferences...|"
+              "Converter|Convert\tF5|Preview...\tF6|-|Find a File Converter...|-|Preferences...|"
               "Help|User Manual...\tF1|-|Send Feedback|Visit the Program's Homepage|Check For a New Version|-|About...");
     EXPECT_EQ(Ids(observed), Ids({C::New, C::SelectInputFile, C::SelectOutputFolder, C::Exit, C::Convert,
-                                  C::CustomConverter, C::Preferences, C::Manual, C::SendFeedback, C::VisitHomepage,
+                                  C::Preview, C::CustomConverter, C::Preferences, C::Manual, C::SendFeedback, C::VisitHomepage,
                                   C::CheckForNewVersion, C::About}));
 
     // Toolbar 0, clicked button by button; separators where designed.
@@ -194,7 +194,8 @@ TEST_F(MainWindowTest, MenusToolbarsAndShortcutsGiveTheirCommands)
     QTest::keyClick(MainWindow.window, Qt::Key_X, Qt::AltModifier);
     QTest::keyClick(MainWindow.window, Qt::Key_F5);
     QTest::keyClick(MainWindow.window, Qt::Key_F1);
-    EXPECT_EQ(Ids(observed), Ids({C::New, C::Exit, C::Convert, C::Manual}));
+    QTest::keyClick(MainWindow.window, Qt::Key_F6);
+    EXPECT_EQ(Ids(observed), Ids({C::New, C::Exit, C::Convert, C::Manual, C::Preview}));
 
     // An id the table does not name does nothing.
     observed.clear();

@@ -1,0 +1,114 @@
+#include "engine/preview_render.h"
+
+#include "engine/bitmap_memory.h"
+#include "engine/pipeline.h"
+
+#include <new>
+#include <utility>
+
+namespace {
+
+// Binds the thread to the record for the render and its own copy of the job.
+struct BoundRender {
+    ConversionJobRecord job;
+    BoundRender(const RunRecord &record) : job(record.job) { BindRunWorker(&record, &job); }
+    ~BoundRender() { BindRunWorker(nullptr, nullptr); }
+};
+
+void Unload(FIBITMAP *&bitmap)
+{
+    if (bitmap)
+        FreeImage_Unload(bitmap);
+    bitmap = nullptr;
+}
+
+// Unloads what it holds on every way out, an allocation failure included.
+struct Held {
+    FIBITMAP *bitmap = nullptr;
+    ~Held() { Unload(bitmap); }
+};
+
+void Render(PreviewPicture &picture, bool withBefore, const std::function<bool()> &wanted)
+{
+    Held current{LoadInputPicture()};
+    if (current.bitmap == nullptr)
+        return;
+    if (!wanted()) {
+        picture.superseded = true;
+        return;
+    }
+    if (withBefore) {
+        picture.before = FreeImage_Clone(current.bitmap);
+        if (picture.before == nullptr) {
+            NoteFileFault(FileFault::OutOfMemory);
+            return;
+        }
+    }
+    current.bitmap = RunPictureStages(std::exchange(current.bitmap, nullptr));
+    if (current.bitmap == nullptr)
+        return;
+    if (!wanted()) {
+        picture.superseded = true;
+        return;
+    }
+    const ConversionJobRecord &job = CurrentJob();
+    picture.after = EncodeAndDecode(std::exchange(current.bitmap, nullptr), job.formatId, job.saveFlags,
+                                    picture.encodedBytes);
+}
+
+} // namespace
+
+void ReleasePreviewPicture(PreviewPicture &picture)
+{
+    Unload(picture.before);
+    Unload(picture.after);
+}
+
+FIBITMAP *EncodeAndDecode(FIBITMAP *bitmap, int32_t formatId, int32_t flags, int64_t &bytes)
+{
+    bytes = 0;
+    FIMEMORY *memory = FreeImage_OpenMemory();
+    if (memory == nullptr) {
+        Unload(bitmap);
+        NoteFileFault(FileFault::OutOfMemory);
+        return nullptr;
+    }
+    FIBITMAP *decoded = nullptr;
+    const auto format = FREE_IMAGE_FORMAT(formatId);
+    if (!FreeImage_SaveToMemory(format, bitmap, memory, flags)) {
+        NoteFileFault(FileFault::EncoderRefused);
+    } else {
+        bytes = FreeImage_TellMemory(memory);
+        // The encoding alone is held while it is decoded.
+        FreeImage_Unload(bitmap);
+        bitmap = nullptr;
+        FreeImage_SeekMemory(memory, 0, SEEK_SET);
+        decoded = FreeImage_LoadFromMemory(format, memory, 0);
+        if (decoded == nullptr)
+            NoteFileFault(FileFault::CannotDecode);
+    }
+    FreeImage_CloseMemory(memory);
+    Unload(bitmap);
+    return decoded;
+}
+
+PreviewPicture RenderPreview(const RunRecord &record, bool withBefore, const std::function<bool()> &wanted)
+{
+    PreviewPicture picture;
+    const BoundRender bound(record);
+    TakeFileFault();
+    try {
+        Render(picture, withBefore, wanted);
+    } catch (const std::bad_alloc &) {
+        ReleasePreviewPicture(picture);
+        NoteFileFault(FileFault::OutOfMemory);
+    }
+    ReleaseFileMemory();
+    const FileFault fault = TakeFileFault();
+    if (picture.after == nullptr && !picture.superseded) {
+        ReleasePreviewPicture(picture);
+        // Every failure has a reason, as a refused file has.
+        picture.fault = fault == FileFault::None ? FileFault::StageFailed : fault;
+    }
+    return picture;
+}

@@ -1,0 +1,97 @@
+#include "engine/preview_worker.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace {
+
+std::mutex previewMutex;
+std::condition_variable previewWaiting;
+std::optional<PreviewRequest> waiting;   // guarded by previewMutex
+bool stopping = false;                   // guarded by previewMutex
+std::atomic<uint64_t> newest{0};
+PreviewDelivery delivery;                // set from the window thread while no render runs
+std::thread renderThread;
+
+void RenderLoop()
+{
+    for (;;) {
+        PreviewRequest request;
+        uint64_t number = 0;
+        {
+            std::unique_lock lock(previewMutex);
+            previewWaiting.wait(lock, [] { return stopping || waiting.has_value(); });
+            if (stopping)
+                return;
+            request = std::move(*waiting);
+            waiting.reset();
+            number = newest;
+        }
+        if (request.onThread)
+            request.onThread();
+        const auto wanted = [number] { return newest == number; };
+        PreviewPicture picture = RenderPreview(request.record, request.withBefore, wanted);
+        if (picture.superseded || !wanted() || !delivery) {
+            ReleasePreviewPicture(picture);
+            continue;
+        }
+        delivery(picture, number);
+    }
+}
+
+// A thread still running when the process ends is stopped, not left to
+// std::terminate.
+struct StopAtExit {
+    ~StopAtExit() { StopPreviewThread(); }
+} stopAtExit;
+
+} // namespace
+
+void SetPreviewDelivery(PreviewDelivery handler)
+{
+    StopPreviewThread();
+    delivery = std::move(handler);
+}
+
+uint64_t RequestPreview(PreviewRequest request)
+{
+    uint64_t number = 0;
+    {
+        std::lock_guard lock(previewMutex);
+        waiting = std::move(request);
+        number = ++newest;
+        stopping = false;
+    }
+    if (!renderThread.joinable())
+        renderThread = std::thread(RenderLoop);
+    previewWaiting.notify_one();
+    return number;
+}
+
+uint64_t SupersedePreview()
+{
+    std::lock_guard lock(previewMutex);
+    waiting.reset();
+    return ++newest;
+}
+
+uint64_t NewestPreviewRequest()
+{
+    return newest;
+}
+
+void StopPreviewThread()
+{
+    {
+        std::lock_guard lock(previewMutex);
+        waiting.reset();
+        stopping = true;
+        ++newest;  // a render under way stops at its next step
+    }
+    previewWaiting.notify_one();
+    if (renderThread.joinable())
+        renderThread.join();
+}

@@ -1,0 +1,560 @@
+#include "gui/preview_window.h"
+
+#include "engine/formats.h"
+#include "engine/preview_worker.h"
+#include "engine/watermark_font.h"
+#include "gui/main_window.h"
+#include "gui/preferences_edits.h"
+#include "gui/preview_picture.h"
+#include "gui/progress_dialog.h"
+#include "platform/drawing.h"
+#include "resources/language.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QProgressBar>
+#include <QScreen>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <atomic>
+
+namespace {
+
+constexpr int kDefaultWidth = 720;
+constexpr int kDefaultHeight = 540;
+constexpr int kMinimumWidth = 320;
+constexpr int kMinimumHeight = 240;
+
+QString Text(const char *key)
+{
+    return Translate(QStringLiteral("Preview"), QLatin1String(key));
+}
+
+QString Message(const char *key)
+{
+    return Translate(QStringLiteral("Msg"), QLatin1String(key));
+}
+
+class PreviewView;
+
+struct PreviewState {
+    QPointer<QWidget> window;
+    QToolButton *fitButton = nullptr;
+    QToolButton *actualSizeButton = nullptr;
+    QToolButton *originalButton = nullptr;
+    QProgressBar *busy = nullptr;
+    QLabel *facts = nullptr;
+    PreviewView *view = nullptr;
+
+    QImage after;    // the decoded output at 1:1
+    QImage fitted;   // the shown picture fitted to the view
+    QImage before;   // the input as loaded
+    QString beforePath;
+    QString requestedInput;  // the input of the newest request
+    QImage frozen;   // the view as it was when the render under way was asked for
+    QString message;
+    QString afterFacts;
+    bool rendering = false;
+    int repaints = 0;
+};
+PreviewState State;
+
+// The bounds the render thread fits the result into: the view's size when
+// the request was made.
+std::atomic<int> fitWidth{0};
+std::atomic<int> fitHeight{0};
+
+bool OneToOne()
+{
+    return State.actualSizeButton && State.actualSizeButton->isChecked();
+}
+
+bool ShowingBefore()
+{
+    return State.originalButton && State.originalButton->isChecked() && !State.before.isNull();
+}
+
+// The picture the current mode shows at 1:1.
+const QImage &ShownFull()
+{
+    return ShowingBefore() ? State.before : State.after;
+}
+
+void UpdateFacts();
+void UpdateView();
+
+// The picture area: fitted to the window, or at 1:1 with scroll bars and
+// panning by dragging.
+class PreviewView : public QAbstractScrollArea {
+public:
+    explicit PreviewView(QWidget *parent) : QAbstractScrollArea(parent)
+    {
+        viewport()->setAutoFillBackground(false);
+        setFrameShape(QFrame::StyledPanel);
+    }
+
+    void UpdateScrollBars()
+    {
+        const QSize picture = OneToOne() ? ShownFull().size() : QSize();
+        const QSize area = viewport()->size();
+        horizontalScrollBar()->setRange(0, std::max(0, picture.width() - area.width()));
+        verticalScrollBar()->setRange(0, std::max(0, picture.height() - area.height()));
+        horizontalScrollBar()->setPageStep(area.width());
+        verticalScrollBar()->setPageStep(area.height());
+        const Qt::ScrollBarPolicy policy = OneToOne() ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+        setHorizontalScrollBarPolicy(policy);
+        setVerticalScrollBarPolicy(policy);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QAbstractScrollArea::resizeEvent(event);
+        UpdateScrollBars();
+    }
+
+    void scrollContentsBy(int, int) override { viewport()->update(); }
+
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && OneToOne()) {
+            dragFrom = event->position().toPoint();
+            dragScroll = QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+            dragging = true;
+            viewport()->setCursor(Qt::ClosedHandCursor);
+        }
+    }
+
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        if (!dragging)
+            return;
+        const QPoint moved = event->position().toPoint() - dragFrom;
+        horizontalScrollBar()->setValue(dragScroll.x() - moved.x());
+        verticalScrollBar()->setValue(dragScroll.y() - moved.y());
+    }
+
+    void mouseReleaseEvent(QMouseEvent *) override
+    {
+        dragging = false;
+        viewport()->setCursor(OneToOne() ? Qt::OpenHandCursor : Qt::ArrowCursor);
+    }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        ++State.repaints;
+        QPainter painter(viewport());
+        const QRect area = viewport()->rect();
+        painter.fillRect(area, palette().color(QPalette::Dark));
+        const QImage &full = ShownFull();
+        if (full.isNull()) {
+            if (!State.frozen.isNull() && State.rendering) {
+                painter.drawImage(QPoint(0, 0), State.frozen);
+            } else if (!State.message.isEmpty()) {
+                painter.setPen(palette().color(QPalette::BrightText));
+                painter.drawText(area.adjusted(20, 20, -20, -20), Qt::AlignCenter | Qt::TextWordWrap, State.message);
+            }
+            return;
+        }
+        if (!OneToOne()) {
+            if (State.fitted.isNull() || State.fitted.size() != FittedSize(full.size(), area.size()))
+                State.fitted = FittedImage(full, area.size());
+            const QRect target(QPoint(0, 0), State.fitted.size());
+            painter.drawImage(target.translated(area.center() - target.center()), State.fitted);
+            return;
+        }
+        // At 1:1 only the visible part is handed to the painter, over the
+        // picture's own pixels: a large picture is never converted whole.
+        const QPoint scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
+        const QRect visible = QRect(scroll, area.size()) & full.rect();
+        if (visible.isEmpty())
+            return;
+        const int bytesPerPixel = full.depth() / 8;
+        const QImage part(full.constBits() + qsizetype(visible.y()) * full.bytesPerLine() +
+                              qsizetype(visible.x()) * bytesPerPixel,
+                          visible.width(), visible.height(), full.bytesPerLine(), full.format());
+        // A picture smaller than the area sits in its middle.
+        const QPoint origin(std::max(0, (area.width() - full.width()) / 2),
+                            std::max(0, (area.height() - full.height()) / 2));
+        painter.drawImage(origin, part);
+    }
+
+private:
+    bool dragging = false;
+    QPoint dragFrom;
+    QPoint dragScroll;
+};
+
+// A window that stores its place when it closes and then goes.
+class PreviewWindowEvents : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == State.window && event->type() == QEvent::Close)
+            ClosePreviewWindow();
+        return false;
+    }
+};
+
+void UpdateView()
+{
+    if (State.view == nullptr)
+        return;
+    State.fitted = QImage();
+    State.view->UpdateScrollBars();
+    State.view->viewport()->setCursor(OneToOne() ? Qt::OpenHandCursor : Qt::ArrowCursor);
+    State.view->viewport()->update();
+}
+
+void UpdateFacts()
+{
+    if (State.facts == nullptr)
+        return;
+    QString facts;
+    if (ShowingBefore()) {
+        facts = FillPlaceholders(Text("Original Facts"), QString::number(State.before.width()),
+                                 QString::number(State.before.height()));
+    } else if (!State.after.isNull()) {
+        facts = State.afterFacts;
+    } else if (!State.message.isEmpty()) {
+        facts = State.message;
+    } else if (State.rendering) {
+        facts = Text("Rendering");
+    }
+    State.facts->setText(facts);
+}
+
+void SetRendering(bool rendering)
+{
+    State.rendering = rendering;
+    if (State.busy)
+        State.busy->setVisible(rendering);
+}
+
+// The picture's facts: pixel size and the encoded size in bytes.
+QString AfterFacts(const QImage &after, int64_t bytes)
+{
+    return FillPlaceholders(Text("Facts"), QString::number(after.width()), QString::number(after.height()),
+                            QLocale(QLocale::English).toString(qlonglong(bytes)));
+}
+
+struct Delivered {
+    QImage after;
+    QImage fitted;
+    QImage before;
+    int64_t bytes = 0;
+    FileFault fault = FileFault::None;
+};
+
+void ShowDelivered(const Delivered &result, uint64_t number)
+{
+    if (State.window == nullptr || number != NewestPreviewRequest())
+        return;
+    const QString &input = State.requestedInput;
+    SetRendering(false);
+    State.frozen = QImage();
+    if (!result.before.isNull()) {
+        State.before = result.before;
+        State.beforePath = input;
+    }
+    State.after = result.after;
+    State.fitted = result.fitted;
+    State.message = result.after.isNull() ? FileFaultReason(result.fault) : QString();
+    State.afterFacts = result.after.isNull() ? QString() : AfterFacts(result.after, result.bytes);
+    if (result.after.isNull() && result.before.isNull()) {
+        State.before = QImage();
+        State.beforePath.clear();
+    }
+    UpdateFacts();
+    // The fitted picture was made for the view's size at the request.
+    State.view->UpdateScrollBars();
+    State.view->viewport()->update();
+}
+
+// On the render thread: the pictures as the window shows them, then handed
+// to the window's thread.
+void Deliver(PreviewPicture picture, uint64_t number)
+{
+    Delivered result;
+    result.after = ShownImage(picture.after);
+    result.before = ShownImage(picture.before);
+    result.bytes = picture.encodedBytes;
+    result.fault = picture.fault;
+    const QSize bounds(fitWidth, fitHeight);
+    if (!result.after.isNull() && !bounds.isEmpty())
+        result.fitted = FittedImage(result.after, bounds);
+    QMetaObject::invokeMethod(
+        qApp, [result, number] { ShowDelivered(result, number); }, Qt::QueuedConnection);
+}
+
+// The input the next conversion would take: the Input File field as typed.
+QString CurrentInput()
+{
+    if (MainWindow.inputField != nullptr)
+        return MainWindow.inputField->text().trimmed();
+    return ConversionJob.inputPath;
+}
+
+// The refusal a conversion gives before it starts for these values, or "".
+QString Refusal(const QString &input, const SettingsRecord &settings, QString &fontDescription)
+{
+    // A conversion queues no file that is empty.
+    const QFileInfo file(input);
+    if (input.isEmpty() || (file.isFile() && file.size() == 0))
+        return Message("Empty input files");
+    if (!IsAcceptedInputFile(input))
+        return FileFaultReason(FileFault::NotInputExtension);
+    const TransformSettings &transform = settings.TransformSettings;
+    if (transform.doImageResize && transform.imageWidth == 0)
+        return Message("Invalid width");
+    if (transform.doImageResize && transform.imageHeight == 0)
+        return Message("Invalid height");
+    const WatermarkSettings &watermark = settings.WatermarkSettings;
+    if (watermark.doWatermark == DoWatermark::Text) {
+        const std::optional<QFont> font = WatermarkFontFor(watermark);
+        if (!font)
+            return FillPlaceholders(Message("Invalid watermark font"), watermark.font);
+        fontDescription = font->toString();
+    }
+    if (watermark.doWatermark == DoWatermark::Image) {
+        if (watermark.image.isEmpty())
+            return Message("Empty watermark image");
+        if (QFileInfo(watermark.image).size() <= 0 || !CanLoadPicture(watermark.image))
+            return FillPlaceholders(Message("Invalid watermark image"), watermark.image);
+    }
+    return {};
+}
+
+// The record a conversion of the input with these values would start with.
+RunRecord PreviewRecord(const SettingsRecord &settings, const QString &input)
+{
+    RunRecord record;
+    record.settings = settings;
+    record.job = ConversionJob;
+    record.job.inputPath = input;
+    record.job.relativeFolder.clear();
+    record.job.outputPath.clear();
+    QString format = settings.OutputSettings.format;
+    if (!OutputExtensions.contains(format))
+        format = OutputExtensions.value(0);
+    record.job.conversionType = format;
+    PrepareOutputFormat(format, settings, record.job);
+    return record;
+}
+
+QToolButton *Button(QWidget *parent, const char *key, bool checkable)
+{
+    auto *button = new QToolButton(parent);
+    button->setText(Text(key));
+    button->setToolTip(Text(key));
+    button->setCheckable(checkable);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return button;
+}
+
+void PlaceWindow(QWidget *window)
+{
+    const PreviewSettings &stored = Settings.PreviewSettings;
+    QSize size(kDefaultWidth, kDefaultHeight);
+    QPoint place(100, 100);
+    if (stored.width > 0 && stored.height > 0) {
+        size = QSize(std::max<int>(stored.width, kMinimumWidth), std::max<int>(stored.height, kMinimumHeight));
+        place = QPoint(stored.x, stored.y);
+    } else if (QWidget *main = MainWindowWidget()) {
+        place = main->frameGeometry().bottomLeft() + QPoint(0, 10);
+    }
+    // The title bar stays on a screen, whatever an older screen left stored.
+    QScreen *screen = QGuiApplication::screenAt(place + QPoint(20, 10));
+    if (screen == nullptr)
+        screen = QGuiApplication::primaryScreen();
+    if (screen != nullptr) {
+        const QRect free = screen->availableGeometry();
+        size = size.boundedTo(free.size());
+        place.setX(std::clamp(place.x(), free.left(), std::max(free.left(), free.right() - size.width())));
+        place.setY(std::clamp(place.y(), free.top(), std::max(free.top(), free.bottom() - 40)));
+    }
+    window->resize(size);
+    window->move(place);
+}
+
+void BuildWindow()
+{
+    auto *window = new QWidget(nullptr, Qt::Window);
+    State.window = window;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(Text("Title"));
+    window->setObjectName(QStringLiteral("PreviewWindow"));
+    window->setMinimumSize(kMinimumWidth, kMinimumHeight);
+
+    auto *layout = new QVBoxLayout(window);
+    auto *bar = new QHBoxLayout;
+    layout->addLayout(bar);
+    State.fitButton = Button(window, "Fit", true);
+    State.actualSizeButton = Button(window, "Actual Size", true);
+    State.originalButton = Button(window, "Original", true);
+    auto *zoom = new QButtonGroup(window);
+    zoom->addButton(State.fitButton);
+    zoom->addButton(State.actualSizeButton);
+    zoom->setExclusive(true);
+    State.fitButton->setChecked(true);
+    bar->addWidget(State.fitButton);
+    bar->addWidget(State.actualSizeButton);
+    bar->addSpacing(12);
+    bar->addWidget(State.originalButton);
+    bar->addSpacing(12);
+    State.busy = new QProgressBar(window);
+    State.busy->setRange(0, 0);
+    State.busy->setTextVisible(false);
+    State.busy->setMaximumWidth(120);
+    State.busy->setAccessibleName(Text("Rendering"));
+    State.busy->hide();
+    bar->addWidget(State.busy);
+    bar->addStretch(1);
+
+    State.view = new PreviewView(window);
+    State.view->setAccessibleName(Text("Picture"));
+    layout->addWidget(State.view, 1);
+    State.facts = new QLabel(window);
+    State.facts->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(State.facts);
+
+    QObject::connect(zoom, &QButtonGroup::buttonToggled, window, [] { UpdateView(); });
+    QObject::connect(State.originalButton, &QToolButton::toggled, window, [] {
+        UpdateFacts();
+        UpdateView();
+    });
+    if (MainWindow.inputField != nullptr)
+        QObject::connect(MainWindow.inputField, &QLineEdit::textChanged, window, [] { RefreshPreview(); });
+    window->installEventFilter(new PreviewWindowEvents(window));
+    PlaceWindow(window);
+}
+
+} // namespace
+
+void OpenPreviewWindow()
+{
+    // A conversion under way keeps the windows as they are.
+    if (OpenProgressDialog() != nullptr)
+        return;
+    if (State.window != nullptr) {
+        State.window->raise();
+        State.window->activateWindow();
+        return;
+    }
+    SetPreviewDelivery(Deliver);
+    BuildWindow();
+    SetPreferencesEditHandler(RefreshPreview);
+    State.window->show();
+    RefreshPreview();
+}
+
+QWidget *PreviewWindow()
+{
+    return State.window;
+}
+
+void RefreshPreview()
+{
+    if (State.window == nullptr)
+        return;
+    const QString input = CurrentInput();
+    const SettingsRecord settings = EditedSettings();
+    QString fontDescription;
+    const QString refusal = Refusal(input, settings, fontDescription);
+    // The shown output goes now; its look stays until the new one is shown.
+    if (!State.after.isNull() && State.view != nullptr && !ShowingBefore())
+        State.frozen = State.view->viewport()->grab().toImage();
+    State.after = QImage();
+    State.fitted = QImage();
+    if (input != State.beforePath) {
+        State.before = QImage();
+        State.beforePath.clear();
+    }
+    if (!refusal.isEmpty()) {
+        SupersedePreview();
+        SetRendering(false);
+        State.frozen = QImage();
+        State.message = refusal;
+        UpdateFacts();
+        UpdateView();
+        return;
+    }
+    State.message.clear();
+    const QSize bounds = State.view->viewport()->size();
+    fitWidth = bounds.width();
+    fitHeight = bounds.height();
+    PreviewRequest request;
+    request.record = PreviewRecord(settings, input);
+    request.withBefore = State.before.isNull();
+    request.onThread = [fontDescription] { UseThreadWatermarkFont(fontDescription); };
+    State.requestedInput = input;
+    RequestPreview(std::move(request));
+    SetRendering(true);
+    UpdateFacts();
+    UpdateView();
+}
+
+void StorePreviewPlacement()
+{
+    if (State.window == nullptr)
+        return;
+    PreviewSettings &stored = Settings.PreviewSettings;
+    stored.x = State.window->pos().x();
+    stored.y = State.window->pos().y();
+    stored.width = State.window->width();
+    stored.height = State.window->height();
+}
+
+void ClosePreviewWindow()
+{
+    if (State.window == nullptr)
+        return;
+    StorePreviewPlacement();
+    SetPreferencesEditHandler(nullptr);
+    StopPreviewThread();
+    QWidget *window = State.window;
+    State = PreviewState();
+    window->close();
+}
+
+PreviewShown ShownPreview()
+{
+    PreviewShown shown;
+    shown.after = State.after;
+    shown.before = State.before;
+    shown.message = State.message;
+    shown.facts = State.facts ? State.facts->text() : QString();
+    shown.busy = State.rendering;
+    shown.oneToOne = OneToOne();
+    shown.showingBefore = ShowingBefore();
+    shown.repaints = State.repaints;
+    return shown;
+}
+
+PreviewControls PreviewWindowControls()
+{
+    PreviewControls controls;
+    controls.fitButton = State.fitButton;
+    controls.actualSizeButton = State.actualSizeButton;
+    controls.originalButton = State.originalButton;
+    controls.busy = State.busy;
+    controls.facts = State.facts;
+    controls.view = State.view;
+    controls.viewport = State.view ? State.view->viewport() : nullptr;
+    return controls;
+}

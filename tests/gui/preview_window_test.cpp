@@ -1,0 +1,290 @@
+// The preview window against real conversions: its pixels, its live
+// following of the preferences, refusals, its placement and its command.
+#include "preferences_support.h"
+
+#include "engine/input_file_list.h"
+#include "engine/worker.h"
+#include "gui/preview_window.h"
+#include "support/run_support.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <FreeImage.h>
+
+namespace {
+
+// A 24-bit Targa with a pattern that JPEG cannot reproduce exactly.
+QString PatternTarga(const QString &path, int width, int height)
+{
+    QByteArray bytes(18, '\0');
+    bytes[2] = 2;
+    bytes[12] = char(width & 0xFF);
+    bytes[13] = char(width >> 8);
+    bytes[14] = char(height & 0xFF);
+    bytes[15] = char(height >> 8);
+    bytes[16] = 24;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            bytes.append(char(x * 5 + y)).append(char((x ^ y) * 3)).append(char(y * 2 - x));
+    WriteBytes(path, bytes);
+    return path;
+}
+
+// The decoded file as the window would show it, top row first.
+QImage DecodedFile(const QString &path)
+{
+    FIBITMAP *bitmap = FreeImage_Load(FIF_JPEG, QFile::encodeName(path).constData(), 0);
+    if (bitmap == nullptr)
+        return {};
+    FIBITMAP *wide = FreeImage_ConvertTo24Bits(bitmap);
+    FreeImage_Unload(bitmap);
+    QImage image(int(FreeImage_GetWidth(wide)), int(FreeImage_GetHeight(wide)), QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            RGBQUAD pixel;
+            FreeImage_GetPixelColor(wide, unsigned(x), unsigned(image.height() - 1 - y), &pixel);
+            image.setPixel(x, y, qRgb(pixel.rgbRed, pixel.rgbGreen, pixel.rgbBlue));
+        }
+    FreeImage_Unload(wide);
+    return image;
+}
+
+QImage Rgb(const QImage &image)
+{
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+class PreviewWindowTest : public PreferencesTest {
+protected:
+    void SetUp() override
+    {
+        PreferencesTest::SetUp();
+        Settings.WatermarkSettings.font = QStringLiteral("Liberation Sans");
+    }
+
+    void TearDown() override
+    {
+        ClosePreviewWindow();
+        FlushDeletes();
+        PreferencesTest::TearDown();
+    }
+
+    // Waits until the newest render is shown.
+    static PreviewShown Rendered()
+    {
+        EXPECT_TRUE(QTest::qWaitFor([] { return !ShownPreview().busy; }, 60000));
+        return ShownPreview();
+    }
+
+    // What a conversion run of the input with the current Settings writes,
+    // decoded.
+    QImage Converted(const QString &input)
+    {
+        QDir(work.path()).mkpath("out");
+        InputFileList.clear();
+        InputFileList[input] = InputFileEntry{1, QString()};
+        ConversionJob.outputFolder = work.filePath("out") + "/";
+        ConversionJob.conversionType = "jpg";
+        PrepareOutputFormat("jpg");
+        EXPECT_TRUE(StartConversionRun(1));
+        EXPECT_EQ(WaitForConversionRun(), 1);
+        const QImage decoded = DecodedFile(ConversionJob.outputPath);
+        QFile::remove(ConversionJob.outputPath);
+        return decoded;
+    }
+};
+
+TEST_F(PreviewWindowTest, ItsPixelsAreThoseOfARealConversionAtOneToOne)
+{
+    const struct {
+        const char *title;
+        void (*arrange)();
+    } cases[] = {
+        {"plain", [] {}},
+        {"resize, frame and text watermark, quality 40 at 4:2:0",
+         [] {
+             TransformSettings &t = Settings.TransformSettings;
+             t.doImageResize = 1;
+             t.imageWidth = 300;
+             t.imageHeight = 200;
+             t.keepAspectRatio = 0;
+             FrameSettings &f = Settings.FrameSettings;
+             f.doFrame = DoFrame::Solid;
+             f.solidLeft = f.solidTop = 7;
+             f.solidRight = f.solidBottom = 12;
+             WatermarkSettings &w = Settings.WatermarkSettings;
+             w.doWatermark = DoWatermark::Text;
+             w.text = QStringLiteral("Preview %width%x%height%");
+             w.fontSize = 18;
+             Settings.OutputSettings.jpgQuality = 40;
+             Settings.OutputSettings.jpgChroma = JpgChroma(1);
+         }},
+    };
+    const QString input = PatternTarga(work.filePath("pattern.tga"), 240, 170);
+    ASSERT_TRUE(AddInputFile(input));
+    for (const auto &c : cases) {
+        LoadDefaultSettings(false);
+        Settings.WatermarkSettings.font = QStringLiteral("Liberation Sans");
+        c.arrange();
+        OpenPreviewWindow();
+        ASSERT_NE(PreviewWindow(), nullptr);
+        // Rendered off the window's thread: the busy indicator shows until it arrives.
+        EXPECT_TRUE(PreviewWindowControls().busy->isVisible()) << c.title;
+        const PreviewShown shown = Rendered();
+        const QImage converted = Converted(input);
+        ASSERT_FALSE(converted.isNull()) << c.title;
+        EXPECT_FALSE(PreviewWindowControls().busy->isVisible()) << c.title;
+        EXPECT_EQ(Rgb(shown.after), converted) << c.title;
+        EXPECT_TRUE(shown.facts.startsWith(QStringLiteral("%1 x %2 pixels, ")
+                                               .arg(converted.width())
+                                               .arg(converted.height())))
+            << c.title << " " << shown.facts.toStdString();
+
+        // What the window paints at 1:1 is that picture too, from its top left.
+        PreviewWindow()->resize(500, 400);
+        QTest::mouseClick(PreviewWindowControls().actualSizeButton, Qt::LeftButton);
+        QWidget *viewport = PreviewWindowControls().viewport;
+        const QImage painted = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect overlap = QRect(QPoint(), converted.size()) & QRect(QPoint(), painted.size());
+        const QPoint origin(std::max(0, (painted.width() - converted.width()) / 2),
+                            std::max(0, (painted.height() - converted.height()) / 2));
+        EXPECT_EQ(painted.copy(QRect(origin, overlap.size())), converted.copy(overlap)) << c.title;
+        ClosePreviewWindow();
+    }
+}
+
+TEST_F(PreviewWindowTest, FollowsEditsBeforeOkAndCancelRestoresTheStoredValues)
+{
+    const QString input = PatternTarga(work.filePath("pattern.tga"), 160, 120);
+    ASSERT_TRUE(AddInputFile(input));
+    OpenPreviewWindow();
+    const QImage stored = Rendered().after;
+    ASSERT_FALSE(stored.isNull());
+
+    Open();
+    ListOf("Frame", "Frame Type")->setCurrentIndex(int(DoFrame::Solid));
+    FieldOf("frame:solid", "Left")->setText("30");
+    const QImage edited = Rendered().after;
+    EXPECT_NE(Rgb(edited), Rgb(stored));
+    // Nothing was stored by the edit: the preview read the window's values,
+    // which a conversion with them stored gives as well.
+    EXPECT_EQ(Settings.FrameSettings.doFrame, DoFrame::None);
+    const SettingsRecord kept = Settings;
+    Settings.FrameSettings.doFrame = DoFrame::Solid;
+    Settings.FrameSettings.solidLeft = 30;
+    const QImage framed = Converted(input);
+    Settings = kept;
+    EXPECT_EQ(Rgb(edited), framed);
+
+    Click(OpenPreferencesState.cancelButton);
+    EXPECT_EQ(Rgb(Rendered().after), Rgb(stored));
+}
+
+TEST_F(PreviewWindowTest, DefaultsShowTheDefaultValues)
+{
+    const QString input = PatternTarga(work.filePath("pattern.tga"), 160, 120);
+    ASSERT_TRUE(AddInputFile(input));
+    LoadDefaultSettings(false);
+    const QImage defaults = Converted(input);
+    Settings.AdjustmentSettings.doImageGreyscale = 1;
+    OpenPreviewWindow();
+    const QImage grey = Rendered().after;
+    EXPECT_TRUE(grey.allGray());
+
+    Open();
+    Asked.questionAnswer = true;
+    Click(OpenPreferencesState.defaultsButton);
+    EXPECT_EQ(Rgb(Rendered().after), defaults);
+}
+
+TEST_F(PreviewWindowTest, ARefusedPictureShowsTheReasonAConversionGives)
+{
+    const QString malformed = Fixture("malformed/header-01.tga", "bad.tga");
+    // The command line's refusal line: "morvale: PATH: REASON".
+    const RunSandbox box;
+    const ProcessResult run = box.run({"-i", malformed, "-o", box.work.path()});
+    const QString line = QString::fromUtf8(run.standardError).trimmed();
+    const QString prefix = "morvale: " + malformed + ": ";
+    ASSERT_TRUE(line.startsWith(prefix)) << line.toStdString();
+
+    ASSERT_TRUE(AddInputFile(malformed));
+    OpenPreviewWindow();
+    const PreviewShown shown = Rendered();
+    EXPECT_TRUE(shown.after.isNull());
+    EXPECT_EQ(shown.message, line.mid(prefix.size()));
+    EXPECT_EQ(shown.facts, shown.message);
+
+    // A setting that the Convert action refuses gives its message.
+    Settings.TransformSettings.doImageResize = 1;
+    Settings.TransformSettings.imageWidth = 0;
+    MainWindow.inputField->setText(PatternTarga(work.filePath("good.tga"), 20, 20));
+    EXPECT_EQ(ShownPreview().message, "Invalid resize width value!");
+}
+
+TEST_F(PreviewWindowTest, ANewerInputSupersedesTheRenderUnderWay)
+{
+    const QString large = PatternTarga(work.filePath("large.tga"), 1600, 1200);
+    const QString small = PatternTarga(work.filePath("small.tga"), 64, 48);
+    ASSERT_TRUE(AddInputFile(large));
+    OpenPreviewWindow();
+    // Asked for before the first render can have been shown.
+    ASSERT_TRUE(AddInputFile(small));
+    const PreviewShown shown = Rendered();
+    EXPECT_EQ(shown.after.size(), QSize(64, 48));
+    EXPECT_EQ(shown.before.size(), QSize(64, 48));
+    // Nothing older arrives later.
+    QTest::qWait(300);
+    EXPECT_EQ(ShownPreview().after.size(), QSize(64, 48));
+}
+
+TEST_F(PreviewWindowTest, ItsPlaceAndSizeSurviveARestart)
+{
+    ASSERT_TRUE(AddInputFile(PatternTarga(work.filePath("a.tga"), 20, 20)));
+    OpenPreviewWindow();
+    PreviewWindow()->resize(610, 430);
+    PreviewWindow()->move(140, 90);
+    PreviewWindow()->close();
+    EXPECT_EQ(PreviewWindow(), nullptr);
+    ASSERT_TRUE(SaveConfiguration(configurationPath));
+    EXPECT_TRUE(ReadBytes(configurationPath).contains("[Preview]"));
+
+    LoadDefaultSettings(false);
+    LoadConfiguration(configurationPath);
+    OpenPreviewWindow();
+    EXPECT_EQ(PreviewWindow()->size(), QSize(610, 430));
+    EXPECT_EQ(PreviewWindow()->pos(), QPoint(140, 90));
+}
+
+TEST_F(PreviewWindowTest, TheCommandReachesTheWindowFromTheMenuAndF6)
+{
+    QAction *item = nullptr;
+    for (QAction *title : MainWindow.window->menuBar()->actions())
+        for (QAction *action : title->menu()->actions())
+            if (action->text() == "Preview...\tF6")
+                item = action;
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    ASSERT_NE(PreviewWindow(), nullptr);
+    EXPECT_FALSE(PreviewWindow()->isModal());
+    ClosePreviewWindow();
+    FlushDeletes();
+
+    MainWindow.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(MainWindow.window));
+    QTest::keyClick(MainWindow.window, Qt::Key_F6);
+    ASSERT_NE(PreviewWindow(), nullptr);
+    // The main window stays usable beside it.
+    EXPECT_TRUE(MainWindow.window->isEnabled());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // Screen readers hear the buttons' texts and the picture area's name.
+    const PreviewControls controls = PreviewWindowControls();
+    for (QWidget *button : {controls.fitButton, controls.actualSizeButton, controls.originalButton})
+        EXPECT_FALSE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name).isEmpty());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(controls.view)->text(QAccessible::Name), "Picture");
+}
+
+} // namespace
