@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -394,7 +395,10 @@ void PlaceWindow(QWidget *window)
 
 void BuildWindow()
 {
-    auto *window = new QWidget(nullptr, Qt::Window);
+    // A dialog that blocks nothing: screen readers hear a dialog, Escape closes it.
+    auto *window = new QDialog(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                            Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    window->setModal(false);
     State.window = window;
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(Text("Title"));
@@ -441,6 +445,7 @@ void BuildWindow()
     if (MainWindow.inputField != nullptr)
         QObject::connect(MainWindow.inputField, &QLineEdit::textChanged, window, [] { RefreshPreview(); });
     window->installEventFilter(new PreviewWindowEvents(window));
+    QObject::connect(window, &QDialog::finished, window, [] { ClosePreviewWindow(); });
     PlaceWindow(window);
 }
 

@@ -285,6 +285,12 @@ TEST_F(PreviewWindowTest, TheCommandReachesTheWindowFromTheMenuAndF6)
     for (QWidget *button : {controls.fitButton, controls.actualSizeButton, controls.originalButton})
         EXPECT_FALSE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name).isEmpty());
     EXPECT_EQ(QAccessible::queryAccessibleInterface(controls.view)->text(QAccessible::Name), "Picture");
+
+    // Escape closes it as its close box does, keeping its place.
+    PreviewWindow()->move(120, 70);
+    QTest::keyClick(PreviewWindow(), Qt::Key_Escape);
+    EXPECT_EQ(PreviewWindow(), nullptr);
+    EXPECT_EQ(Settings.PreviewSettings.x, 120);
 }
 
 } // namespace

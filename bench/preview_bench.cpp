@@ -1,0 +1,137 @@
+// The preview window's change-to-repaint time and its memory, on the
+// offscreen platform: the main window and the preview as the program builds
+// them, a frame and a text watermark set, then a series of changes (the
+// brightness stepping up, as a track bar dragged in the preferences would),
+// each timed from the change until the picture area has painted the new
+// result. Memory is the peak resident size the preview added, against the
+// input's 24-bit bitmap.
+//   preview_bench IN.tga [CHANGES] [plain]
+// prints: width height changes first_ms median_ms max_ms peak_added_bytes bitmap_bytes
+#include "engine/formats.h"
+#include "engine/settings.h"
+#include "gui/main_window.h"
+#include "gui/module_entry.h"
+#include "gui/preview_window.h"
+#include "gui/windowed_mode.h"
+#include "resources/builtin_images.h"
+#include "resources/language.h"
+
+#include <FreeImage.h>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A field of /proc/self/status in bytes ("VmHWM", "VmRSS").
+long long StatusBytes(const char *field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(field) + ":";
+    while (std::getline(status, line))
+        if (line.rfind(prefix, 0) == 0)
+            return std::atoll(line.c_str() + prefix.size()) * 1024;
+    return -1;
+}
+
+// Forgets the peak so far: the next VmHWM is the peak from now on.
+void ResetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Runs the events until the newest render has been shown and painted.
+double AwaitRepaint(const QElapsedTimer &clock)
+{
+    for (;;) {
+        const PreviewShown shown = ShownPreview();
+        if (!shown.busy && (!shown.after.isNull() || !shown.message.isEmpty()))
+            break;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    const int painted = ShownPreview().repaints;
+    while (ShownPreview().repaints == painted)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 2)
+        return 2;
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const QString input = QString::fromLocal8Bit(argv[1]);
+    const int changes = argc > 2 ? std::atoi(argv[2]) : 10;
+    const bool plain = argc > 3 && std::string(argv[3]) == "plain";
+
+    RegisterGuiModule(GuiModuleEntries());
+    if (!StartWindowedApplication())
+        return 2;
+    CreateProductLists();
+    LoadDefaultSettings(false);
+    Settings.GeneralSettings.updateRange = UpdateRange(0);
+    BuildLanguageTable();
+    LoadBuiltinImages();
+    ConversionJob.runMode = QStringLiteral("T");  // no update check
+    CreateMainWindow();
+    FinishMainWindow();
+    if (!plain) {
+        FrameSettings &frame = Settings.FrameSettings;
+        frame.doFrame = DoFrame::Solid;
+        frame.solidLeft = frame.solidRight = frame.solidTop = frame.solidBottom = 24;
+        WatermarkSettings &watermark = Settings.WatermarkSettings;
+        watermark.doWatermark = DoWatermark::Text;
+        watermark.text = QStringLiteral("%filename% %width%x%height%");
+        watermark.font = QStringLiteral("Liberation Sans");
+        watermark.fontSize = 28;
+    }
+    Settings.PreviewSettings = {40, 40, 1000, 700};
+
+    FIBITMAP *probe = FreeImage_Load(FIF_TARGA, QFile::encodeName(input).constData(), FIF_LOAD_NOPIXELS);
+    const int width = probe ? int(FreeImage_GetWidth(probe)) : 0;
+    const int height = probe ? int(FreeImage_GetHeight(probe)) : 0;
+    if (probe)
+        FreeImage_Unload(probe);
+    const long long bitmapBytes = (width * 3LL + 3) / 4 * 4 * height;
+
+    MainWindow.inputField->setText(input);
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 200)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const long long before = StatusBytes("VmRSS");
+    ResetPeak();
+    QElapsedTimer clock;
+    clock.start();
+    OpenPreviewWindow();
+    const double first = AwaitRepaint(clock);
+
+    std::vector<double> times;
+    for (int i = 0; i < changes; ++i) {
+        Settings.AdjustmentSettings.imageBrightness = (i + 1) * 3;
+        Settings.AdjustmentSettings.doImageColorCorrection = 1;
+        clock.restart();
+        RefreshPreview();
+        times.push_back(AwaitRepaint(clock));
+    }
+    const long long peak = StatusBytes("VmHWM");
+    ClosePreviewWindow();
+    std::vector<double> sorted = times;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted.empty() ? first : sorted[sorted.size() / 2];
+    const double worst = sorted.empty() ? first : sorted.back();
+    std::printf("%d %d %d %.1f %.1f %.1f %lld %lld\n", width, height, changes, first, median, worst, peak - before,
+                bitmapBytes);
+    return 0;
+}

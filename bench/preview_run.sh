@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Preview benchmark: builds Release into build-bench/, makes deterministic
+# 1920x1080 and 6000x4000 24-bit Targa files and times the preview window
+# from a change to the repaint of its result (frame and text watermark set;
+# the large picture also plain), with the peak memory the window added
+# against the input's bitmap.
+#   bench/preview_run.sh [CHANGES]
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$here"
+changes=${1:-15}
+
+build=build-bench
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVALE_BENCH=ON -DMORVALE_TESTS=OFF
+fi
+cmake --build "$build" --target morvale make_bench_targa preview_bench
+
+data=$build/bench-data
+mkdir -p "$data"
+for size in 1920x1080 6000x4000; do
+  [ -f "$data/$size.tga" ] || "$build/make_bench_targa" "${size%x*}" "${size#*x}" "$data/$size.tga" "$data/$size.ppm"
+done
+
+# The program's module lies beside the executable; the bench links its pieces.
+printf '%-24s %8s %10s %10s %10s %14s\n' picture first_ms median_ms max_ms peak_added x_bitmap
+run() {
+  local label=$1; shift
+  read -r w h n first median worst added bitmap < <(XDG_CONFIG_HOME=$(mktemp -d) "$build/preview_bench" "$@")
+  printf '%-24s %8s %10s %10s %10s %14s\n' "$label ${w}x${h}" "$first" "$median" "$worst" \
+    "$((added / 1048576)) MiB" "$(python3 -c "print(f'{$added / $bitmap:.2f}')")"
+}
+run "frame+text" "$data/1920x1080.tga" "$changes"
+run "frame+text" "$data/6000x4000.tga" "$changes"
+run "plain" "$data/6000x4000.tga" "$changes" plain

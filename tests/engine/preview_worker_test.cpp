@@ -1,0 +1,108 @@
+// The preview's render thread: the newest request wins, nothing is written.
+#include "engine/preview_worker.h"
+#include "pipeline_support.h"
+
+#include <QDir>
+#include <QSize>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+struct Deliveries {
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::vector<uint64_t> numbers;
+    std::vector<QSize> sizes;
+    std::vector<FileFault> faults;
+};
+
+class PreviewWorkerTest : public ::testing::Test {
+protected:
+    QTemporaryDir output;
+    Deliveries delivered;
+
+    void SetUp() override
+    {
+        PrepareJpegJob(output.path() + QLatin1Char('/'));
+        SetPreviewDelivery([this](PreviewPicture picture, uint64_t number) {
+            std::lock_guard lock(delivered.mutex);
+            delivered.numbers.push_back(number);
+            delivered.sizes.push_back(picture.after ? QSize(int(FreeImage_GetWidth(picture.after)),
+                                                            int(FreeImage_GetHeight(picture.after)))
+                                                    : QSize());
+            delivered.faults.push_back(picture.fault);
+            ReleasePreviewPicture(picture);
+            delivered.arrived.notify_all();
+        });
+    }
+
+    void TearDown() override { SetPreviewDelivery(nullptr); }
+
+    static PreviewRequest Request(const QString &input)
+    {
+        PreviewRequest request;
+        request.record.settings = Settings;
+        request.record.job = ConversionJob;
+        request.record.job.inputPath = input;
+        return request;
+    }
+
+    void AwaitDeliveries(size_t count)
+    {
+        std::unique_lock lock(delivered.mutex);
+        ASSERT_TRUE(delivered.arrived.wait_for(lock, std::chrono::seconds(60),
+                                               [&] { return delivered.numbers.size() >= count; }));
+    }
+};
+
+TEST_F(PreviewWorkerTest, ANewerRequestSupersedesTheRenderUnderWay)
+{
+    const QString wide = TestDataPath("tga-corpus/common/200x32_rgb_bl_raw.tga");
+    const QString tiny = TestDataPath("tga-corpus/common/1x1_l_bl_raw.tga");
+    // The first render begins, then waits on its thread until the second
+    // request has been made.
+    std::mutex gate;
+    std::condition_variable opened;
+    bool secondAsked = false;
+    PreviewRequest first = Request(wide);
+    first.onThread = [&] {
+        std::unique_lock lock(gate);
+        opened.wait(lock, [&] { return secondAsked; });
+    };
+    const uint64_t older = RequestPreview(std::move(first));
+    const uint64_t newer = RequestPreview(Request(tiny));
+    {
+        std::lock_guard lock(gate);
+        secondAsked = true;
+    }
+    opened.notify_all();
+    AwaitDeliveries(1);
+    StopPreviewThread();
+    EXPECT_GT(newer, older);
+    EXPECT_EQ(NewestPreviewRequest(), newer + 1);  // the stop made everything stale
+    EXPECT_EQ(delivered.numbers, std::vector<uint64_t>{newer});
+    EXPECT_EQ(delivered.sizes, std::vector<QSize>{QSize(1, 1)});
+}
+
+TEST_F(PreviewWorkerTest, RendersWriteNoFileAndAFailureCarriesItsReason)
+{
+    RequestPreview(Request(TestDataPath("tga-corpus/common/200x32_rgb_bl_raw.tga")));
+    AwaitDeliveries(1);
+    RequestPreview(Request(TestDataPath("malformed/header-01.tga")));
+    AwaitDeliveries(2);
+    RequestPreview(Request(output.filePath("missing.tga")));
+    AwaitDeliveries(3);
+    StopPreviewThread();
+    EXPECT_EQ(delivered.sizes, (std::vector<QSize>{QSize(200, 32), QSize(), QSize()}));
+    EXPECT_EQ(delivered.faults[0], FileFault::None);
+    EXPECT_FALSE(FileFaultReason(delivered.faults[1]).isEmpty());
+    EXPECT_EQ(delivered.faults[2], FileFault::CannotOpen);
+    EXPECT_TRUE(QDir(output.path()).isEmpty());
+}
+
+} // namespace
