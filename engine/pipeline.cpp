@@ -243,7 +243,7 @@ bool Encode(EncodedOutput &encoded)
     if (current.bitmap == nullptr)
         return false;
     encoded.loaded = true;
-    current.bitmap = RunPictureStages(current.bitmap);
+    current.bitmap = RunPictureStages(std::exchange(current.bitmap, nullptr));
     if (current.bitmap == nullptr)
         return false;
     const QString folder = OutputFolderFor();

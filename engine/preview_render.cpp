@@ -2,6 +2,7 @@
 
 #include "engine/bitmap_memory.h"
 #include "engine/pipeline.h"
+#include "engine/saving.h"
 
 #include <new>
 #include <utility>
@@ -66,29 +67,18 @@ void ReleasePreviewPicture(PreviewPicture &picture)
 
 FIBITMAP *EncodeAndDecode(FIBITMAP *bitmap, int32_t formatId, int32_t flags, int64_t &bytes)
 {
-    bytes = 0;
-    FIMEMORY *memory = FreeImage_OpenMemory();
-    if (memory == nullptr) {
-        Unload(bitmap);
-        NoteFileFault(FileFault::OutOfMemory);
-        return nullptr;
-    }
-    FIBITMAP *decoded = nullptr;
-    const auto format = FREE_IMAGE_FORMAT(formatId);
-    if (!FreeImage_SaveToMemory(format, bitmap, memory, flags)) {
-        NoteFileFault(FileFault::EncoderRefused);
-    } else {
-        bytes = FreeImage_TellMemory(memory);
-        // The encoding alone is held while it is decoded.
-        FreeImage_Unload(bitmap);
-        bitmap = nullptr;
-        FreeImage_SeekMemory(memory, 0, SEEK_SET);
-        decoded = FreeImage_LoadFromMemory(format, memory, 0);
-        if (decoded == nullptr)
-            NoteFileFault(FileFault::CannotDecode);
-    }
-    FreeImage_CloseMemory(memory);
+    QByteArray encoded = EncodeToMemory(bitmap, formatId, flags);
+    // The encoding alone is held while it is decoded.
     Unload(bitmap);
+    bytes = encoded.size();
+    if (encoded.isEmpty())
+        return nullptr;
+    FIMEMORY *memory = FreeImage_OpenMemory(reinterpret_cast<BYTE *>(encoded.data()), DWORD(encoded.size()));
+    FIBITMAP *decoded = memory ? FreeImage_LoadFromMemory(FREE_IMAGE_FORMAT(formatId), memory, 0) : nullptr;
+    if (memory)
+        FreeImage_CloseMemory(memory);
+    if (decoded == nullptr)
+        NoteFileFault(FileFault::CannotDecode);
     return decoded;
 }
 

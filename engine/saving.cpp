@@ -242,6 +242,39 @@ EncodedOutput EncodeToTemporaryFile(FIBITMAP *bitmap, int32_t formatId, int32_t 
     });
 }
 
+namespace {
+
+bool AppendBytes(void *context, const uint8_t *bytes, size_t count)
+{
+    static_cast<QByteArray *>(context)->append(reinterpret_cast<const char *>(bytes), qsizetype(count));
+    return true;
+}
+
+} // namespace
+
+QByteArray EncodeToMemory(FIBITMAP *bitmap, int32_t formatId, int32_t flags)
+{
+    QByteArray bytes;
+    if (!bitmap) {
+        Refuse(FileFault::StageFailed);
+        return bytes;
+    }
+    if (formatId == FIF_JPEG && JpegWriterTakes(bitmap)) {
+        if (!WriteJpegBitmap(bitmap, flags, JpegSink{&bytes, AppendBytes}))
+            bytes.clear();
+    } else if (FIMEMORY *memory = FreeImage_OpenMemory()) {
+        BYTE *data = nullptr;
+        DWORD size = 0;
+        if (FreeImage_SaveToMemory(FREE_IMAGE_FORMAT(formatId), bitmap, memory, flags) &&
+            FreeImage_AcquireMemory(memory, &data, &size))
+            bytes = QByteArray(reinterpret_cast<const char *>(data), qsizetype(size));
+        FreeImage_CloseMemory(memory);
+    }
+    if (bytes.isEmpty())
+        Refuse(FileFault::EncoderRefused);
+    return bytes;
+}
+
 EncodedOutput EncodeJpegRowsToTemporaryFile(FIBITMAP *description, int height, JpegRows rows, int32_t flags,
                                             const QString &folder)
 {

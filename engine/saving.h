@@ -5,6 +5,7 @@
 #include "engine/settings.h"
 
 #include <FreeImage.h>
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 
@@ -35,6 +36,10 @@ EncodedOutput EncodeToTemporaryFile(FIBITMAP *bitmap, int32_t formatId, int32_t 
 // The same for a JPEG whose rows come one by one (engine/jpeg_writer.h).
 EncodedOutput EncodeJpegRowsToTemporaryFile(FIBITMAP *description, int height, JpegRows rows, int32_t flags,
                                             const QString &folder);
+
+// The same encoding into memory: the very bytes the file would hold; empty
+// (reason noted) when the encoder refuses.
+QByteArray EncodeToMemory(FIBITMAP *bitmap, int32_t formatId, int32_t flags);
 
 // Renames the encoded file over path at once: an existing file is replaced
 // whole and its permissions kept; a link at path is replaced, never written
