@@ -58,8 +58,7 @@ double AwaitRepaint(const QElapsedTimer &clock)
             break;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     }
-    const int painted = ShownPreview().repaints;
-    while (ShownPreview().repaints == painted)
+    while (ShownPreview().repaints <= ShownPreview().shownAt)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     return double(clock.nsecsElapsed()) / 1e6;
 }

@@ -29,6 +29,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QtMath>
 #include <QVBoxLayout>
 
 #include <atomic>
@@ -71,6 +72,7 @@ struct PreviewState {
     QString afterFacts;
     bool rendering = false;
     int repaints = 0;
+    int shownAt = 0;
 };
 PreviewState State;
 
@@ -111,7 +113,7 @@ public:
     void UpdateScrollBars()
     {
         const QSize picture = OneToOne() ? ShownFull().size() : QSize();
-        const QSize area = viewport()->size();
+        const QSize area = AreaPixels();
         horizontalScrollBar()->setRange(0, std::max(0, picture.width() - area.width()));
         verticalScrollBar()->setRange(0, std::max(0, picture.height() - area.height()));
         horizontalScrollBar()->setPageStep(area.width());
@@ -119,6 +121,14 @@ public:
         const Qt::ScrollBarPolicy policy = OneToOne() ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
         setHorizontalScrollBarPolicy(policy);
         setVerticalScrollBarPolicy(policy);
+    }
+
+    // The picture area in device pixels: at 1:1 one picture pixel is one
+    // pixel of the screen, on a scaled screen too.
+    QSize AreaPixels() const
+    {
+        const qreal ratio = viewport()->devicePixelRatioF();
+        return QSize(qCeil(viewport()->width() * ratio), qCeil(viewport()->height() * ratio));
     }
 
 protected:
@@ -133,7 +143,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override
     {
         if (event->button() == Qt::LeftButton && OneToOne()) {
-            dragFrom = event->position().toPoint();
+            dragFrom = event->position();
             dragScroll = QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
             dragging = true;
             viewport()->setCursor(Qt::ClosedHandCursor);
@@ -144,7 +154,7 @@ protected:
     {
         if (!dragging)
             return;
-        const QPoint moved = event->position().toPoint() - dragFrom;
+        const QPoint moved = ((event->position() - dragFrom) * viewport()->devicePixelRatioF()).toPoint();
         horizontalScrollBar()->setValue(dragScroll.x() - moved.x());
         verticalScrollBar()->setValue(dragScroll.y() - moved.y());
     }
@@ -180,23 +190,26 @@ protected:
         }
         // At 1:1 only the visible part is handed to the painter, over the
         // picture's own pixels: a large picture is never converted whole.
+        const QSize pixels = AreaPixels();
         const QPoint scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
-        const QRect visible = QRect(scroll, area.size()) & full.rect();
+        const QRect visible = QRect(scroll, pixels) & full.rect();
         if (visible.isEmpty())
             return;
         const int bytesPerPixel = full.depth() / 8;
-        const QImage part(full.constBits() + qsizetype(visible.y()) * full.bytesPerLine() +
-                              qsizetype(visible.x()) * bytesPerPixel,
-                          visible.width(), visible.height(), full.bytesPerLine(), full.format());
+        QImage part(full.constBits() + qsizetype(visible.y()) * full.bytesPerLine() +
+                        qsizetype(visible.x()) * bytesPerPixel,
+                    visible.width(), visible.height(), full.bytesPerLine(), full.format());
+        const qreal ratio = viewport()->devicePixelRatioF();
+        part.setDevicePixelRatio(ratio);
         // A picture smaller than the area sits in its middle.
-        const QPoint origin(std::max(0, (area.width() - full.width()) / 2),
-                            std::max(0, (area.height() - full.height()) / 2));
+        const QPointF origin(std::max(0, (pixels.width() - full.width()) / 2) / ratio,
+                             std::max(0, (pixels.height() - full.height()) / 2) / ratio);
         painter.drawImage(origin, part);
     }
 
 private:
     bool dragging = false;
-    QPoint dragFrom;
+    QPointF dragFrom;
     QPoint dragScroll;
 };
 
@@ -267,6 +280,7 @@ void ShowDelivered(const Delivered &result, uint64_t number)
     if (State.window == nullptr || number != NewestPreviewRequest())
         return;
     const QString &input = State.requestedInput;
+    State.shownAt = State.repaints;
     SetRendering(false);
     State.frozen = QImage();
     if (!result.before.isNull()) {
@@ -314,12 +328,10 @@ QString CurrentInput()
 // The refusal a conversion gives before it starts for these values, or "".
 QString Refusal(const QString &input, const SettingsRecord &settings, QString &fontDescription)
 {
-    // A conversion queues no file that is empty.
+    // A conversion queues no file that is empty or of another kind.
     const QFileInfo file(input);
-    if (input.isEmpty() || (file.isFile() && file.size() == 0))
+    if (input.isEmpty() || (file.isFile() && file.size() == 0) || !IsAcceptedInputFile(input))
         return Message("Empty input files");
-    if (!IsAcceptedInputFile(input))
-        return FileFaultReason(FileFault::NotInputExtension);
     const TransformSettings &transform = settings.TransformSettings;
     if (transform.doImageResize && transform.imageWidth == 0)
         return Message("Invalid width");
@@ -492,6 +504,7 @@ void RefreshPreview()
     }
     if (!refusal.isEmpty()) {
         SupersedePreview();
+        State.shownAt = State.repaints;
         SetRendering(false);
         State.frozen = QImage();
         State.message = refusal;
@@ -548,6 +561,7 @@ PreviewShown ShownPreview()
     shown.oneToOne = OneToOne();
     shown.showingBefore = ShowingBefore();
     shown.repaints = State.repaints;
+    shown.shownAt = State.shownAt;
     return shown;
 }
 

@@ -36,6 +36,7 @@ struct PreviewShown {
     bool oneToOne = false;
     bool showingBefore = false;
     int repaints = 0;    // the picture area's paints so far
+    int shownAt = 0;     // the paints before the newest result was shown; a later one shows it
 };
 PreviewShown ShownPreview();
 

@@ -129,7 +129,7 @@ IniDocument ConfigurationDocument()
     IniDocument document;
     bool formatKeysDone = false;
     for (const SettingRow &row : SettingsCatalogue()) {
-        // A group none of whose keys is written is left out whole.
+        // The preview's group is left out whole until the window has been placed.
         if (row.written == Written::WhenPreviewPlaced && !IsWritten(row))
             continue;
         if (document.groups.empty() || document.groups.back().name != QLatin1String(row.group)) {

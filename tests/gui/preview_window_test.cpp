@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 
 #include <FreeImage.h>
 
@@ -154,6 +155,24 @@ TEST_F(PreviewWindowTest, ItsPixelsAreThoseOfARealConversionAtOneToOne)
         EXPECT_EQ(painted.copy(QRect(origin, overlap.size())), converted.copy(overlap)) << c.title;
         ClosePreviewWindow();
     }
+}
+
+TEST_F(PreviewWindowTest, DraggingPansThePictureAtOneToOne)
+{
+    const QString input = PatternTarga(work.filePath("wide.tga"), 900, 700);
+    ASSERT_TRUE(AddInputFile(input));
+    OpenPreviewWindow();
+    PreviewWindow()->resize(400, 320);
+    const QImage shown = Rgb(Rendered().after);
+    QTest::mouseClick(PreviewWindowControls().actualSizeButton, Qt::LeftButton);
+    QWidget *viewport = PreviewWindowControls().viewport;
+    QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(200, 150));
+    QMouseEvent move(QEvent::MouseMove, QPointF(130, 110), viewport->mapToGlobal(QPointF(130, 110)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(130, 110));
+    const QImage painted = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(painted, shown.copy(QRect(QPoint(70, 40), painted.size())));
 }
 
 TEST_F(PreviewWindowTest, FollowsEditsBeforeOkAndCancelRestoresTheStoredValues)
