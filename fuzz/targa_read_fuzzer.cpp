@@ -1,15 +1,52 @@
 // Differential target for our Targa reader: every input the check accepts
-// must load into the very bitmap FreeImage loads from it. Grey+alpha files,
-// which FreeImage refuses, are only decoded. A stamp's pixels are left out of
-// the comparison: where the footer cuts a stamp short FreeImage copies bytes
-// from past the end of its own buffer.
+// must load into the very bitmap FreeImage loads from it, and its rows read
+// last first (as a streamed conversion of a bottom-up file reads them) must
+// be the bitmap's lines. Grey+alpha files, which FreeImage refuses, are only
+// compared with themselves. A stamp's pixels are left out of the comparison:
+// where the footer cuts a stamp short FreeImage copies bytes from past the
+// end of its own buffer.
 #include "engine/bitmap_memory.h"
 #include "engine/grey_alpha.h"
 #include "engine/targa_check.h"
+#include "engine/targa_rows.h"
 #include "tests/support/same_bitmap.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+struct Memory {
+    const uint8_t *data;
+    size_t size;
+};
+
+bool ReadMemory(void *source, int64_t offset, void *buffer, int64_t length)
+{
+    const auto *memory = static_cast<const Memory *>(source);
+    if (offset < 0 || length < 0 || uint64_t(offset) + uint64_t(length) > memory->size)
+        return false;
+    std::memcpy(buffer, memory->data + offset, size_t(length));
+    return true;
+}
+
+void CheckRowsBackwards(const uint8_t *data, size_t size, const TargaLayout &layout, FIBITMAP *bitmap)
+{
+    Memory memory{data, size};
+    TargaRowReader reader = OpenTargaRows(&memory, int64_t(size), ReadMemory, layout);
+    const size_t rowBytes = size_t(layout.width) * (TargaBitmapDepth(layout) / 8);
+    std::vector<uint8_t> row(rowBytes);
+    for (int fileRow = layout.height - 1; fileRow >= 0; --fileRow)
+        if (!ReadTargaRow(reader, fileRow, row.data())
+            || std::memcmp(row.data(), FreeImage_GetScanLine(bitmap, TargaLineOfRow(layout, fileRow)), rowBytes)) {
+            std::fprintf(stderr, "file row %d read last first differs from the bitmap\n", fileRow);
+            std::abort();
+        }
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -19,6 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FIBITMAP *ours = LoadCheckedTargaMemory(data, int64_t(size));
     TakeFileFault();
     ReleaseFileMemory();
+    if (ours)
+        CheckRowsBackwards(data, size, layout, ours);
     if (!ours || IsGreyAlphaTarga(layout)) {
         FreeImage_Unload(ours);
         return 0;
