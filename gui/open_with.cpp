@@ -11,11 +11,30 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 constexpr int RetryMs = 250;
+// A second copy sends its path at once; a connection that has not finished
+// within this time is dropped, whatever it does meanwhile.
+constexpr int HandoverDeadlineMs = 2000;
+// Connections read side by side; a new one pushes out the oldest, so idle
+// clients can never keep a real second copy out.
+constexpr std::size_t MaxOpenHandovers = 4;
 
 QString startFile;
+
+struct OpenHandover {
+    int connection;
+    QSocketNotifier *readable;
+    QByteArray received;
+};
+
+int listener = -1;
+QSocketNotifier *listening = nullptr;
+std::vector<OpenHandover> openHandovers;  // oldest first
 
 // A modal window, a running conversion or a waiting update request has the
 // main window; a file handed over meanwhile waits for it.
@@ -23,6 +42,51 @@ bool MainWindowIsFree()
 {
     const QMainWindow *window = MainWindowWidget();
     return window && window->isEnabled() && QApplication::activeModalWidget() == nullptr && !HttpRequestWaiting();
+}
+
+void EndHandover(QSocketNotifier *readable, bool taken)
+{
+    const auto entry = std::find_if(openHandovers.begin(), openHandovers.end(),
+                                    [readable](const OpenHandover &open) { return open.readable == readable; });
+    if (entry == openHandovers.end())
+        return;
+    // The notifier may be the one whose signal is running, so it goes later;
+    // it is disabled before its descriptor closes.
+    readable->setEnabled(false);
+    readable->deleteLater();
+    CloseHandover(entry->connection, taken);
+    openHandovers.erase(entry);
+}
+
+void ReadFromHandover(QSocketNotifier *readable)
+{
+    const auto entry = std::find_if(openHandovers.begin(), openHandovers.end(),
+                                    [readable](const OpenHandover &open) { return open.readable == readable; });
+    if (entry == openHandovers.end())
+        return;
+    QString path;
+    const HandoverRead read = ReadHandover(entry->connection, entry->received, path);
+    if (read == HandoverRead::Waiting)
+        return;
+    EndHandover(readable, read == HandoverRead::Complete);
+    if (read == HandoverRead::Complete)
+        DeliverHandedOverFile(path);
+}
+
+void AcceptHandovers()
+{
+    // A few per turn of the event loop: a flood of connections cannot hold it.
+    for (std::size_t turn = 0; turn < MaxOpenHandovers; ++turn) {
+        const int connection = AcceptHandover(listener);
+        if (connection < 0)
+            return;
+        if (openHandovers.size() >= MaxOpenHandovers)
+            EndHandover(openHandovers.front().readable, false);
+        auto *readable = new QSocketNotifier(connection, QSocketNotifier::Read, QCoreApplication::instance());
+        openHandovers.push_back({connection, readable, {}});
+        QObject::connect(readable, &QSocketNotifier::activated, readable, [readable] { ReadFromHandover(readable); });
+        QTimer::singleShot(HandoverDeadlineMs, readable, [readable] { EndHandover(readable, false); });
+    }
 }
 
 } // namespace
@@ -52,14 +116,31 @@ void OpenStartFileAndListen()
     if (!startFile.isEmpty())
         AddInputFile(startFile);
     startFile.clear();
+    ListenForHandedOverFiles();
+}
 
-    const int listener = ListenForHandover(ProductTitle());
+void ListenForHandedOverFiles()
+{
+    if (listener >= 0)
+        return;
+    listener = ListenForHandover(ProductTitle());
     if (listener < 0)
         return;
-    auto *notifier = new QSocketNotifier(listener, QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(notifier, &QSocketNotifier::activated, [listener] {
-        DeliverHandedOverFile(ReceiveHandover(listener));
-    });
-    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
-                     [listener] { StopHandover(listener, ProductTitle()); });
+    listening = new QSocketNotifier(listener, QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(listening, &QSocketNotifier::activated, listening, AcceptHandovers);
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, listening,
+                     StopListeningForHandedOverFiles);
+}
+
+void StopListeningForHandedOverFiles()
+{
+    while (!openHandovers.empty())
+        EndHandover(openHandovers.front().readable, false);
+    if (listener < 0)
+        return;
+    listening->setEnabled(false);
+    listening->deleteLater();
+    listening = nullptr;
+    StopHandover(listener, ProductTitle());
+    listener = -1;
 }
