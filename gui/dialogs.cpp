@@ -1,5 +1,6 @@
 #include "gui/dialogs.h"
 
+#include "gui/quit_requests.h"
 #include "resources/language.h"
 
 #include <QApplication>
@@ -27,8 +28,12 @@ QMessageBox::Icon BoxIcon(MessageIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// Once the program is ending on a termination request, nothing more is
+// asked: a message is not shown and a question is answered No.
 void RealMessage(MessageIcon icon, const QString &title, const QString &text)
 {
+    if (QuitRequested())
+        return;
     QMessageBox box(BoxIcon(icon), title, text, QMessageBox::Ok, DialogParent());
     box.setAccessibleName(title);
     box.exec();
@@ -36,6 +41,8 @@ void RealMessage(MessageIcon icon, const QString &title, const QString &text)
 
 bool RealQuestion(MessageIcon icon, const QString &title, const QString &text)
 {
+    if (QuitRequested())
+        return false;
     QMessageBox box(BoxIcon(icon), title, text, QMessageBox::Yes | QMessageBox::No, DialogParent());
     box.setAccessibleName(title);
     return box.exec() == QMessageBox::Yes;

@@ -1,5 +1,6 @@
 #include "gui/http_get_text.h"
 
+#include "gui/quit_requests.h"
 #include "platform/tcp_client.h"
 
 #include <QCoreApplication>
@@ -101,7 +102,8 @@ QString HttpGetText(const QString &url, const QString &userAgent, int replyLimit
     QElapsedTimer clock;
     clock.start();
     std::size_t filled = 0;
-    while (filled < buffer.size() && clock.elapsed() <= replyLimitMs) {
+    // A termination request ends the wait: the program is closing.
+    while (filled < buffer.size() && clock.elapsed() <= replyLimitMs && !QuitRequested()) {
         const long count = TcpReceive(socket, buffer.data() + filled, buffer.size() - filled);
         if (count > 0) {
             filled += std::size_t(count);

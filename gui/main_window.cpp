@@ -9,8 +9,8 @@
 #include "gui/input_list.h"
 #include "gui/preview_window.h"
 #include "gui/progress_dialog.h"
+#include "gui/quit_requests.h"
 #include "gui/window_placement.h"
-#include "platform/quit_signals.h"
 #include "resources/builtin_images.h"
 #include "resources/language.h"
 #include "resources/themes.h"
@@ -26,14 +26,11 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QShortcut>
-#include <QSocketNotifier>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 
 #include <cstring>
-
-#include <unistd.h>
 
 MainWindowControls MainWindow;
 
@@ -495,18 +492,10 @@ void FinishMainWindow()
 void RunEventLoop()
 {
     QApplication::setQuitOnLastWindowClosed(false);
-    if (QuitSignalDescriptor() >= 0) {
-        auto *requests = new QSocketNotifier(QuitSignalDescriptor(), QSocketNotifier::Read, MainWindow.window);
-        QObject::connect(requests, &QSocketNotifier::activated, MainWindow.window, [] {
-            char bytes[16];
-            while (read(QuitSignalDescriptor(), bytes, sizeof bytes) > 0) {
-            }
-            // A conversion under way is stopped and its dialog closed first.
-            if (!RequestProgressDialogQuit())
-                QuitMainWindow();
-        });
-    }
-    QApplication::exec();
+    // A termination request during the start (an open question, say) ends
+    // the run before the loop.
+    if (!QuitRequested())
+        QApplication::exec();
     StoreWindowPlacement();
     // The preview's place goes with the configuration; its renders end here.
     ClosePreviewWindow();

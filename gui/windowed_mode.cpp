@@ -3,6 +3,7 @@
 #include "gui/main_window.h"
 #include "gui/open_with.h"
 #include "gui/preferences_window.h"
+#include "gui/quit_requests.h"
 #include "gui/small_windows.h"
 #include "platform/console.h"
 #include "platform/desktop.h"
@@ -50,6 +51,9 @@ void RunWindowedMode()
     // SecondaryWindows (gui/commands.h), before the main window is built.
     RegisterPreferencesWindow();
     RegisterSmallWindows();
+    // Before the first question (the scheduled update check's): a logout
+    // ends the run at any moment with the settings saved.
+    WatchQuitRequests();
     CreateMainWindow();
     FinishMainWindow();
     OpenStartFileAndListen();
