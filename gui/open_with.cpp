@@ -19,7 +19,7 @@ namespace {
 constexpr int RetryMs = 250;
 // A second copy sends its path at once; a connection that has not finished
 // within this time is dropped, whatever it does meanwhile.
-constexpr int HandoverDeadlineMs = 2000;
+constexpr int HandoverDeadlineMs = 3000;
 // Connections read side by side; a new one pushes out the oldest, so idle
 // clients can never keep a real second copy out.
 constexpr std::size_t MaxOpenHandovers = 4;

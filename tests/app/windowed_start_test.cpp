@@ -69,6 +69,25 @@ TEST(WindowedStartTest, TheStoredPlacementComesBackFromTheWindow)
                                          "X = 30\r\nY = 40\r\n"));
 }
 
+// A termination request (the session ending) while the scheduled update
+// question of the start waits for its answer ends the program as Exit does:
+// the question counts as answered No and the settings are saved.
+TEST(WindowedStartTest, ATerminationRequestAtTheStartUpQuestionEndsTheRunWithTheSettingsSaved)
+{
+    const RunSandbox box;
+    const QString file = box.config.filePath("Tovask/morvale/config.ini");
+    ASSERT_TRUE(QDir().mkpath(box.config.filePath("Tovask/morvale")));
+    ASSERT_TRUE(WriteBytes(file, "[General]\r\nUpdate Range = 2\r\nUpdate Date = 0\r\n"
+                                 "[Output]\r\nJPG Quality = 80\r\n"));
+    const ProcessResult run = box.runWindowed();
+    EXPECT_EQ(run.exitCode, 0);
+    const QByteArray saved = ReadBytes(file);
+    EXPECT_TRUE(saved.contains("\r\nJPG Quality = 80\r\n"));
+    // No moves the date of the last check on, as an answer does.
+    EXPECT_TRUE(saved.contains("\r\nUpdate Date = "));
+    EXPECT_FALSE(saved.contains("\r\nUpdate Date = 0\r\n"));
+}
+
 TEST(WindowedStartTest, ASecondWindowedCopyEndsAtOnceAndTouchesNothing)
 {
     const RunSandbox box;

@@ -49,17 +49,6 @@ QProcessEnvironment WithAdditions(const QStringList &environment)
     return env;
 }
 
-// Whether another process holds the flock on a file.
-bool LockHeldElsewhere(const QString &path)
-{
-    const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0;
-    close(fd);
-    return held;
-}
-
 ProcessResult Collect(QProcess &process, int timeoutMs)
 {
     ProcessResult result;
@@ -75,6 +64,16 @@ ProcessResult Collect(QProcess &process, int timeoutMs)
 }
 
 } // namespace
+
+bool LockHeldElsewhere(const QString &path)
+{
+    const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0;
+    close(fd);
+    return held;
+}
 
 ProcessResult RunWindowedMorvale(const QString &lockPath, const QStringList &environment,
                                  const std::function<void()> &whileOpen, const QStringList &arguments)

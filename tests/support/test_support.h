@@ -46,6 +46,9 @@ ProcessResult RunProgram(const QString &program, const QStringList &arguments,
                          const QStringList &environment = {}, int timeoutMs = 60000,
                          const QString &workingFolder = {});
 
+// Whether another process holds the flock on a file.
+bool LockHeldElsewhere(const QString &path);
+
 // Starts the executable in the windowed mode (without arguments unless given),
 // waits until it holds the lock file lockPath, runs whileOpen, then asks it
 // to quit with SIGTERM, as the session ending would, and waits for it.
