@@ -3,6 +3,7 @@
 #include "engine/input_queue.h"
 #include "gui/http_get_text.h"
 #include "gui/main_window.h"
+#include "gui/quit_requests.h"
 #include "platform/instance_handover.h"
 #include "resources/language.h"
 
@@ -116,7 +117,10 @@ void OpenStartFileAndListen()
     if (!startFile.isEmpty())
         AddInputFile(startFile);
     startFile.clear();
-    ListenForHandedOverFiles();
+    // A run that is already ending (a termination request during the start)
+    // never enters the event loop, so it would not read nor remove a socket.
+    if (!QuitRequested())
+        ListenForHandedOverFiles();
 }
 
 void ListenForHandedOverFiles()
