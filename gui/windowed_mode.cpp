@@ -35,6 +35,8 @@ bool StartWindowedApplication()
         static char program[] = "morvale";
         static char *argv[] = {program, nullptr};
         const QtMessageHandler previous = qInstallMessageHandler(ConnectMessageHandler);
+        // Ties the window to its menu entry (the Wayland app id, the dock's icon).
+        QGuiApplication::setDesktopFileName(QStringLiteral(MORVALE_DESKTOP_ID));
         // Lives until the process ends, like the windows and fonts that use it.
         new QApplication(argc, argv);
         qInstallMessageHandler(previous);

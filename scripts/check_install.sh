@@ -2,7 +2,8 @@
 # Installs a build tree into a temporary prefix and checks that the installed
 # program runs from there on its own: the version, a conversion that needs the
 # installed GUI module, the themes, the manual, the man page, the menu
-# entry and the application icon.
+# entry with its AppStream data, the application icon, the package documents
+# and the shell completions.
 #   scripts/check_install.sh BUILD_DIR
 set -euo pipefail
 
@@ -16,18 +17,34 @@ fail() { echo "check_install: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
+# The menu entry and the AppStream data are named by the desktop id.
+desktop_id=$(sed -n 's/^MORVALE_DESKTOP_ID:STRING=//p' "$build/CMakeCache.txt")
+entry=share/applications/$desktop_id.desktop
+metainfo=share/metainfo/$desktop_id.metainfo.xml
+
 for path in bin/morvale share/morvale/gfx/handdrawn.zip share/morvale/manual/manual.html \
             share/morvale/manual/images/main-window.png \
-            share/man/man1/morvale.1 share/applications/morvale.desktop \
+            share/man/man1/morvale.1.gz "$entry" "$metainfo" \
+            share/doc/morvale/copyright share/doc/morvale/changelog.gz \
+            share/bash-completion/completions/morvale share/zsh/vendor-completions/_morvale \
+            share/fish/vendor_completions.d/morvale.fish \
             share/icons/hicolor/48x48/apps/morvale.png share/icons/hicolor/256x256/apps/morvale.png; do
   [ -f "$prefix/$path" ] || fail "$path is not installed"
 done
 ls "$prefix"/lib/morvale/libmorvale-*.so >/dev/null 2>&1 || fail "no module in lib/morvale/"
 
 if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate "$prefix/share/applications/morvale.desktop" || fail "the menu entry is not valid"
+  desktop-file-validate "$prefix/$entry" || fail "the menu entry is not valid"
 fi
-grep -qx 'Exec=morvale %f' "$prefix/share/applications/morvale.desktop" || fail "the menu entry does not open files"
+grep -qx 'Exec=morvale %f' "$prefix/$entry" || fail "the menu entry does not open files"
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net --pedantic "$prefix/$metainfo" >"$work/appstream.log" 2>&1 ||
+    { cat "$work/appstream.log" >&2; fail "the AppStream data is not valid"; }
+fi
+# Every Targa type the menu entry opens is one the AppStream data provides.
+for type in $(sed -n 's/^MimeType=//p' "$prefix/$entry" | tr ';' ' '); do
+  grep -q "<mediatype>$type</mediatype>" "$prefix/$metainfo" || fail "the AppStream data lacks $type"
+done
 
 # The installed program, with a private per-user folder and no display.
 export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=offscreen
