@@ -75,19 +75,29 @@ const GuiModuleTable &WindowModule()
     EndConsole(ExitSuccess);
 }
 
+const FirstSwitchRow kFirstSwitches[] = {
+    {"-U", FirstSwitch::Uninstall},
+    {"-T", FirstSwitch::Screenshot},
+    {"-V", FirstSwitch::Version},
+    {"--VERSION", FirstSwitch::Version},
+    {"-H", FirstSwitch::Help},
+    {"-?", FirstSwitch::Help},
+    {"--HELP", FirstSwitch::Help},
+};
+
 } // namespace
+
+std::span<const FirstSwitchRow> FirstSwitchRows()
+{
+    return kFirstSwitches;
+}
 
 FirstSwitch FindFirstSwitch(const QStringList &arguments)
 {
     const QString first = ArgOption(arguments, 0);
-    if (first == QLatin1String("-U"))
-        return FirstSwitch::Uninstall;
-    if (first == QLatin1String("-T"))
-        return FirstSwitch::Screenshot;
-    if (first == QLatin1String("-V") || first == QLatin1String("--VERSION"))
-        return FirstSwitch::Version;
-    if (first == QLatin1String("-H") || first == QLatin1String("-?") || first == QLatin1String("--HELP"))
-        return FirstSwitch::Help;
+    for (const FirstSwitchRow &row : kFirstSwitches)
+        if (first == QLatin1String(row.name))
+            return row.which;
     return FirstSwitch::None;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QStringList>
+#include <span>
 
 // Exit codes of a command-line run.
 enum ExitCode : int {
@@ -14,6 +15,13 @@ enum ExitCode : int {
 // The switches that count only as the first argument.
 enum class FirstSwitch { None, Uninstall, Screenshot, Version, Help };
 FirstSwitch FindFirstSwitch(const QStringList &arguments);
+
+// Each name of a first-argument switch (upper case), with its switch.
+struct FirstSwitchRow {
+    const char *name;
+    FirstSwitch which;
+};
+std::span<const FirstSwitchRow> FirstSwitchRows();
 
 // Decides between the two modes. Returns only when the windowed mode is to
 // start; on every other path it ends the process with the run's exit code.

@@ -61,10 +61,15 @@ QString FileExtension(const QString &path)
     return extension;
 }
 
+const QStringList &ListFileExtensions()
+{
+    static const QStringList extensions = {QStringLiteral("txt"), QStringLiteral("lst")};
+    return extensions;
+}
+
 bool IsListFile(const QString &path)
 {
-    const QString extension = FileExtension(path).toLower();
-    return extension == QLatin1String("txt") || extension == QLatin1String("lst");
+    return ListFileExtensions().contains(FileExtension(path).toLower());
 }
 
 bool IsFurtherInputName(const QString &argument)

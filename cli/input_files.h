@@ -9,7 +9,10 @@
 // name or a blank or separator follows it.
 QString FileExtension(const QString &path);
 
-// The lower-cased extension is "txt" or "lst".
+// The extensions of list files, lower case: "txt" and "lst".
+const QStringList &ListFileExtensions();
+
+// The lower-cased extension is one of ListFileExtensions.
 bool IsListFile(const QString &path);
 
 // A name that can follow the input option as a further input: its lower-cased
