@@ -3,6 +3,7 @@
 //   pipeline_bench IN.tga OUTPUT_FOLDER/
 //   pipeline_bench -f      prepares the job, prints its save flags and ends
 //                          (the start-up cost without a conversion)
+#include "engine/default_settings.h"
 #include "engine/formats.h"
 #include "engine/pipeline.h"
 #include "engine/settings.h"

@@ -13,8 +13,8 @@
 #include "gui/module_entry.h"
 #include "gui/preview_window.h"
 #include "gui/windowed_mode.h"
-#include "resources/builtin_images.h"
 #include "resources/language.h"
+#include "resources/qtgui/builtin_images.h"
 
 #include <FreeImage.h>
 #include <QApplication>

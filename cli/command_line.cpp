@@ -4,10 +4,11 @@
 #include "cli/command_line_run.h"
 #include "cli/help_output.h"
 #include "cli/option_parser.h"
+#include "engine/default_settings.h"
 #include "engine/formats.h"
 #include "engine/settings.h"
-#include "gui/gui_module.h"
 #include "platform/console.h"
+#include "platform/gui_module.h"
 #include "resources/language.h"
 
 #include <cstdlib>

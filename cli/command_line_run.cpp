@@ -9,8 +9,8 @@
 #include "engine/formats.h"
 #include "engine/input_queue.h"
 #include "engine/worker.h"
-#include "gui/gui_module.h"
 #include "platform/console.h"
+#include "platform/gui_module.h"
 #include "platform/paths.h"
 #include "resources/language.h"
 

@@ -3,9 +3,9 @@
 #include "cli/arguments.h"
 #include "cli/input_files.h"
 #include "cli/keywords.h"
-#include "cli/number_reader.h"
 #include "cli/option_table.h"
 #include "engine/formats.h"
+#include "engine/number_reader.h"
 #include "resources/ini_file.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "engine/bit_depth.h"
 #include "engine/formats.h"
 #include "engine/settings_catalogue.h"
-#include "gui/gui_module.h"
+#include "platform/gui_module.h"
 
 #include <QFileInfo>
 #include <cmath>

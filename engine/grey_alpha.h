@@ -3,6 +3,6 @@
 // dropped.
 #pragma once
 
-#include "engine/targa_check.h"
+#include "engine/targa_layout.h"
 
 bool IsGreyAlphaTarga(const TargaLayout &layout);

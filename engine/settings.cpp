@@ -1,9 +1,5 @@
 #include "engine/settings.h"
 
-#include "engine/settings_catalogue.h"
-#include "platform/desktop.h"
-#include "platform/local_time.h"
-
 SettingsRecord Settings;
 
 const QString DefaultWatermarkText = QStringLiteral("Copyright \u00A9 2026 Tovask");
@@ -30,12 +26,4 @@ int32_t DefaultWindowX(int32_t desktopWidth)
 int32_t DefaultWindowY(int32_t desktopHeight)
 {
     return desktopHeight > 260 ? (desktopHeight - 260) / 2 : 100;
-}
-
-void LoadDefaultSettings(bool commandLineMode)
-{
-    const DesktopSize desktop = PrimaryDesktopSize();
-    SettingsRecord defaults;
-    ApplyDefaults(defaults, commandLineMode, NowLocalSeconds(), desktop.width, desktop.height);
-    Settings = defaults;
 }

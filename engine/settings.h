@@ -245,11 +245,6 @@ extern SettingsRecord Settings;
 extern const QString DefaultWatermarkText;
 extern const QString DefaultColorList;  // the font and background colour lists
 
-// Sets every field to its default (settings_catalogue.h gives each one); the
-// command-line set differs only in keepAspectRatio (0 instead of 1). "now"
-// and the desktop size are read here.
-void LoadDefaultSettings(bool commandLineMode);
-
 // Default main window position for a primary desktop of the given size.
 int32_t DefaultWindowX(int32_t desktopWidth);
 int32_t DefaultWindowY(int32_t desktopHeight);

@@ -171,11 +171,6 @@ bool Admitted(FileFault fault, const TargaLayout &layout)
 
 } // namespace
 
-bool IsRleTarga(const TargaLayout &layout) { return layout.imageType >= 9; }
-int TargaAlphaBits(const TargaLayout &layout) { return layout.descriptor & 0x0f; }
-bool TargaTopToBottom(const TargaLayout &layout) { return layout.descriptor & 0x20; }
-bool TargaRightToLeft(const TargaLayout &layout) { return layout.descriptor & 0x10; }
-
 namespace {
 
 FileFault CheckedLayout(void *source, int64_t size, TargaReadAt readAt, TargaLayout *layout,

@@ -4,7 +4,7 @@
 // pixel.
 #pragma once
 
-#include "engine/targa_check.h"
+#include "engine/targa_layout.h"
 
 #include <FreeImage.h>
 

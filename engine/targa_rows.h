@@ -6,7 +6,7 @@
 // file order, or in any order once their starts have been indexed.
 #pragma once
 
-#include "engine/targa_check.h"
+#include "engine/targa_layout.h"
 
 #include <cstdint>
 #include <vector>

@@ -2,7 +2,7 @@
 // check's packet walk and the grey+alpha decoder alike.
 #pragma once
 
-#include "engine/targa_check.h"
+#include "engine/targa_layout.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -7,7 +7,7 @@
 #include "engine/pipeline.h"
 #include "engine/run_state.h"
 #include "engine/settings.h"
-#include "gui/gui_module.h"
+#include "platform/gui_module.h"
 
 #include <QDir>
 #include <algorithm>

@@ -2,10 +2,11 @@
 // input is split at its first two line feeds into a mask, an input file name
 // (at most 255 bytes, as on disk) and a watermark text. An expanded name that
 // passes the plain-name check must name a file directly in the output folder.
+#include "engine/default_settings.h"
 #include "engine/formats.h"
 #include "engine/naming.h"
+#include "engine/qtgui/watermark_text.h"
 #include "engine/settings.h"
-#include "engine/watermark_text.h"
 
 #include <QByteArray>
 #include <QString>

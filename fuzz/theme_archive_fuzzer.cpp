@@ -2,9 +2,10 @@
 // folder: the catalogue scan (display name from theme.cfg), then the loading
 // of every picture set, which walks the archive, reads theme.cfg and decodes
 // the named pictures under their size limits.
+#include "engine/default_settings.h"
 #include "engine/settings.h"
-#include "resources/builtin_images.h"
-#include "resources/themes.h"
+#include "resources/qtgui/builtin_images.h"
+#include "resources/qtgui/themes.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,8 +4,8 @@
 #include "gui/dialogs.h"
 #include "gui/small_windows.h"
 #include "platform/publisher_addresses.h"
-#include "resources/builtin_images.h"
 #include "resources/language.h"
+#include "resources/qtgui/builtin_images.h"
 
 #include <QDialog>
 #include <QFrame>

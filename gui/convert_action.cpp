@@ -2,14 +2,14 @@
 
 #include "engine/formats.h"
 #include "engine/input_file_list.h"
+#include "engine/qtgui/watermark_font.h"
 #include "engine/settings.h"
-#include "engine/watermark_font.h"
 #include "gui/dialogs.h"
 #include "gui/input_list.h"
-#include "gui/main_window.h"
+#include "gui/main_window_controls.h"
 #include "gui/progress_dialog.h"
-#include "platform/drawing.h"
 #include "platform/paths.h"
+#include "platform/qtgui/drawing.h"
 #include "resources/language.h"
 
 #include <QComboBox>

@@ -4,11 +4,11 @@
 #include "engine/input_queue.h"
 #include "engine/settings.h"
 #include "gui/dialogs.h"
-#include "gui/main_window.h"
+#include "gui/main_window_controls.h"
 #include "platform/paths.h"
-#include "resources/builtin_images.h"
 #include "resources/ini_file.h"
 #include "resources/language.h"
+#include "resources/qtgui/builtin_images.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

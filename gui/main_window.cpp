@@ -11,9 +11,9 @@
 #include "gui/progress_dialog.h"
 #include "gui/quit_requests.h"
 #include "gui/window_placement.h"
-#include "resources/builtin_images.h"
 #include "resources/language.h"
-#include "resources/themes.h"
+#include "resources/qtgui/builtin_images.h"
+#include "resources/qtgui/themes.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -32,13 +32,11 @@
 
 #include <cstring>
 
-MainWindowControls MainWindow;
 
 namespace {
 
 constexpr int kMinimumWidth = 510;
 constexpr int kFixedHeight = 260;
-constexpr int kOneButtonSize = 24;
 constexpr int kSmallIconSize = 16;
 // The pictures the window hands out besides the command table's.
 constexpr char kConvertButtonPicture[] = "Convert";  // in ButtonImages
@@ -213,12 +211,6 @@ public:
     }
 };
 
-// A bar's height as laid out, or as it asks to be before the first layout.
-int MeasuredHeight(const QWidget *bar)
-{
-    return bar->testAttribute(Qt::WA_WState_Created) && bar->isVisible() ? bar->height() : bar->sizeHint().height();
-}
-
 QAction *CommandAction(QObject *owner, const CommandRow &row, const QIcon &icon, const QString &text)
 {
     auto *action = new QAction(icon, text, owner);
@@ -318,7 +310,7 @@ QToolBar *OneButtonToolbar(QWidget *parent, CommandId id, int x, int y)
     bar->setMovable(false);
     bar->setIconSize(QSize(kSmallIconSize, kSmallIconSize));
     bar->setStyleSheet(QStringLiteral("QToolBar { border: none; padding: 0px; spacing: 0px; }"));
-    bar->setGeometry(x, y, kOneButtonSize, kOneButtonSize);
+    bar->setGeometry(x, y, OneButtonSize, OneButtonSize);
     FillOneButtonToolbar(bar, id);
     bar->setAccessibleName(CommandText(id));
     return bar;
@@ -435,11 +427,6 @@ void ShowAddedInputFile(const QString &path)
 
 } // namespace
 
-QMainWindow *MainWindowWidget()
-{
-    return MainWindow.window;
-}
-
 void CreateMainWindow()
 {
     delete MainWindow.window;  // a rebuilt window replaces the old one
@@ -470,6 +457,7 @@ void CreateMainWindow()
     CreateStatusBar();
     CreateControls();
     RegisterShortcuts();
+    SetQuitRequestAction(QuitMainWindow);
     SetInputFileShownHandler(ShowAddedInputFile);
 }
 
@@ -506,7 +494,7 @@ void QuitMainWindow()
     // A run under way ends first; its dialog quits again once it has closed.
     if (RequestProgressDialogQuit())
         return;
-    QCoreApplication::exit(0);
+    EndEventLoop();
 }
 
 bool MainWindowBusy()
@@ -534,29 +522,6 @@ void StoreWindowPlacement()
         Settings.FileSettings.recentOutFolders.clear();
 }
 
-void LayoutMainWindow()
-{
-    QMainWindow *window = MainWindow.window;
-    if (window == nullptr || MainWindow.container == nullptr)
-        return;
-    const int w = window->width();
-    const int h = window->height();
-    const int menuHeight = MeasuredHeight(window->menuBar());
-    const int toolbarHeight = MeasuredHeight(MainWindow.toolbar);
-    const int statusHeight = MeasuredHeight(window->statusBar());
-    MainWindow.container->setGeometry(0, 0, w, h - menuHeight - toolbarHeight - statusHeight - 40);
-    for (QWidget *field : {static_cast<QWidget *>(MainWindow.inputField),
-                           static_cast<QWidget *>(MainWindow.outputFolderList),
-                           static_cast<QWidget *>(MainWindow.outputFormatList)})
-        field->resize(w - 160, field->height());
-    const int buttonRows[] = {19, 59, 99};
-    QToolBar *buttons[] = {MainWindow.inputButton, MainWindow.folderButton, MainWindow.formatButton};
-    for (int i = 0; i < 3; ++i)
-        buttons[i]->setGeometry(w - 146, buttonRows[i], kOneButtonSize, kOneButtonSize);
-    MainWindow.convertButton->move(w - 110, MainWindow.convertButton->y());
-    window->update();
-}
-
 void NewCommand()
 {
     RefreshRecentFolderList();
@@ -565,12 +530,6 @@ void NewCommand()
     MainWindow.outputFolderList->setCurrentIndex(-1);
     SetStatusText(Translate(QStringLiteral("General"), QStringLiteral("Ready")));
     MainWindow.inputField->setFocus();
-}
-
-void SetStatusText(const QString &text)
-{
-    if (MainWindow.status)
-        MainWindow.status->setText(text);
 }
 
 void FillOutputFormatList(QComboBox *list, bool withDescriptions)

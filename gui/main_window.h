@@ -1,35 +1,9 @@
 // The main window (window 0) and the program's one event loop.
 #pragma once
 
-class QComboBox;
-class QString;
-class QLabel;
-class QLineEdit;
-class QMainWindow;
-class QMenuBar;
-class QToolBar;
-class QToolButton;
-class QWidget;
+#include "gui/main_window_controls.h"
 
-// The main window's controls; all null before CreateMainWindow.
-struct MainWindowControls {
-    QMainWindow *window = nullptr;
-    QToolBar *toolbar = nullptr;          // toolbar 0
-    QLabel *status = nullptr;             // the status bar's one field
-    QWidget *container = nullptr;
-    QLabel *inputLabel = nullptr;
-    QLineEdit *inputField = nullptr;
-    QToolBar *inputButton = nullptr;      // one-button toolbars
-    QLabel *folderLabel = nullptr;
-    QComboBox *outputFolderList = nullptr;
-    QToolBar *folderButton = nullptr;
-    QLabel *formatLabel = nullptr;
-    QComboBox *outputFormatList = nullptr;
-    QToolBar *formatButton = nullptr;
-    QToolButton *convertButton = nullptr;
-    QLabel *notice = nullptr;
-};
-extern MainWindowControls MainWindow;
+class QComboBox;
 
 // Builds the window hidden: title, placement kept on the screens, size bounds, drops, menu bar,
 // toolbar 0, status bar, the controls and the shortcuts. A second call
@@ -48,9 +22,6 @@ void RunEventLoop();
 // otherwise the inner size and the outer position; "Clean on Exit" empties
 // the recent output folders.
 void StoreWindowPlacement();
-
-// Places the container and the controls that follow the window's width.
-void LayoutMainWindow();
 
 // The New command: recent folders refreshed, the job reset, the fields
 // emptied, "Ready" in the status bar, the focus in the input field.
@@ -72,13 +43,7 @@ bool MainWindowBusy();
 // and the two lists.
 void RebuildAfterPreferences();
 
-// The status bar's text.
-void SetStatusText(const QString &text);
-
 // Fills a drop-down list with the output formats ("JPG", with descriptions
 // "JPG (JPEG File Format)"), each with the picture "New" and its index in
 // OutputExtensions as data, and selects OutputSettings.format.
 void FillOutputFormatList(QComboBox *list, bool withDescriptions);
-
-// The main window; null before CreateMainWindow.
-QMainWindow *MainWindowWidget();

@@ -1,16 +1,16 @@
 #include "gui/module_entry.h"
 
-#include "engine/frame_stage.h"
-#include "engine/watermark_font.h"
-#include "engine/watermark_stage.h"
+#include "engine/qtgui/frame_stage.h"
+#include "engine/qtgui/watermark_font.h"
+#include "engine/qtgui/watermark_stage.h"
 #include "gui/open_with.h"
 #include "gui/screenshot_mode.h"
 #include "gui/uninstall_window.h"
 #include "gui/windowed_mode.h"
-#include "platform/drawing.h"
-#include "platform/gui_application.h"
-#include "resources/builtin_images.h"
-#include "resources/themes.h"
+#include "platform/qtgui/drawing.h"
+#include "platform/qtgui/gui_application.h"
+#include "resources/qtgui/builtin_images.h"
+#include "resources/qtgui/themes.h"
 
 const GuiModuleTable *GuiModuleEntries()
 {

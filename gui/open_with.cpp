@@ -2,7 +2,7 @@
 
 #include "engine/input_queue.h"
 #include "gui/http_get_text.h"
-#include "gui/main_window.h"
+#include "gui/main_window_controls.h"
 #include "gui/quit_requests.h"
 #include "platform/instance_handover.h"
 #include "resources/language.h"

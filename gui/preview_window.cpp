@@ -2,12 +2,12 @@
 
 #include "engine/formats.h"
 #include "engine/preview_worker.h"
-#include "engine/watermark_font.h"
+#include "engine/qtgui/watermark_font.h"
 #include "gui/main_window.h"
-#include "gui/preferences_edits.h"
+#include "gui/preferences/edits.h"
 #include "gui/preview_picture.h"
 #include "gui/progress_dialog.h"
-#include "platform/drawing.h"
+#include "platform/qtgui/drawing.h"
 #include "resources/language.h"
 
 #include <QAbstractScrollArea>

@@ -4,7 +4,7 @@
 #include "engine/input_file_list.h"
 #include "engine/worker.h"
 #include "gui/dialogs.h"
-#include "gui/main_window.h"
+#include "gui/main_window_controls.h"
 #include "resources/language.h"
 
 #include <QDialog>
@@ -235,7 +235,7 @@ void ProgressDialog()
         owner->setFocus();
     }
     if (state.quitWhenEnded) {
-        QuitMainWindow();
+        EndEventLoop();
         return;
     }
     // Why each failed file failed, in the command line's words.

@@ -1,6 +1,6 @@
 #include "gui/quit_requests.h"
 
-#include "gui/main_window.h"
+#include "gui/main_window_controls.h"
 #include "platform/quit_signals.h"
 
 #include <QAbstractButton>
@@ -13,6 +13,7 @@
 namespace {
 
 bool requested = false;
+void (*quitAction)() = EndEventLoop;
 
 // A message box waiting for its answer gets No, or its escape button.
 void AnswerOpenQuestion()
@@ -36,7 +37,7 @@ void TakeQuitRequest()
     AnswerOpenQuestion();
     // As Exit: a conversion under way is stopped first, and its dialog
     // quits once its worker has ended.
-    QuitMainWindow();
+    quitAction();
 }
 
 } // namespace
@@ -53,4 +54,9 @@ void WatchQuitRequests()
 bool QuitRequested()
 {
     return requested;
+}
+
+void SetQuitRequestAction(void (*action)())
+{
+    quitAction = action;
 }

@@ -12,3 +12,7 @@ void WatchQuitRequests();
 // True once a request has arrived: the event loop is then not entered, and
 // a question asked later is answered No without being shown.
 bool QuitRequested();
+
+// What a request does once the open question is answered: the main window's
+// Exit, which it sets when it is created; until then the event loop ends.
+void SetQuitRequestAction(void (*action)());

@@ -5,9 +5,9 @@
 #include "gui/windowed_mode.h"
 #include "platform/paths.h"
 #include "platform/publisher_addresses.h"
-#include "resources/builtin_images.h"
 #include "resources/language.h"
-#include "resources/themes.h"
+#include "resources/qtgui/builtin_images.h"
+#include "resources/qtgui/themes.h"
 
 #include <QApplication>
 #include <QBuffer>

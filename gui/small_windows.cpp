@@ -1,16 +1,10 @@
 #include "gui/small_windows.h"
 
-#include "gui/about_window.h"
-#include "gui/commands.h"
-#include "gui/converter_search_window.h"
 #include "gui/dialogs.h"
-#include "gui/main_window.h"
-#include "gui/update_check.h"
 
 #include <QDialog>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QMainWindow>
 #include <QScreen>
 
 QDialog *NewFixedDialog(QWidget *owner, const QString &caption, int width, int height)
@@ -50,12 +44,4 @@ void ShowModalToOwner(QDialog *window, QWidget *owner)
     window->show();
     window->raise();
     window->activateWindow();
-}
-
-void RegisterSmallWindows()
-{
-    SecondaryWindows.ShowConverterSearch = [] { ShowConverterSearch(MainWindowWidget()); };
-    SecondaryWindows.ShowAboutWindow = [] { ShowAboutWindow(MainWindowWidget()); };
-    SecondaryWindows.CheckForUpdate = CheckForUpdate;
-    SecondaryWindows.RunScheduledUpdateCheck = RunScheduledUpdateCheck;
 }

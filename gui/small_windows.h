@@ -25,7 +25,3 @@ void CentreOnOwner(QDialog *window, QWidget *owner);
 
 // Modal to the owner while open; on closing, the owner gets the focus back.
 void ShowModalToOwner(QDialog *window, QWidget *owner);
-
-// Hands the main window's commands their actions: converter search, the
-// update checks and the About window.
-void RegisterSmallWindows();

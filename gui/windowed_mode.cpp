@@ -2,12 +2,12 @@
 
 #include "gui/main_window.h"
 #include "gui/open_with.h"
-#include "gui/preferences_window.h"
+#include "gui/preferences/window.h"
 #include "gui/quit_requests.h"
-#include "gui/small_windows.h"
+#include "gui/small_window_commands.h"
 #include "platform/console.h"
 #include "platform/desktop.h"
-#include "platform/screen_size.h"
+#include "platform/qtgui/screen_size.h"
 
 #include <QApplication>
 

@@ -1,5 +1,6 @@
 #include "resources/configuration.h"
 
+#include "engine/default_settings.h"
 #include "engine/formats.h"
 #include "engine/settings_catalogue.h"
 #include "resources/ini_file.h"

@@ -1,6 +1,7 @@
 // Fresh process-wide records for the command-line unit tests.
 #pragma once
 
+#include "engine/default_settings.h"
 #include "engine/formats.h"
 #include "engine/settings.h"
 #include "resources/language.h"

@@ -1,3 +1,4 @@
+#include "engine/default_settings.h"
 #include "engine/file_timestamp.h"
 #include "engine/settings.h"
 #include "platform/local_time.h"

@@ -1,3 +1,4 @@
+#include "engine/default_settings.h"
 #include "engine/formats.h"
 #include "engine/input_file_list.h"
 

@@ -1,8 +1,9 @@
 // Small FreeImage pictures and pixel reads for the frame and watermark tests.
 #pragma once
 
+#include "engine/default_settings.h"
 #include "engine/settings.h"
-#include "platform/gui_application.h"
+#include "platform/qtgui/gui_application.h"
 
 #include <FreeImage.h>
 #include <gtest/gtest.h>

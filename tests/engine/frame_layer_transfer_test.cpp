@@ -1,4 +1,4 @@
-#include "engine/layer_to_bitmap.h"
+#include "engine/qtgui/layer_to_bitmap.h"
 
 #include "frame_and_watermark_pixels.h"
 

@@ -1,4 +1,4 @@
-#include "engine/frame_stage.h"
+#include "engine/qtgui/frame_stage.h"
 
 #include "frame_and_watermark_pixels.h"
 

@@ -1,6 +1,7 @@
 // Shared set-up and image helpers of the pipeline tests.
 #pragma once
 
+#include "engine/default_settings.h"
 #include "engine/formats.h"
 #include "engine/settings.h"
 #include "support/test_support.h"

@@ -1,3 +1,4 @@
+#include "engine/default_settings.h"
 #include "engine/formats.h"
 #include "engine/settings.h"
 #include "engine/settings_catalogue.h"

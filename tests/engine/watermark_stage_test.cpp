@@ -1,8 +1,8 @@
-#include "engine/watermark_stage.h"
+#include "engine/qtgui/watermark_stage.h"
 
 #include "engine/formats.h"
-#include "engine/watermark_font.h"
-#include "engine/watermark_text.h"
+#include "engine/qtgui/watermark_font.h"
+#include "engine/qtgui/watermark_text.h"
 #include "frame_and_watermark_pixels.h"
 
 #include <QImage>

@@ -2,6 +2,7 @@
 // real conversion, stopped or not.
 #include "window_fixture.h"
 
+#include "engine/default_settings.h"
 #include "engine/input_queue.h"
 #include "engine/worker.h"
 #include "gui/convert_action.h"

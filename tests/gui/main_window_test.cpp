@@ -2,7 +2,7 @@
 // the New command and file drops.
 #include "window_fixture.h"
 
-#include "resources/themes.h"
+#include "resources/qtgui/themes.h"
 
 #include <QMenuBar>
 #include <QMimeData>

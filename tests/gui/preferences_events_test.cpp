@@ -1,8 +1,9 @@
 // The preferences window while it is open: paired controls, rules, choosers.
 #include "preferences_support.h"
 
+#include "engine/default_settings.h"
 #include "resources/configuration.h"
-#include "resources/themes.h"
+#include "resources/qtgui/themes.h"
 #include "support/test_support.h"
 
 #include <QClipboard>

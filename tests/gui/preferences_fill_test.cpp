@@ -1,7 +1,7 @@
 // The preferences window as it opens: pages, rows and what the controls show.
 #include "preferences_support.h"
 
-#include "resources/themes.h"
+#include "resources/qtgui/themes.h"
 
 #include <QScrollArea>
 #include <QTreeWidget>

@@ -1,8 +1,9 @@
 #include "preferences_support.h"
 
-#include "resources/builtin_images.h"
+#include "engine/default_settings.h"
 #include "resources/language.h"
-#include "resources/themes.h"
+#include "resources/qtgui/builtin_images.h"
+#include "resources/qtgui/themes.h"
 
 #include <QAbstractSpinBox>
 

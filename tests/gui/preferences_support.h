@@ -4,9 +4,9 @@
 #pragma once
 
 #include "engine/formats.h"
-#include "gui/preferences_events.h"
-#include "gui/preferences_state.h"
-#include "gui/preferences_window.h"
+#include "gui/preferences/events.h"
+#include "gui/preferences/state.h"
+#include "gui/preferences/window.h"
 #include "resources/configuration.h"
 #include "window_fixture.h"
 

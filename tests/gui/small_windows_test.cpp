@@ -3,8 +3,8 @@
 #include "gui/dialogs.h"
 #include "gui/uninstall_window.h"
 #include "platform/publisher_addresses.h"
-#include "resources/builtin_images.h"
 #include "resources/language.h"
+#include "resources/qtgui/builtin_images.h"
 
 #include <QApplication>
 #include <QCheckBox>

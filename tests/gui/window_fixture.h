@@ -2,16 +2,17 @@
 // platform, with every message box and requester answered by the test.
 #pragma once
 
+#include "engine/default_settings.h"
 #include "engine/formats.h"
-#include "engine/input_queue.h"
 #include "engine/input_file_list.h"
+#include "engine/input_queue.h"
 #include "engine/settings.h"
 #include "gui/commands.h"
 #include "gui/dialogs.h"
 #include "gui/input_list.h"
 #include "gui/main_window.h"
-#include "resources/builtin_images.h"
 #include "resources/language.h"
+#include "resources/qtgui/builtin_images.h"
 #include "support/test_support.h"
 
 #include <QAccessible>

@@ -1,4 +1,4 @@
-#include "platform/gui_application.h"
+#include "platform/qtgui/gui_application.h"
 
 #include <QGuiApplication>
 #include <QProcess>

@@ -1,6 +1,6 @@
-#include "platform/drawing.h"
+#include "platform/qtgui/drawing.h"
 
-#include "platform/gui_application.h"
+#include "platform/qtgui/gui_application.h"
 
 #include <QTemporaryDir>
 #include <array>

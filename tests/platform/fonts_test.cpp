@@ -1,6 +1,6 @@
-#include "platform/fonts.h"
+#include "platform/qtgui/fonts.h"
 
-#include "platform/gui_application.h"
+#include "platform/qtgui/gui_application.h"
 
 #include <QFontInfo>
 #include <gtest/gtest.h>

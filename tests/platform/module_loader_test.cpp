@@ -1,9 +1,9 @@
 // Where the program's modules are looked for, and the desktop size once a GUI
 // application exists.
 #include "platform/desktop.h"
-#include "platform/gui_application.h"
 #include "platform/module_loader.h"
-#include "platform/screen_size.h"
+#include "platform/qtgui/gui_application.h"
+#include "platform/qtgui/screen_size.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "resources/builtin_images.h"
+#include "resources/qtgui/builtin_images.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+#include "engine/default_settings.h"
 #include "resources/configuration.h"
 
 #include "engine/formats.h"

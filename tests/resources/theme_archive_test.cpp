@@ -1,4 +1,4 @@
-#include "resources/theme_archive.h"
+#include "resources/qtgui/theme_archive.h"
 #include "support/test_support.h"
 #include "theme_zip.h"
 

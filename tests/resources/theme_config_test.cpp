@@ -1,4 +1,4 @@
-#include "resources/themes.h"
+#include "resources/qtgui/themes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The default theme that the build writes into gfx/ beside the executable.
-#include "resources/builtin_images.h"
-#include "resources/theme_archive.h"
-#include "resources/themes.h"
+#include "resources/qtgui/builtin_images.h"
+#include "resources/qtgui/theme_archive.h"
+#include "resources/qtgui/themes.h"
 
 #include <QBuffer>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
-#include "resources/builtin_images.h"
-#include "resources/themes.h"
+#include "resources/qtgui/builtin_images.h"
+#include "resources/qtgui/themes.h"
 #include "support/test_support.h"
 #include "theme_zip.h"
 

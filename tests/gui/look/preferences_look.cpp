@@ -2,11 +2,12 @@
 // first argument (0..8), for looking at it and taking the documentation's
 // pictures: with a second argument, a screenshot of the window is saved
 // there and the program ends.
+#include "engine/default_settings.h"
 #include "engine/formats.h"
-#include "gui/preferences_window.h"
-#include "resources/builtin_images.h"
+#include "gui/preferences/window.h"
 #include "resources/language.h"
-#include "resources/themes.h"
+#include "resources/qtgui/builtin_images.h"
+#include "resources/qtgui/themes.h"
 
 #include <QApplication>
 #include <QScreen>

@@ -1,0 +1,14 @@
+#include "engine/default_settings.h"
+
+#include "engine/settings.h"
+#include "engine/settings_catalogue.h"
+#include "platform/desktop.h"
+#include "platform/local_time.h"
+
+void LoadDefaultSettings(bool commandLineMode)
+{
+    const DesktopSize desktop = PrimaryDesktopSize();
+    SettingsRecord defaults;
+    ApplyDefaults(defaults, commandLineMode, NowLocalSeconds(), desktop.width, desktop.height);
+    Settings = defaults;
+}

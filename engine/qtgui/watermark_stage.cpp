@@ -1,0 +1,165 @@
+#include "engine/qtgui/watermark_stage.h"
+
+#include "engine/bit_depth.h"
+#include "engine/formats.h"
+#include "engine/qtgui/layer_to_bitmap.h"
+#include "engine/qtgui/watermark_font.h"
+#include "engine/qtgui/watermark_text.h"
+#include "engine/run_state.h"
+#include "engine/settings.h"
+#include "platform/qtgui/drawing.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+// The settings of the active kind that decide where the watermark goes.
+struct Placement {
+    WatermarkPosition position;
+    int xOffset;
+    int yOffset;
+    bool insideFrame;
+};
+
+Placement ActivePlacement()
+{
+    const WatermarkSettings &s = CurrentSettings().WatermarkSettings;
+    const bool text = s.doWatermark == DoWatermark::Text;
+    const WatermarkBoundary boundary = text ? s.textBoundary : s.imageBoundary;
+    return {text ? s.textPosition : s.imagePosition, text ? s.textXOffset : s.imageXOffset,
+            text ? s.textYOffset : s.imageYOffset,
+            boundary == WatermarkBoundary::Frame && CurrentSettings().FrameSettings.doFrame != DoFrame::None};
+}
+
+// The room left inside the frame, and where that room starts.
+struct Area {
+    qint64 x = 0, y = 0, width = 0, height = 0;
+};
+
+Area AvailableArea(int W, int H, bool insideFrame)
+{
+    if (!insideFrame)
+        return {0, 0, W, H};
+    const FrameSettings &f = CurrentSettings().FrameSettings;
+    return {f.solidLeft, f.solidTop, qint64(W) - f.solidLeft - f.solidRight,
+            qint64(H) - f.solidTop - f.solidBottom};
+}
+
+// The values %width%, %height% and %bpp% show: those of the file being converted.
+void NoteCurrentFileFacts(int W, int H)
+{
+    CurrentJob().resultWidth = W;
+    CurrentJob().resultHeight = H;
+    ResolveOutputBpp();
+}
+
+FIBITMAP *TextWatermark(int W, int H)
+{
+    const QFont *font = WatermarkFont();
+    if (font == nullptr)
+        return nullptr;
+    NoteCurrentFileFacts(W, H);
+    return LayerToBitmap(DrawTextWatermark(*font));
+}
+
+FIBITMAP *ImageWatermark()
+{
+    const WatermarkSettings &s = CurrentSettings().WatermarkSettings;
+    Picture picture = LoadPicture(s.image);
+    if (picture.pixels.isNull())
+        return nullptr;
+    if (s.imageGreyscale)
+        ApplyGreyscaleFilter(picture);
+    const Layer layer = PictureToLayer(picture, s.imageOpacity);
+    picture = {};   // no third copy of a large logo while it is handed over
+    return LayerToBitmap(layer);
+}
+
+FIBITMAP *Rotated(FIBITMAP *watermark, int angle)
+{
+    if (watermark == nullptr || angle <= 0 || angle >= 360)
+        return watermark;
+    // A 32-bit bitmap rotated without a background colour gets transparent corners.
+    FIBITMAP *rotated = FreeImage_Rotate(watermark, double(angle), nullptr);
+    FreeImage_Unload(watermark);
+    return rotated;
+}
+
+} // namespace
+
+FIBITMAP *ClipWatermark(FIBITMAP *watermark, int W, int H)
+{
+    if (watermark == nullptr)
+        return nullptr;
+    const Placement placement = ActivePlacement();
+    const Area available = AvailableArea(W, H, placement.insideFrame);
+    const qint64 width = FreeImage_GetWidth(watermark);
+    const qint64 height = FreeImage_GetHeight(watermark);
+    const qint64 clippedWidth = std::min(width, available.width - placement.xOffset);
+    const qint64 clippedHeight = std::min(height, available.height - placement.yOffset);
+    if (clippedWidth == width && clippedHeight == height)
+        return watermark;
+    FIBITMAP *clipped = clippedWidth > 0 && clippedHeight > 0
+        ? FreeImage_Copy(watermark, 0, 0, int(clippedWidth), int(clippedHeight))
+        : nullptr;
+    FreeImage_Unload(watermark);
+    return clipped;
+}
+
+QPoint PlaceWatermark(int W, int H, int watermarkWidth, int watermarkHeight)
+{
+    const Placement placement = ActivePlacement();
+    const Area area = AvailableArea(W, H, placement.insideFrame);
+    const qint64 left = placement.xOffset;
+    const qint64 centre = (area.width - watermarkWidth) / 2;
+    const qint64 right = area.width - watermarkWidth - placement.xOffset;
+    const qint64 top = placement.yOffset;
+    const qint64 middle = (area.height - watermarkHeight) / 2;
+    const qint64 bottom = area.height - watermarkHeight - placement.yOffset;
+    struct Corner { qint64 x, y; };
+    Corner corner{0, 0};
+    switch (placement.position) {
+    case WatermarkPosition::TopLeft: corner = {left, top}; break;
+    case WatermarkPosition::TopCenter: corner = {centre, top}; break;
+    case WatermarkPosition::TopRight: corner = {right, top}; break;
+    case WatermarkPosition::MiddleLeft: corner = {left, middle}; break;
+    case WatermarkPosition::MiddleCenter: corner = {centre, middle}; break;
+    case WatermarkPosition::MiddleRight: corner = {right, middle}; break;
+    case WatermarkPosition::BottomLeft: corner = {left, bottom}; break;
+    case WatermarkPosition::BottomCenter: corner = {centre, bottom}; break;
+    case WatermarkPosition::BottomRight: corner = {right, bottom}; break;
+    default: break;   // any other position is (0, 0) of the available area
+    }
+    // Positions beyond int can never fit; they are held at the edge of the range.
+    const auto held = [](qint64 v) { return int(std::clamp<qint64>(v, INT_MIN, INT_MAX)); };
+    return {held(corner.x + area.x), held(corner.y + area.y)};
+}
+
+FIBITMAP *WatermarkStage(FIBITMAP *bitmap, int W, int H)
+{
+    const WatermarkSettings &s = CurrentSettings().WatermarkSettings;
+    if (bitmap == nullptr || s.doWatermark == DoWatermark::None)
+        return bitmap;
+    bitmap = ReplacedBy24Bits(bitmap);
+    if (bitmap == nullptr)
+        return bitmap;
+
+    FIBITMAP *watermark = nullptr;
+    int angle = 0;
+    if (s.doWatermark == DoWatermark::Text) {
+        watermark = TextWatermark(W, H);
+        angle = s.textRotation;
+    } else if (s.doWatermark == DoWatermark::Image) {
+        watermark = ImageWatermark();
+        angle = s.imageRotation;
+    }
+    watermark = ClipWatermark(Rotated(watermark, angle), W, H);
+    if (watermark == nullptr)
+        return bitmap;
+    const QPoint at = PlaceWatermark(W, H, FreeImage_GetWidth(watermark), FreeImage_GetHeight(watermark));
+    // A watermark that does not fit at its place (a negative offset, say) is left out.
+    CompositeOverlay(bitmap, watermark, at.x(), at.y());
+    FreeImage_Unload(watermark);
+    return bitmap;
+}
