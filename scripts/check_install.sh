@@ -22,7 +22,7 @@ desktop_id=$(sed -n 's/^MORVALE_DESKTOP_ID:STRING=//p' "$build/CMakeCache.txt")
 entry=share/applications/$desktop_id.desktop
 metainfo=share/metainfo/$desktop_id.metainfo.xml
 
-for path in bin/morvale share/morvale/gfx/handdrawn.zip share/morvale/manual/manual.html \
+for path in bin/morvale lib/morvale/libmorvale-core.so share/morvale/gfx/handdrawn.zip share/morvale/manual/manual.html \
             share/morvale/manual/images/main-window.png \
             share/man/man1/morvale.1.gz "$entry" "$metainfo" \
             share/doc/morvale/copyright share/doc/morvale/changelog.gz \
