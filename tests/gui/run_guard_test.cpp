@@ -6,7 +6,7 @@
 
 #include "engine/worker.h"
 #include "gui/convert_action.h"
-#include "gui/preferences_window.h"
+#include "gui/preferences/window.h"
 #include "gui/progress_dialog.h"
 #include "support/run_support.h"
 
