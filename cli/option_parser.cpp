@@ -5,8 +5,8 @@
 #include "cli/keywords.h"
 #include "cli/option_table.h"
 #include "engine/formats.h"
-#include "engine/number_reader.h"
 #include "resources/ini_file.h"
+#include "resources/number_reader.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // name the formats this product offers.
 #pragma once
 
-#include "engine/settings_catalogue.h"
+#include "engine/setting_field.h"
 
 #include <QString>
 #include <QStringList>

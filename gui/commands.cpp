@@ -4,7 +4,6 @@
 #include "gui/convert_action.h"
 #include "gui/dialogs.h"
 #include "gui/input_list.h"
-#include "gui/main_window.h"
 #include "gui/preview_window.h"
 #include "platform/paths.h"
 #include "resources/language.h"
@@ -12,6 +11,7 @@
 #include <QFileInfo>
 
 SecondaryWindowActions SecondaryWindows = {};
+MainWindowActions MainWindowCommands = {};
 
 namespace {
 
@@ -40,10 +40,10 @@ void OpenUserManual()
 } // namespace
 
 const std::vector<CommandRow> CommandTable = {
-    {CommandId::New, "New", "File", 1, 1, "Ctrl+N", "New", NewCommand},
+    {CommandId::New, "New", "File", 1, 1, "Ctrl+N", "New", [] { RunIfRegistered(MainWindowCommands.New); }},
     {CommandId::SelectInputFile, "Select Input File", "File", 2, 1, "", "Add", [] { SelectInputFile(); }},
     {CommandId::SelectOutputFolder, "Select Output Folder", "File", 2, 1, "", "OutFolder", SelectOutputFolder},
-    {CommandId::Exit, "Exit", "File", 3, 0, "Alt+X", "Exit", QuitMainWindow},
+    {CommandId::Exit, "Exit", "File", 3, 0, "Alt+X", "Exit", [] { RunIfRegistered(MainWindowCommands.Exit); }},
     {CommandId::Convert, "Convert", "Converter", 1, 3, "F5", "Convert", ConvertAction},
     {CommandId::Preview, "Preview", "Converter", 1, 0, "F6", "OutFormat", OpenPreviewWindow},
     {CommandId::CustomConverter, "Custom Converter", "Converter", 2, 0, "", "CustomConverter",
@@ -82,7 +82,7 @@ void RunCommand(CommandId id)
     // While a modal window or a run has the main window its commands refuse,
     // however they are given; Exit is taken (during a run it stops the run
     // after the file under way and then ends the program).
-    if (id != CommandId::Exit && MainWindowBusy())
+    if (id != CommandId::Exit && MainWindowCommands.Busy && MainWindowCommands.Busy())
         return;
     if (commandObserver)
         commandObserver(id);

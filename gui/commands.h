@@ -51,7 +51,7 @@ const CommandRow *FindCommand(CommandId id);
 QString CommandText(CommandId id);
 
 // Runs the action of a command; an id the table does not name does nothing,
-// and neither does any command but Exit while MainWindowBusy().
+// and neither does any command but Exit while the main window is busy.
 void RunCommand(CommandId id);
 
 // Every menu item, toolbar button and shortcut goes through RunCommand;
@@ -70,6 +70,15 @@ struct SecondaryWindowActions {
     void (*RunScheduledUpdateCheck)();  // when the main window has been shown
 };
 extern SecondaryWindowActions SecondaryWindows;
+
+// The main window's own actions, registered by CreateMainWindow; null ones
+// do nothing (and a null Busy counts as not busy).
+struct MainWindowActions {
+    void (*New)();
+    void (*Exit)();
+    bool (*Busy)();  // a modal window or a run has the main window
+};
+extern MainWindowActions MainWindowCommands;
 
 // The targets of the Help commands.
 QString UserManualPath();   // the HTML manual beside the program, or installed; "" when missing

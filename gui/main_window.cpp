@@ -458,6 +458,7 @@ void CreateMainWindow()
     CreateControls();
     RegisterShortcuts();
     SetQuitRequestAction(QuitMainWindow);
+    MainWindowCommands = {NewCommand, QuitMainWindow, MainWindowBusy};
     SetInputFileShownHandler(ShowAddedInputFile);
 }
 

@@ -1,13 +1,13 @@
 #include "gui/preferences/binding.h"
 
 #include "engine/formats.h"
-#include "engine/number_reader.h"
 #include "engine/qtgui/colour_qt.h"
 #include "gui/main_window.h"
 #include "gui/preferences/colours.h"
 #include "gui/preferences/fill.h"
 #include "platform/local_time.h"
 #include "resources/language.h"
+#include "resources/number_reader.h"
 #include "resources/qtgui/themes.h"
 
 #include <QCheckBox>

@@ -2,7 +2,6 @@
 
 #include "engine/default_settings.h"
 #include "engine/formats.h"
-#include "engine/number_reader.h"
 #include "engine/qtgui/colour_qt.h"
 #include "gui/dialogs.h"
 #include "gui/main_window.h"
@@ -11,6 +10,7 @@
 #include "gui/preferences/edits.h"
 #include "resources/configuration.h"
 #include "resources/language.h"
+#include "resources/number_reader.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "gui/preferences/spin_box.h"
 
-#include "engine/number_reader.h"
+#include "resources/number_reader.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "cli/arguments.h"
 #include "cli/option_parser.h"
-#include "engine/number_reader.h"
+#include "resources/number_reader.h"
 #include "cli_state.h"
 #include "support/test_support.h"
 

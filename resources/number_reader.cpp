@@ -1,4 +1,4 @@
-#include "engine/number_reader.h"
+#include "resources/number_reader.h"
 
 #include "resources/ini_file.h"
 
