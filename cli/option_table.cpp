@@ -1,6 +1,7 @@
 #include "cli/option_table.h"
 
 #include "engine/formats.h"
+#include "engine/settings_catalogue.h"
 
 #include <type_traits>
 #include <vector>
