@@ -40,7 +40,6 @@ constexpr int kFixedHeight = 260;
 constexpr int kSmallIconSize = 16;
 // The pictures the window hands out besides the command table's.
 constexpr char kConvertButtonPicture[] = "Convert";  // in ButtonImages
-constexpr char kFormatPicture[] = "New";
 
 QIcon Picture(const PictureSet &set, const char *name)
 {
@@ -533,24 +532,6 @@ void NewCommand()
     MainWindow.inputField->setFocus();
 }
 
-void FillOutputFormatList(QComboBox *list, bool withDescriptions)
-{
-    int selected = 0;
-    for (int i = 0; i < OutputExtensions.size(); ++i) {
-        const QString &extension = OutputExtensions[i];
-        if (extension.isEmpty())
-            continue;
-        QString text = extension.toUpper();
-        const auto format = FormatTable.find(extension);
-        if (withDescriptions && format != FormatTable.end())
-            text += QStringLiteral(" (") + format->second.description + QLatin1Char(')');
-        list->addItem(Picture(MenuIcons, kFormatPicture), text, i);
-        if (extension == Settings.OutputSettings.format)
-            selected = list->count() - 1;
-    }
-    list->setCurrentIndex(selected);
-}
-
 void RebuildAfterPreferences()
 {
     int32_t &request = ConversionJob.rebuildRequest;
@@ -571,7 +552,7 @@ void RebuildAfterPreferences()
         for (int i = 0; i < MainWindow.outputFolderList->count(); ++i)
             MainWindow.outputFolderList->setItemIcon(i, RecentFolderPicture());
         for (int i = 0; i < MainWindow.outputFormatList->count(); ++i)
-            MainWindow.outputFormatList->setItemIcon(i, Picture(MenuIcons, kFormatPicture));
+            MainWindow.outputFormatList->setItemIcon(i, OutputFormatPicture());
         LayoutMainWindow();
         request = 0;
     }

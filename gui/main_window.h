@@ -2,6 +2,7 @@
 #pragma once
 
 #include "gui/main_window_controls.h"
+#include "gui/output_format_list.h"
 
 class QComboBox;
 
@@ -43,7 +44,3 @@ bool MainWindowBusy();
 // and the two lists.
 void RebuildAfterPreferences();
 
-// Fills a drop-down list with the output formats ("JPG", with descriptions
-// "JPG (JPEG File Format)"), each with the picture "New" and its index in
-// OutputExtensions as data, and selects OutputSettings.format.
-void FillOutputFormatList(QComboBox *list, bool withDescriptions);

@@ -3,7 +3,7 @@
 #include "engine/formats.h"
 #include "engine/preview_worker.h"
 #include "engine/qtgui/watermark_font.h"
-#include "gui/main_window.h"
+#include "gui/main_window_controls.h"
 #include "gui/preferences/edits.h"
 #include "gui/preview_picture.h"
 #include "gui/progress_dialog.h"

@@ -2,7 +2,7 @@
 
 #include "engine/formats.h"
 #include "engine/qtgui/colour_qt.h"
-#include "gui/main_window.h"
+#include "gui/output_format_list.h"
 #include "gui/preferences/colours.h"
 #include "gui/preferences/fill.h"
 #include "platform/local_time.h"

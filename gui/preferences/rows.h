@@ -29,7 +29,7 @@ enum class ListSource {
     Language,      // "English" only, always written as "en"
     Theme,         // FillThemeList
     InputFormat,   // FillInputFormatList
-    OutputFormat,  // FillOutputFormatList without descriptions
+    OutputFormat,  // FillOutputFormatList without descriptions (gui/output_format_list.h)
     BitDepth,      // FillBitDepthList of the sub-panel's format
     Unstored,      // shown, never read back
 };
