@@ -83,7 +83,7 @@ void ProgramEntry(int argc, char **argv)
 {
     const QStringList arguments = ProgramArguments(argc, argv);
 
-    // 1-2. Platform and the product's fixed lists and empty tables.
+    // The product's fixed lists and empty tables.
     CreateProductLists();
     AcceptedInputExtensions.clear();
     InputFileList.clear();
@@ -97,13 +97,13 @@ void ProgramEntry(int argc, char **argv)
     if (arguments.isEmpty() || !startFile.isEmpty())
         CatchQuitSignals();
 
-    // 3. Single-instance lock named after the product title.
+    // The single-instance lock, named after the product title.
     TakeSingleInstanceLock(ProductTitle(), arguments, startFile);
 
-    // 4. Image codecs.
+    // The image codecs.
     FreeImage_Initialise(FALSE);
 
-    // 5. The command line ends the process itself unless the window is to start.
+    // The command line ends the process itself unless the window is to start.
     CommandLineEntry(arguments);
     CatchQuitSignals();
 
@@ -118,22 +118,22 @@ void ProgramEntry(int argc, char **argv)
     }
     gui->StartWindowedApplication();
 
-    // 6. Configuration path (creates the two per-user folders), once the
+    // The configuration path (creates the two per-user folders), once the
     // display is open: a start that cannot show a window leaves no folder.
     configFilePath = ConfigurationFolder(BrandWord, ProductShortName) + QStringLiteral("config.ini");
 
-    // 7. Settings from config.ini; defaults when there is none.
+    // Settings from config.ini; defaults when there is none.
     LoadConfiguration(configFilePath);
 
-    // 8. The texts of the windows and their messages.
+    // The texts of the windows and their messages.
     BuildLanguageTable();
 
-    // 9. Compiled-in pictures, the theme catalogue, then the chosen theme over them.
+    // Compiled-in pictures, the theme catalogue, then the chosen theme over them.
     gui->LoadBuiltinImages();
     gui->ScanThemes();
     gui->LoadThemeImages(true, true, true);
 
-    // 10-11. The main window and the event loop until the user quits; the loop
+    // The main window and the event loop until the user quits; the loop
     // stores the window placement and applies the recent-folder history
     // policy as it ends.
     gui->SetStartFile(startFile);

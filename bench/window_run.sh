@@ -21,7 +21,7 @@ build=build-bench
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVALE_BENCH=ON -DMORVALE_TESTS=OFF
 fi
-cmake --build "$build" -j "${MORVALE_JOBS:-6}" --target morvale window_start bare_window make_bench_targa measure_child bare_freeimage pipeline_bench
+cmake --build "$build" -j "${MORVALE_JOBS:-$(nproc)}" --target morvale window_start bare_window make_bench_targa measure_child bare_freeimage pipeline_bench
 
 work=$(mktemp -d /tmp/morvale-window-bench-XXXXXX)
 display=:$((200 + RANDOM % 300))

@@ -7,7 +7,7 @@
 #   scripts/tsan.sh
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-jobs=${MORVALE_JOBS:-6}
+jobs=${MORVALE_JOBS:-$(nproc)}
 if [ ! -f build-tsan/build.ninja ]; then
   cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVALE_TSAN=ON
 fi
