@@ -251,7 +251,7 @@ bool Encode(EncodedOutput &encoded)
         return false;
     encoded = EncodeToTemporaryFile(current.bitmap, job.formatId, job.saveFlags, folder);
     encoded.loaded = true;
-    return !encoded.temporaryPath.isEmpty();
+    return IsEncoded(encoded);
 }
 
 } // namespace

@@ -79,43 +79,21 @@ const FlagsRow kFlagsRows[] = {
 // to the kernel's writeback in steps while the encoder still works.
 constexpr off_t kWritebackStep = 1 << 20;
 
-// The temporary file an output is encoded into, in the output folder itself,
-// so that the final rename never crosses file systems.
+// The output's temporary file as the encoders write it.
 struct SaveTarget {
-    int fd = -1;
-    QByteArray temporaryName;
+    OutputTemporary &file;
     off_t handedOver = 0;  // bytes already given to writeback
     bool writeFailed = false;
 
     void StartWriteback()
     {
-        const off_t end = lseek(fd, 0, SEEK_CUR);
+        const off_t end = lseek(file.fd, 0, SEEK_CUR);
         if (end - handedOver < kWritebackStep)
             return;
-        sync_file_range(fd, handedOver, end - handedOver, SYNC_FILE_RANGE_WRITE);
+        sync_file_range(file.fd, handedOver, end - handedOver, SYNC_FILE_RANGE_WRITE);
         handedOver = end;
     }
-
-    void Discard()
-    {
-        if (fd >= 0)
-            close(fd);
-        fd = -1;
-        unlink(temporaryName.constData());
-    }
 };
-
-// The process's file creation mask, read without changing it (umask() both
-// reads and sets, which would race with other threads creating files).
-mode_t CurrentUmask()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly))
-        for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
-            if (line.startsWith("Umask:"))
-                return mode_t(line.mid(6).trimmed().toUInt(nullptr, 8));
-    return 022;
-}
 
 // Why a file could not be created or renamed in the output folder.
 FileFault FolderFault(int error)
@@ -146,7 +124,7 @@ unsigned WriteToTarget(void *buffer, unsigned size, unsigned count, fi_handle ha
     size_t left = size_t(size) * count;
     const char *bytes = static_cast<const char *>(buffer);
     while (left > 0) {
-        const ssize_t written = write(target->fd, bytes, left);
+        const ssize_t written = write(target->file.fd, bytes, left);
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0) {
@@ -169,12 +147,12 @@ unsigned ReadNothing(void *, unsigned, unsigned, fi_handle) { return 0; }
 
 int SeekTarget(fi_handle handle, long offset, int origin)
 {
-    return lseek(static_cast<SaveTarget *>(handle)->fd, offset, origin) < 0 ? -1 : 0;
+    return lseek(static_cast<SaveTarget *>(handle)->file.fd, offset, origin) < 0 ? -1 : 0;
 }
 
 long TellTarget(fi_handle handle)
 {
-    return long(lseek(static_cast<SaveTarget *>(handle)->fd, 0, SEEK_CUR));
+    return long(lseek(static_cast<SaveTarget *>(handle)->file.fd, 0, SEEK_CUR));
 }
 
 } // namespace
@@ -198,28 +176,24 @@ namespace {
 template <typename Encoder>
 EncodedOutput EncodeWith(const QString &folder, Encoder encode)
 {
-    SaveTarget target;
-    target.temporaryName = QFile::encodeName(folder) + ".morvale-XXXXXX";
-    // The temporary is created by us in the output folder and renamed over the
-    // output name; a symbolic link there is replaced, never written through.
-    target.fd = mkostemp(target.temporaryName.data(), O_CLOEXEC);
-    if (target.fd < 0) {
+    EncodedOutput output;
+    // Created by us in the output folder and named at the commit; a symbolic
+    // link at the output name is replaced, never written through.
+    if (!OpenOutputTemporary(folder, output.file)) {
         Refuse(FolderFault(errno));
-        return {};
+        return output;
     }
+    SaveTarget target{output.file};
     if (!encode(target)) {
-        const bool writeFailed = target.writeFailed;
-        target.Discard();
-        Refuse(writeFailed ? FileFault::WriteFailed : FileFault::EncoderRefused);
-        return {};
+        DiscardOutputTemporary(output.file);
+        Refuse(target.writeFailed ? FileFault::WriteFailed : FileFault::EncoderRefused);
+        return output;
     }
-    if (fdatasync(target.fd) != 0 || close(target.fd) != 0) {
-        target.fd = -1;
-        target.Discard();
+    if (!FlushOutputTemporary(output.file)) {
+        DiscardOutputTemporary(output.file);
         Refuse(FileFault::WriteFailed);
-        return {};
     }
-    return {QFile::decodeName(target.temporaryName), true};
+    return output;
 }
 
 } // namespace
@@ -283,37 +257,30 @@ EncodedOutput EncodeJpegRowsToTemporaryFile(FIBITMAP *description, int height, J
     });
 }
 
+bool IsEncoded(const EncodedOutput &output)
+{
+    return IsOutputTemporaryOpen(output.file);
+}
+
 bool CommitEncodedOutput(EncodedOutput &output, const QString &path)
 {
-    if (output.temporaryPath.isEmpty())
+    if (!IsEncoded(output))
         return Refuse(FileFault::StageFailed);
-    const QByteArray temporaryName = QFile::encodeName(output.temporaryPath);
-    const QByteArray finalName = QFile::encodeName(path);
-    output.temporaryPath.clear();
-    // The permissions of the file it replaces, else those of a new file.
-    struct stat existing {};
-    const bool replacesFile = lstat(finalName.constData(), &existing) == 0 && S_ISREG(existing.st_mode);
-    chmod(temporaryName.constData(), replacesFile ? existing.st_mode & 0777 : 0666 & ~CurrentUmask());
-    if (rename(temporaryName.constData(), finalName.constData()) != 0) {
-        const int error = errno;
-        unlink(temporaryName.constData());
-        return Refuse(error == EISDIR ? FileFault::WriteFailed : FolderFault(error));
-    }
+    if (!CommitOutputTemporary(output.file, path))
+        return Refuse(errno == EISDIR ? FileFault::WriteFailed : FolderFault(errno));
     return true;
 }
 
 void DiscardEncodedOutput(EncodedOutput &output)
 {
-    if (!output.temporaryPath.isEmpty())
-        unlink(QFile::encodeName(output.temporaryPath).constData());
-    output.temporaryPath.clear();
+    DiscardOutputTemporary(output.file);
 }
 
 bool SaveBitmapAtomically(FIBITMAP *bitmap, int32_t formatId, int32_t flags, const QString &path)
 {
     EncodedOutput output =
         EncodeToTemporaryFile(bitmap, formatId, flags, QFileInfo(path).path() + QLatin1Char('/'));
-    return !output.temporaryPath.isEmpty() && CommitEncodedOutput(output, path);
+    return IsEncoded(output) && CommitEncodedOutput(output, path);
 }
 
 bool IsSameFile(const QString &first, const QString &second)

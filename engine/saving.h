@@ -3,6 +3,7 @@
 
 #include "engine/jpeg_writer.h"
 #include "engine/settings.h"
+#include "platform/output_file.h"
 
 #include <FreeImage.h>
 #include <QByteArray>
@@ -14,19 +15,22 @@ int32_t SaveFlags(const QString &extension);
 // The same from another settings record.
 int32_t SaveFlags(const QString &extension, const SettingsRecord &settings);
 
-// Encodes the bitmap straight into a temporary file beside path and renames it
-// over path only when the encoder succeeded: a failed save leaves no partial
+// Encodes the bitmap straight into a temporary file beside path and gives it
+// the name path only when the encoder succeeded: a failed save leaves no partial
 // file and keeps an existing file intact. A symbolic link at path is replaced
 // by the new file, never written through, so nothing outside the folder is
 // created or changed. A failure notes its reason (engine/file_faults.h).
 bool SaveBitmapAtomically(FIBITMAP *bitmap, int32_t formatId, int32_t flags, const QString &path);
 
-// An output encoded before its name is known: a temporary file in the folder
-// it will be renamed in, already flushed to disk.
+// An output encoded before its name is known: its temporary file in the
+// folder it will be named in (platform/output_file.h), already flushed to disk.
 struct EncodedOutput {
-    QString temporaryPath;  // empty when the encoder failed; nothing is left then
-    bool loaded = false;    // the picture was loaded, so the file gets its output name
+    OutputTemporary file;  // not open when the encoder failed; nothing is left then
+    bool loaded = false;   // the picture was loaded, so the file gets its output name
 };
+
+// True when the output was encoded and waits for its name.
+bool IsEncoded(const EncodedOutput &output);
 
 // Encodes the bitmap into a new temporary file in folder (ending in "/");
 // a failure notes its reason.
@@ -41,13 +45,13 @@ EncodedOutput EncodeJpegRowsToTemporaryFile(FIBITMAP *description, int height, J
 // (reason noted) when the encoder refuses.
 QByteArray EncodeToMemory(FIBITMAP *bitmap, int32_t formatId, int32_t flags);
 
-// Renames the encoded file over path at once: an existing file is replaced
+// Gives the encoded file its name at once: an existing file is replaced
 // whole and its permissions kept; a link at path is replaced, never written
-// through. On failure (reason noted) the temporary file is removed and path
+// through. On failure (reason noted) the temporary file is gone and path
 // untouched.
 bool CommitEncodedOutput(EncodedOutput &output, const QString &path);
 
-// Removes an encoded file that will not be committed; harmless when empty.
+// Removes an encoded file that will not be committed; harmless when there is none.
 void DiscardEncodedOutput(EncodedOutput &output);
 
 // True when both paths name one existing file (links and hard links resolved).
