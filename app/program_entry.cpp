@@ -3,6 +3,7 @@
 #include "cli/command_line.h"
 #include "engine/formats.h"
 #include "engine/input_file_list.h"
+#include "engine/protected_files.h"
 #include "engine/settings.h"
 #include "platform/console.h"
 #include "platform/gui_module.h"
@@ -121,6 +122,7 @@ void ProgramEntry(int argc, char **argv)
     // The configuration path (creates the two per-user folders), once the
     // display is open: a start that cannot show a window leaves no folder.
     configFilePath = ConfigurationFolder(BrandWord, ProductShortName) + QStringLiteral("config.ini");
+    ProtectFromOutputs(configFilePath, FileFault::OutputIsSettingsFile);
 
     // Settings from config.ini; defaults when there is none.
     LoadConfiguration(configFilePath);

@@ -8,10 +8,12 @@
 #include "engine/console_sink.h"
 #include "engine/formats.h"
 #include "engine/input_queue.h"
+#include "engine/protected_files.h"
 #include "engine/worker.h"
 #include "platform/console.h"
 #include "platform/gui_module.h"
 #include "platform/paths.h"
+#include "resources/configuration.h"
 #include "resources/language.h"
 
 #include <QDir>
@@ -218,6 +220,7 @@ RunOutcome CommandLineRun(bool quiet)
         return RunOutcome::Failed;
     }
 
+    ProtectFromOutputs(ConfigurationFilePath(), FileFault::OutputIsSettingsFile);
     CatchInterrupts();
     Status("General", "Converting");
     const RunResult result = RunWorker(count);

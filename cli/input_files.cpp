@@ -2,6 +2,7 @@
 
 #include "engine/formats.h"
 #include "engine/input_file_list.h"
+#include "engine/protected_files.h"
 #include "platform/console.h"
 #include "resources/language.h"
 
@@ -111,6 +112,7 @@ int QueueInputs(const QStringList &inputs, int &skipped)
             ++queue.skipped;
             continue;
         }
+        ProtectFromOutputs(input, FileFault::OutputIsListFile);
         for (const QString &path : listed) {
             if (IsListFile(path)) {
                 FileReasonLine(path, QStringLiteral("a list inside a list is not read"));

@@ -5,6 +5,7 @@
 #include "cli/keywords.h"
 #include "cli/option_table.h"
 #include "engine/formats.h"
+#include "engine/protected_files.h"
 #include "resources/ini_file.h"
 #include "resources/number_reader.h"
 
@@ -84,8 +85,12 @@ QString ParseOption(const OptionRow &row, const QStringList &arguments, qsizetyp
     ApplyFixedValues(row);
     if (std::holds_alternative<QString *>(row.field) || row.kind == ValueKind::ProfilePath)
         value = StripQuotes(QuoteJoin(arguments, index, value));
-    if (row.kind == ValueKind::ProfilePath)
-        return ReadProfile(value) ? QString() : kInvalidProfile;
+    if (row.kind == ValueKind::ProfilePath) {
+        if (!ReadProfile(value))
+            return kInvalidProfile;
+        ProtectFromOutputs(value, FileFault::OutputIsProfile);
+        return {};
+    }
     StoreValue(row, value);
     return {};
 }

@@ -88,10 +88,14 @@ int AutoBpp(const QString &extension, int loadedDepth)
     return candidate;
 }
 
+int TargetBpp(int loadedDepth)
+{
+    return CurrentJob().autoBpp ? AutoBpp(CurrentJob().conversionType, loadedDepth) : CurrentJob().outputBpp;
+}
+
 void ResolveOutputBpp()
 {
-    if (CurrentJob().autoBpp)
-        CurrentJob().outputBpp = AutoBpp(CurrentJob().conversionType, CurrentJob().inputBpp);
+    CurrentJob().outputBpp = TargetBpp(CurrentJob().inputBpp);
 }
 
 FIBITMAP *SetBitDepth(FIBITMAP *bitmap)

@@ -13,6 +13,9 @@ QList<int> AllowedDepths(const QString &extension);
 // the loaded depth, else the largest allowed one; 0 for an unknown extension.
 int AutoBpp(const QString &extension, int loadedDepth);
 
+// The depth SetBitDepth brings a picture loaded at loadedDepth to.
+int TargetBpp(int loadedDepth);
+
 // With autoBpp set, ConversionJob.outputBpp becomes the AutoBpp of the
 // conversion type for the loaded depth; otherwise it stays as it is.
 void ResolveOutputBpp();

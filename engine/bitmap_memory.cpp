@@ -39,6 +39,18 @@ bool ReserveFileMemory(uint64_t peak)
     return true;
 }
 
+bool ReserveFilePeak(uint64_t peak)
+{
+    if (fileReservation != 0)
+        return ReserveFileMemory(peak);
+    if (!ReserveBitmapMemoryWaiting(peak)) {
+        NoteFileFault(FileFault::TooLarge);
+        return false;
+    }
+    fileReservation = peak;
+    return true;
+}
+
 void ReleaseFileMemory()
 {
     ReleaseBitmapMemory(fileReservation);

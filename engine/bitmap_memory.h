@@ -1,9 +1,11 @@
-// Memory of the file under way on this thread. Before a stage allocates its
-// bitmaps it asks for the most it will hold at once (its input included); the
-// file's reservation grows to the largest such peak, against the process's
-// bitmap budget (platform/memory_ceiling.h), and is released when the file is
-// done. A peak beyond what the process can have refuses the file instead of
-// letting the kernel end the process.
+// Memory of the file under way on this thread. Before its picture is decoded
+// the file reserves the most its conversion will hold at once
+// (ReserveFilePeak, engine/memory_plan.h), against the process's bitmap
+// budget (platform/memory_ceiling.h); before a stage allocates its bitmaps it
+// checks the most it will hold (its input included) against that, growing the
+// reservation if need be; all is released when the file is done. A peak
+// beyond what the process can have refuses the file instead of letting the
+// kernel end the process.
 #pragma once
 
 #include <FreeImage.h>
@@ -16,12 +18,20 @@ uint64_t BitmapBytes(uint64_t width, uint64_t height, unsigned bpp);
 // Bytes of a FreeImage bitmap of that size at 32 bits, the widest a stage makes.
 uint64_t WidestBitmapBytes(uint64_t width, uint64_t height);
 
-// Grows the file's reservation to at least peak bytes; false, noting
-// FileFault::TooLarge, when the budget cannot give that much now. With
-// several files converting at once, a runner that wants a worker to wait for
-// memory rather than fail should let it wait (ReserveBitmapMemoryWaiting)
-// only while it holds no reservation, so two growing files never wait on
-// each other.
+// The most a file's conversion holds at once for a picture of that size and
+// depth as decoded.
+using PeakBytesOf = uint64_t (*)(uint64_t width, uint64_t height, unsigned bpp);
+
+// Reserves the file's peak before its picture is decoded. A file that holds
+// nothing yet waits, when the peak fits the budget but not now, until other
+// files release memory, so files side by side admit what files one at a time
+// admit; a peak beyond the whole budget is refused at once. A file that
+// already holds memory never waits (two files waiting on each other would
+// never go on): it grows as ReserveFileMemory does. False notes FileFault::TooLarge.
+bool ReserveFilePeak(uint64_t peak);
+
+// Grows the file's reservation to at least peak bytes without waiting;
+// false, noting FileFault::TooLarge, when the budget cannot give that much now.
 bool ReserveFileMemory(uint64_t peak);
 
 // Releases what the file reserved.

@@ -24,6 +24,11 @@ enum class FileFault {
     StageFailed,          // a conversion step gave no picture
     NotPlainName,         // the mask's name would leave the output folder
     OutputIsInput,        // the output path names the input file itself
+    OutputIsRunInput,     // ... another input of the run
+    OutputIsListFile,     // ... a list file that named the run's inputs
+    OutputIsProfile,      // ... a profile the run's settings were read from
+    OutputIsWatermarkImage,  // ... the watermark image the run stamps
+    OutputIsSettingsFile,    // ... config.ini
     OutputFolderMissing,  // the output folder is missing or cannot be created
     OutputNotWritable,    // no permission to write in the output folder
     EncoderRefused,       // the output format's writer refused the picture

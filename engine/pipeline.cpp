@@ -5,7 +5,9 @@
 #include "engine/colour_stages.h"
 #include "engine/file_faults.h"
 #include "engine/formats.h"
+#include "engine/memory_plan.h"
 #include "engine/naming.h"
+#include "engine/protected_files.h"
 #include "engine/run_state.h"
 #include "engine/saving.h"
 #include "engine/settings.h"
@@ -27,7 +29,7 @@ namespace {
 // Formats whose decoder must not see a file before our own structural check.
 struct GuardedLoader {
     FREE_IMAGE_FORMAT format;
-    FIBITMAP *(*load)(FILE *file);
+    FIBITMAP *(*load)(FILE *file, PeakBytesOf peak);
 };
 
 const GuardedLoader kGuardedLoaders[] = {
@@ -86,7 +88,7 @@ FIBITMAP *LoadInput(const QString &path)
     bool guarded = false;
     for (const GuardedLoader &loader : kGuardedLoaders)
         if (loader.format == formatId) {
-            bitmap = loader.load(file);
+            bitmap = loader.load(file, ConversionPeakBytes);
             guarded = true;
         }
     if (!guarded) {
@@ -99,9 +101,9 @@ FIBITMAP *LoadInput(const QString &path)
     return bitmap;
 }
 
-// The output is refused when the mask's name would leave its folder or when
-// the path names the input file itself.
-bool MayWrite(const QString &fileName, const QString &outputPath)
+// The output is refused when the mask's name would leave its folder, when
+// the path names the input file itself or a file the run protects.
+bool MayWrite(const QString &fileName, const QString &outputPath, const ProtectedFiles *protectedFiles)
 {
     if (!IsPlainFileName(fileName)) {
         NoteFileFault(FileFault::NotPlainName);
@@ -109,6 +111,11 @@ bool MayWrite(const QString &fileName, const QString &outputPath)
     }
     if (IsSameFile(outputPath, CurrentJob().inputPath)) {
         NoteFileFault(FileFault::OutputIsInput);
+        return false;
+    }
+    const FileFault replaced = protectedFiles ? ProtectedFault(*protectedFiles, outputPath) : FileFault::None;
+    if (replaced != FileFault::None) {
+        NoteFileFault(replaced);
         return false;
     }
     return true;
@@ -150,9 +157,12 @@ uint64_t DrawingBytes(int W, int H) { return BitmapBytes(W, H, 24); }
 
 // The stages after loading; width and height are the picture's size after
 // the resize. False when a stage leaves no picture or cannot have its memory.
+// Each optional stage checks its memory only when it is on, as the file's
+// plan counts it (engine/memory_plan.h).
 bool RunStages(Bitmap &current, int &width, int &height)
 {
     FIBITMAP *&bitmap = current.bitmap;
+    const unsigned loadedBpp = FreeImage_GetBPP(bitmap);
     bitmap = RotateStage(bitmap);
     bitmap = ResizeStage(bitmap, int(FreeImage_GetWidth(bitmap)), int(FreeImage_GetHeight(bitmap)));
     if (!current.Continues())
@@ -160,18 +170,20 @@ bool RunStages(Bitmap &current, int &width, int &height)
     width = int(FreeImage_GetWidth(bitmap));
     height = int(FreeImage_GetHeight(bitmap));
     FlipStage(bitmap);
-    if (!StageMemoryFits(bitmap, CopyBytes(width, height)))
+    if (ColourStagesOn() && !StageMemoryFits(bitmap, CopyBytes(width, height)))
         return false;
     bitmap = ColourAdjustStage(bitmap);
     bitmap = GreyscaleStage(bitmap);
     bitmap = ThresholdStage(bitmap);
-    if (!current.Continues() || !StageMemoryFits(bitmap, DrawingBytes(width, height)))
+    if (!current.Continues() || (DrawingStagesOn() && !StageMemoryFits(bitmap, DrawingBytes(width, height))))
         return false;
     bitmap = RunDrawingStage(CurrentSettings().FrameSettings.doFrame != DoFrame::None, &GuiModuleTable::FrameStage,
                              bitmap, width, height);
     bitmap = RunDrawingStage(CurrentSettings().WatermarkSettings.doWatermark != DoWatermark::None,
                              &GuiModuleTable::WatermarkStage, bitmap, width, height);
-    if (!current.Continues() || !StageMemoryFits(bitmap, CopyBytes(width, height)))
+    if (!current.Continues())
+        return false;
+    if (DepthConversionNeeded(FreeImage_GetBPP(bitmap), loadedBpp) && !StageMemoryFits(bitmap, CopyBytes(width, height)))
         return false;
     bitmap = SetBitDepth(bitmap);
     return current.Continues();
@@ -305,9 +317,9 @@ QString NameOneFile()
     return fileName;
 }
 
-bool CommitOneFile(EncodedOutput &encoded, const QString &fileName)
+bool CommitOneFile(EncodedOutput &encoded, const QString &fileName, const ProtectedFiles *protectedFiles)
 {
-    const bool committed = MayWrite(fileName, CurrentJob().outputPath)
+    const bool committed = MayWrite(fileName, CurrentJob().outputPath, protectedFiles)
         && CommitEncodedOutput(encoded, CurrentJob().outputPath);
     DiscardEncodedOutput(encoded);
     return committed;

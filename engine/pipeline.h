@@ -2,6 +2,7 @@
 // It reads CurrentSettings() and converts CurrentJob().inputPath.
 #pragma once
 
+#include "engine/protected_files.h"
 #include "engine/saving.h"
 
 #include <FreeImage.h>
@@ -31,6 +32,8 @@ bool EncodeOneFile(EncodedOutput &encoded);
 // 2. the name from the filename mask (with the counters CurrentJob() holds
 //    then), stored in CurrentJob().outputPath; returns the file name;
 QString NameOneFile();
-// 3. the name's checks and the rename into place; the temporary file is gone
-//    afterwards whatever the outcome.
-bool CommitOneFile(EncodedOutput &encoded, const QString &fileName);
+// 3. the name's checks (protectedFiles: the files of the run no output may
+//    replace, engine/protected_files.h) and the naming in place; the
+//    temporary file is gone afterwards whatever the outcome.
+bool CommitOneFile(EncodedOutput &encoded, const QString &fileName,
+                   const ProtectedFiles *protectedFiles = nullptr);

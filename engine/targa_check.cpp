@@ -153,20 +153,23 @@ FIBITMAP *Decoded(FIBITMAP *bitmap)
     return bitmap ? bitmap : Refused(FileFault::CannotDecode);
 }
 
-// The bitmap a layout decodes to.
-uint64_t DecodeBytes(const TargaLayout &layout)
+// The depth a layout decodes to.
+unsigned DecodeDepth(const TargaLayout &layout)
 {
-    return BitmapBytes(layout.width, layout.height, TargaBitmapDepth(layout));
+    return TargaBitmapDepth(layout);
 }
 
-// A checked file may be decoded when its picture fits the memory this file may use.
-bool Admitted(FileFault fault, const TargaLayout &layout)
+// A checked file may be decoded once what its conversion holds at most is
+// reserved for it.
+bool Admitted(FileFault fault, const TargaLayout &layout, PeakBytesOf peak)
 {
     if (fault != FileFault::None) {
         NoteFileFault(fault);
         return false;
     }
-    return ReserveFileMemory(DecodeBytes(layout));
+    const unsigned depth = DecodeDepth(layout);
+    return ReserveFilePeak(peak ? peak(layout.width, layout.height, depth)
+                                : BitmapBytes(layout.width, layout.height, depth));
 }
 
 } // namespace
@@ -305,22 +308,22 @@ FreeImageIO StdioFreeImageIO()
     return FreeImageIO{StdioRead, StdioWrite, StdioSeek, StdioTell};
 }
 
-FIBITMAP *LoadCheckedTargaFile(FILE *file)
+FIBITMAP *LoadCheckedTargaFile(FILE *file, PeakBytesOf peak)
 {
     const int64_t size = FileSize(file);
     if (size < 0)
         return Refused(FileFault::CannotOpen);
     TargaLayout layout;
-    if (!Admitted(TargaFault(file, size, ReadFileAt, &layout), layout))
+    if (!Admitted(TargaFault(file, size, ReadFileAt, &layout), layout, peak))
         return nullptr;
     return Decoded(DecodeTarga(file, size, ReadFileAt, layout));
 }
 
-FIBITMAP *LoadCheckedTargaMemory(const uint8_t *data, int64_t size)
+FIBITMAP *LoadCheckedTargaMemory(const uint8_t *data, int64_t size, PeakBytesOf peak)
 {
     TargaLayout layout;
     MemoryBlock block{data, size};
-    if (!Admitted(TargaFault(&block, size, ReadMemoryAt, &layout), layout))
+    if (!Admitted(TargaFault(&block, size, ReadMemoryAt, &layout), layout, peak))
         return nullptr;
     return Decoded(DecodeTarga(&block, size, ReadMemoryAt, layout));
 }

@@ -3,6 +3,7 @@
 // decoded). Nothing is allocated for pixels.
 #pragma once
 
+#include "engine/bitmap_memory.h"
 #include "engine/file_faults.h"
 #include "engine/targa_layout.h"
 
@@ -39,5 +40,8 @@ FreeImageIO StdioFreeImageIO();
 // The guarded load: the check, the memory the picture needs reserved for the
 // file (engine/bitmap_memory.h), then our decoder (engine/targa_read.h). Null
 // for a refused file, with the reason noted (engine/file_faults.h).
-FIBITMAP *LoadCheckedTargaFile(FILE *file);
-FIBITMAP *LoadCheckedTargaMemory(const uint8_t *data, int64_t size);
+// peak: what the file's conversion holds at most for the checked picture,
+// reserved (ReserveFilePeak) before it is decoded; null reserves the decoded
+// picture alone.
+FIBITMAP *LoadCheckedTargaFile(FILE *file, PeakBytesOf peak = nullptr);
+FIBITMAP *LoadCheckedTargaMemory(const uint8_t *data, int64_t size, PeakBytesOf peak = nullptr);

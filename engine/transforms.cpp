@@ -51,26 +51,42 @@ FIBITMAP *ReplaceBitmap(FIBITMAP *given, FIBITMAP *result)
     return result;
 }
 
-bool RotateStageTurns()
+int RotationAngle()
 {
     const TransformSettings &t = CurrentSettings().TransformSettings;
-    return t.doImageRotation && t.imageRotation > 0 && t.imageRotation < 360;
+    if (!t.doImageRotation || t.imageRotation <= 0 || t.imageRotation >= 360)
+        return 0;
+    return t.imageRotation;
+}
+
+void RotatedBounds(double width, double height, int angle, uint64_t &rotatedWidth, uint64_t &rotatedHeight)
+{
+    const double radians = angle * M_PI / 180.0;
+    const double c = std::fabs(std::cos(radians));
+    const double s = std::fabs(std::sin(radians));
+    rotatedWidth = uint64_t(width * c + height * s + 2);
+    rotatedHeight = uint64_t(width * s + height * c + 2);
+}
+
+bool RotateStageTurns()
+{
+    return RotationAngle() != 0;
 }
 
 FIBITMAP *RotateStage(FIBITMAP *bitmap)
 {
     const TransformSettings &t = CurrentSettings().TransformSettings;
-    if (!bitmap || !RotateStageTurns())
+    const int angle = RotationAngle();
+    if (!bitmap || angle == 0)
         return bitmap;
-    const int angle = t.imageRotation;
     const double width = FreeImage_GetWidth(bitmap);
     const double height = FreeImage_GetHeight(bitmap);
     // The widened copy and the rotated picture, whose bounds grow with the angle.
-    const double radians = angle * M_PI / 180.0;
-    const double rotatedWidth = width * std::fabs(std::cos(radians)) + height * std::fabs(std::sin(radians)) + 2;
-    const double rotatedHeight = width * std::fabs(std::sin(radians)) + height * std::fabs(std::cos(radians)) + 2;
+    uint64_t rotatedWidth = 0;
+    uint64_t rotatedHeight = 0;
+    RotatedBounds(width, height, angle, rotatedWidth, rotatedHeight);
     if (!StageMemoryFits(bitmap, WidestBitmapBytes(uint64_t(width), uint64_t(height))
-                                     + WidestBitmapBytes(uint64_t(rotatedWidth), uint64_t(rotatedHeight))))
+                                     + WidestBitmapBytes(rotatedWidth, rotatedHeight)))
         return ReplaceBitmap(bitmap, nullptr);
     bitmap = WidenForRotation(bitmap);
     if (!bitmap)
@@ -113,8 +129,15 @@ FREE_IMAGE_FILTER ResizeFilter(ImageResizeAlgorithm algorithm)
 
 bool ResizeStageResizes(int width, int height)
 {
+    int newWidth = 0;
+    int newHeight = 0;
+    return ResizedSize(width, height, newWidth, newHeight);
+}
+
+bool ResizedSize(int width, int height, int &newWidth, int &newHeight)
+{
     const TransformSettings &t = CurrentSettings().TransformSettings;
-    if (!t.doImageResize)
+    if (!t.doImageResize || width <= 0 || height <= 0)
         return false;
     const int targetWidth = ScaledDimension(t.imageWidth, t.imageWidthUnit, width);
     const int targetHeight = ScaledDimension(t.imageHeight, t.imageHeightUnit, height);
@@ -122,18 +145,11 @@ bool ResizeStageResizes(int width, int height)
         return false;
     if (width == targetWidth && height == targetHeight)
         return false;
-    return !(t.imageResizeType == ImageResizeType::LargeImages && width < targetWidth && height < targetHeight);
-}
-
-FIBITMAP *ResizeStage(FIBITMAP *bitmap, int width, int height)
-{
-    const TransformSettings &t = CurrentSettings().TransformSettings;
-    if (!bitmap || !ResizeStageResizes(width, height))
-        return bitmap;
-    const int targetWidth = ScaledDimension(t.imageWidth, t.imageWidthUnit, width);
-    const int targetHeight = ScaledDimension(t.imageHeight, t.imageHeightUnit, height);
-    int newWidth = targetWidth;
-    int newHeight = targetHeight;
+    if (t.imageResizeType == ImageResizeType::LargeImages && width < targetWidth
+        && height < targetHeight)
+        return false;
+    newWidth = targetWidth;
+    newHeight = targetHeight;
     if (t.keepAspectRatio) {
         // The longer side decides; a square counts as wide.
         // The derived side keeps at least one pixel: a very flat picture
@@ -146,13 +162,22 @@ FIBITMAP *ResizeStage(FIBITMAP *bitmap, int width, int height)
             newWidth = std::max(1, ClampToInt(RoundHalfAway(float(targetHeight) / ratio)));
         }
     }
+    return true;
+}
+
+FIBITMAP *ResizeStage(FIBITMAP *bitmap, int width, int height)
+{
+    int newWidth = 0;
+    int newHeight = 0;
+    if (!bitmap || !ResizedSize(width, height, newWidth, newHeight))
+        return bitmap;
     // Rescaling widens the picture, filters its rows into a picture of the new
     // width, then its columns into the result.
     if (!StageMemoryFits(bitmap, WidestBitmapBytes(width, height) + WidestBitmapBytes(newWidth, height)
                                      + WidestBitmapBytes(newWidth, newHeight)))
         return ReplaceBitmap(bitmap, nullptr);
     return ReplaceBitmap(bitmap, FreeImage_Rescale(bitmap, newWidth, newHeight,
-                                                   ResizeFilter(t.imageResizeAlgorithm)));
+                                                   ResizeFilter(CurrentSettings().TransformSettings.imageResizeAlgorithm)));
 }
 
 bool FlipStageFlips()

@@ -4,6 +4,7 @@
 #include "engine/settings.h"
 
 #include <FreeImage.h>
+#include <cstdint>
 
 // The hand-over rule of every stage: when a call made a new bitmap (or none),
 // the one it was given is unloaded. Returns result.
@@ -15,6 +16,17 @@ FIBITMAP *RotateStage(FIBITMAP *bitmap);
 bool RotateStageTurns();
 bool ResizeStageResizes(int width, int height);
 bool FlipStageFlips();
+
+// The angle RotateStage turns by; 0 when it leaves the picture as it is.
+int RotationAngle();
+
+// The bounds of a width x height picture turned by angle degrees, with a
+// pixel to spare on each side for the rounding of the rotation.
+void RotatedBounds(double width, double height, int angle, uint64_t &rotatedWidth, uint64_t &rotatedHeight);
+
+// The size ResizeStage gives a width x height picture; false when it leaves
+// the picture as it is.
+bool ResizedSize(int width, int height, int &newWidth, int &newHeight);
 
 // width and height are the bitmap's current size.
 FIBITMAP *ResizeStage(FIBITMAP *bitmap, int width, int height);

@@ -5,9 +5,11 @@
 #include "engine/formats.h"
 #include "engine/input_file_list.h"
 #include "engine/pipeline.h"
+#include "engine/protected_files.h"
 #include "engine/run_state.h"
 #include "engine/settings.h"
 #include "platform/gui_module.h"
+#include "platform/memory_ceiling.h"
 
 #include <QDir>
 #include <algorithm>
@@ -42,6 +44,7 @@ struct EncodedFile {
 struct Run {
     RunRecord record;
     std::vector<QueuedFile> files;  // in the order they were added
+    ProtectedFiles protectedFiles;  // no output may replace these
     bool debug = false;
     bool oneAtATime = false;  // a single worker
     size_t aheadLimit = 1;    // entries taken but not yet committed, at most
@@ -141,7 +144,7 @@ bool CommitInTurn(EncodedFile &file)
         if (encodedOk && run->written.count(key))
             NoteFileFault(FileFault::OutputTakenInRun);
         else if (encodedOk)
-            ok = CommitOneFile(encoded, fileName);
+            ok = CommitOneFile(encoded, fileName, &run->protectedFiles);
         if (ok)
             run->written.insert(key);
     }
@@ -261,6 +264,7 @@ bool StartRun(int workerCount, bool here)
     run->record.settings = Settings;
     run->record.job = ConversionJob;
     run->files = QueuedFiles();
+    run->protectedFiles = FilesProtectedInRun();
     run->debug = ConversionJob.commandLineRun && ConversionJob.runMode == QLatin1String("DEBUG");
     run->fileCounter = ConversionJob.fileCounter;
     run->randomNumber = ConversionJob.randomNumber;
@@ -277,6 +281,8 @@ bool StartRun(int workerCount, bool here)
     }
     run->oneAtATime = count == 1;
     run->aheadLimit = kAheadPerWorker * size_t(count);
+    // The memory the machine can give now, not when the process started.
+    RefreshBitmapMemoryBudget(count);
     workersLeft = count;
     runPending = true;
     convertHere = here;

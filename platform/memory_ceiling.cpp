@@ -103,9 +103,8 @@ uint64_t SmallestLimitUpwards(std::string folder, const std::string &root, const
     return smallest;
 }
 
-// The cgroup's memory limit, v2 or v1, against this process's resident size:
-// the group's own use counts page cache the kernel gives back on demand.
-Limit CgroupLimit()
+// The cgroup's memory limit, v2 or v1: the smallest on the way up.
+uint64_t CgroupLimit()
 {
     uint64_t limit = kUnlimited;
     const std::string v2 = CgroupV2Folder();
@@ -114,7 +113,56 @@ Limit CgroupLimit()
     const std::string v1 = CgroupV1MemoryFolder();
     if (!v1.empty())
         limit = std::min(limit, SmallestLimitUpwards(v1, "/sys/fs/cgroup/memory", "/memory.limit_in_bytes"));
-    return {limit, ResidentBytes()};
+    return limit;
+}
+
+// The value of a "name value" line of a cgroup's memory.stat; 0 when absent.
+uint64_t ReadStatField(const std::string &path, const std::string &name)
+{
+    std::ifstream file(path);
+    std::string key;
+    uint64_t value = 0;
+    while (file >> key >> value)
+        if (key == name)
+            return value;
+    return 0;
+}
+
+// What the groups on the way up leave, each its limit less its use, the file
+// cache the kernel gives back on demand not counted as use; at most the
+// limit less this process's own resident size.
+uint64_t GroupsLeftUpwards(std::string folder, const std::string &root, const char *limitFile, const char *usageFile,
+                           const char *inactiveFile)
+{
+    uint64_t left = kUnlimited;
+    const uint64_t resident = ResidentBytes();
+    while (folder.size() >= root.size()) {
+        const uint64_t limit = ReadNumberFile(folder + limitFile);
+        if (limit != kUnlimited) {
+            const uint64_t usage = ReadNumberFile(folder + usageFile);
+            const uint64_t cache = ReadStatField(folder + "/memory.stat", inactiveFile);
+            uint64_t used = usage == kUnlimited ? 0 : usage - std::min(usage, cache);
+            used = std::max(used, resident);
+            left = std::min(left, limit - std::min(used, limit));
+        }
+        if (folder.size() == root.size())
+            break;
+        folder.resize(folder.rfind('/'));
+    }
+    return left;
+}
+
+uint64_t CgroupLeft()
+{
+    uint64_t left = kUnlimited;
+    const std::string v2 = CgroupV2Folder();
+    if (!v2.empty())
+        left = GroupsLeftUpwards(v2, "/sys/fs/cgroup", "/memory.max", "/memory.current", "inactive_file");
+    const std::string v1 = CgroupV1MemoryFolder();
+    if (!v1.empty())
+        left = std::min(left, GroupsLeftUpwards(v1, "/sys/fs/cgroup/memory", "/memory.limit_in_bytes",
+                                                "/memory.usage_in_bytes", "total_inactive_file"));
+    return left;
 }
 
 Limit AddressSpaceLimit()
@@ -125,13 +173,21 @@ Limit AddressSpaceLimit()
     return {uint64_t(limit.rlim_cur), ReadProcField("/proc/self/status", "VmSize")};
 }
 
-Limit PhysicalLimit()
+uint64_t PhysicalMemory()
 {
     const long pages = sysconf(_SC_PHYS_PAGES);
     const long pageSize = sysconf(_SC_PAGESIZE);
     if (pages <= 0 || pageSize <= 0)
-        return {};
-    return {uint64_t(pages) * uint64_t(pageSize), ResidentBytes()};
+        return kUnlimited;
+    return uint64_t(pages) * uint64_t(pageSize);
+}
+
+// The memory the kernel could give without swapping; kUnlimited when it
+// does not say (the physical size then bounds it).
+uint64_t AvailableMemory()
+{
+    const uint64_t available = ReadProcField("/proc/meminfo", "MemAvailable");
+    return available == 0 ? PhysicalMemory() : available;
 }
 
 uint64_t Left(const Limit &limit)
@@ -139,36 +195,74 @@ uint64_t Left(const Limit &limit)
     return limit.limit == kUnlimited ? kUnlimited : limit.limit - std::min(limit.used, limit.limit);
 }
 
+// The address space a new thread takes: its stack (RLIMIT_STACK, as
+// threads get by default) and the arena glibc's allocator maps for a thread
+// of its own (64 MiB on 64-bit systems).
+uint64_t ThreadAddressSpace()
+{
+    constexpr uint64_t arena = uint64_t(64) << 20;
+    rlimit stack{};
+    const bool known = getrlimit(RLIMIT_STACK, &stack) == 0 && stack.rlim_cur != RLIM_INFINITY;
+    return arena + (known ? uint64_t(stack.rlim_cur) : uint64_t(8) << 20);
+}
+
+uint64_t MeasureBudget(int threads)
+{
+    Limit addressSpace = AddressSpaceLimit();
+    addressSpace.used += uint64_t(std::max(threads, 0)) * ThreadAddressSpace();
+    return std::min({AvailableMemory(), CgroupLeft(), Left(addressSpace)});
+}
+
 std::mutex budgetMutex;
 std::condition_variable budgetReleased;
 uint64_t reservedBytes = 0;  // guarded by budgetMutex
+bool budgetMeasured = false;
+uint64_t budgetBytes = 0;
+
+// The budget, measured the first time; budgetMutex held.
+uint64_t BudgetLocked()
+{
+    if (!budgetMeasured) {
+        budgetBytes = MeasureBudget(0);
+        budgetMeasured = true;
+    }
+    return budgetBytes;
+}
 
 } // namespace
 
 uint64_t ProcessMemoryCeiling()
 {
-    static const uint64_t ceiling =
-        std::min({PhysicalLimit().limit, CgroupLimit().limit, AddressSpaceLimit().limit});
+    static const uint64_t ceiling = std::min({PhysicalMemory(), CgroupLimit(), AddressSpaceLimit().limit});
     return ceiling;
 }
 
 uint64_t BitmapMemoryBudget()
 {
-    static const uint64_t budget = std::min({Left(PhysicalLimit()), Left(CgroupLimit()), Left(AddressSpaceLimit())});
-    return budget;
+    std::lock_guard lock(budgetMutex);
+    return BudgetLocked();
+}
+
+void RefreshBitmapMemoryBudget(int threads)
+{
+    std::lock_guard lock(budgetMutex);
+    if (reservedBytes == 0) {
+        budgetBytes = MeasureBudget(threads);
+        budgetMeasured = true;
+    }
 }
 
 uint64_t BitmapMemoryAvailable()
 {
-    const uint64_t budget = BitmapMemoryBudget();
     std::lock_guard lock(budgetMutex);
+    const uint64_t budget = BudgetLocked();
     return budget - std::min(reservedBytes, budget);
 }
 
 bool ReserveBitmapMemory(uint64_t bytes)
 {
-    const uint64_t budget = BitmapMemoryBudget();
     std::lock_guard lock(budgetMutex);
+    const uint64_t budget = BudgetLocked();
     if (bytes > budget - std::min(reservedBytes, budget))
         return false;
     reservedBytes += bytes;
@@ -177,10 +271,10 @@ bool ReserveBitmapMemory(uint64_t bytes)
 
 bool ReserveBitmapMemoryWaiting(uint64_t bytes)
 {
-    const uint64_t budget = BitmapMemoryBudget();
+    std::unique_lock lock(budgetMutex);
+    const uint64_t budget = BudgetLocked();
     if (bytes > budget)
         return false;
-    std::unique_lock lock(budgetMutex);
     budgetReleased.wait(lock, [&] { return bytes <= budget - std::min(reservedBytes, budget); });
     reservedBytes += bytes;
     return true;

@@ -10,11 +10,19 @@
 // memory.max, v1 memory.limit_in_bytes) and RLIMIT_AS, in bytes. Read once.
 uint64_t ProcessMemoryCeiling();
 
-// The bitmap budget: for each of those limits what it leaves beyond the use
-// measured when the budget was first asked for (the resident size against
-// physical memory, the cgroup's own use against its limit, the address space
-// against RLIMIT_AS), the smallest of them.
+// The bitmap budget: what the machine can give this process when it is
+// measured, the smallest of the memory the kernel reports available
+// (MemAvailable, which leaves out what others hold), what each cgroup limit
+// above the process leaves beyond the group's use less its reclaimable file
+// cache, and the address space RLIMIT_AS leaves beyond the process's own.
+// Measured when first asked for and again by RefreshBitmapMemoryBudget.
 uint64_t BitmapMemoryBudget();
+
+// Measures the budget anew (a run about to start sees the machine as it is
+// now) for a run of that many threads: each adds its stack and an allocator
+// arena to the address space, which RLIMIT_AS counts. Nothing changes while
+// any of the budget is reserved.
+void RefreshBitmapMemoryBudget(int threads);
 
 // Bytes of the budget not reserved at this moment.
 uint64_t BitmapMemoryAvailable();

@@ -3,7 +3,9 @@
 #include "engine/default_settings.h"
 #include "engine/formats.h"
 #include "engine/settings_catalogue.h"
+#include "platform/paths.h"
 #include "resources/ini_file.h"
+#include "resources/language.h"
 
 #include <QStringList>
 
@@ -12,6 +14,14 @@
 #include <limits>
 
 QString configFilePath;
+
+QString ConfigurationFilePath()
+{
+    QString base = ApplicationDataFolder();
+    if (base.isEmpty())
+        base = QStringLiteral("/");
+    return base + BrandWord + QLatin1Char('/') + ProductShortName + QStringLiteral("/config.ini");
+}
 
 namespace {
 

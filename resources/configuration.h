@@ -9,6 +9,10 @@
 // window saves there too).
 extern QString configFilePath;
 
+// Where this user's config.ini lies, composed without creating anything (for
+// a command-line run, which neither reads nor writes it).
+QString ConfigurationFilePath();
+
 // Reads the file into Settings. A file that cannot be opened gives the windowed
 // defaults; a key missing from an existing file gives its load default. Older
 // formats are migrated.

@@ -1,0 +1,22 @@
+// What one file's conversion will hold at most, known from the picture's
+// size and depth before it is decoded, so that the file reserves its memory
+// once (waiting for it when other files hold it) and a picture that could
+// never fit is refused before anything large is allocated. The stages check
+// their own needs against this reservation as they go (engine/bitmap_memory.h).
+#pragma once
+
+#include <cstdint>
+
+// Which of the optional stages the run's settings turn on.
+bool ColourStagesOn();
+bool DrawingStagesOn();
+
+// Whether the output depth stage converts a picture of currentBpp that was
+// loaded at loadedBpp (it makes a copy then).
+bool DepthConversionNeeded(unsigned currentBpp, unsigned loadedBpp);
+
+// The most bytes the conversion of a width x height picture loaded at bpp
+// holds at once: the decoded picture, then for each stage that is on its
+// input and everything it allocates (rotation, resize, the colour stages,
+// frame and watermark, the output depth), as the stages themselves count it.
+uint64_t ConversionPeakBytes(uint64_t width, uint64_t height, unsigned bpp);

@@ -1,0 +1,34 @@
+// Files no output of a run may replace: the run's inputs, the files that
+// describe it (list files, the profile, the watermark image) and config.ini.
+// They are told apart by device and inode, so a symbolic link, a hard link or
+// a path through ".." naming one of them is seen for what it is. A path that
+// does not exist names none of them.
+#pragma once
+
+#include "engine/file_faults.h"
+
+#include <QString>
+#include <map>
+#include <sys/types.h>
+#include <utility>
+
+using FileIdentity = std::pair<dev_t, ino_t>;
+
+// Each protected file with the fault an output that would replace it gets.
+using ProtectedFiles = std::map<FileIdentity, FileFault>;
+
+// Adds the file path names (the link itself and what it leads to, for a
+// link); a missing path adds nothing. A file keeps the first fault it was given.
+void ProtectFile(ProtectedFiles &files, const QString &path, FileFault fault);
+
+// The fault of the protected file path names, as named or through a link;
+// None when it names none of them.
+FileFault ProtectedFault(const ProtectedFiles &files, const QString &path);
+
+// Files the front door adds to every run started after (config.ini, list
+// files, profiles); their identities are taken when a run starts.
+void ProtectFromOutputs(const QString &path, FileFault fault);
+
+// Every file the next run protects: those added above, then the queued
+// inputs and, when the run stamps one, the watermark image.
+ProtectedFiles FilesProtectedInRun();
