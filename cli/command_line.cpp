@@ -4,6 +4,7 @@
 #include "cli/command_line_run.h"
 #include "cli/help_output.h"
 #include "cli/option_parser.h"
+#include "cli/run_progress.h"
 #include "engine/default_settings.h"
 #include "engine/formats.h"
 #include "engine/settings.h"
@@ -49,7 +50,7 @@ namespace {
         WaitForKeyPress();
     }
     EndConsole(run == RunOutcome::Converted ? ExitSuccess
-               : run == RunOutcome::Interrupted ? ExitInterrupted : ExitFailure);
+               : run == RunOutcome::Interrupted ? ExitCode(ExitInterrupted + InterruptSignal()) : ExitFailure);
 }
 
 // The windows of the "-u" and "-t" switches live in the GUI module.

@@ -9,7 +9,7 @@ enum ExitCode : int {
     ExitSuccess = 0,     // converted, help, version
     ExitFailure = 1,     // a validation error, "Conversion stopped", a file not converted
     ExitParseError = 2,  // the arguments or the profile could not be read
-    ExitInterrupted = 130,  // an interrupt stopped the run (128 + SIGINT)
+    ExitInterrupted = 128,  // plus the signal that stopped the run: 130 Ctrl+C, 143 SIGTERM, 129 SIGHUP
 };
 
 // The switches that count only as the first argument.

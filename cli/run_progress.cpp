@@ -6,19 +6,26 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <iterator>
 #include <cstdio>
 #include <mutex>
 #include <unistd.h>
 
 namespace {
 
-volatile std::sig_atomic_t interruptSeen = 0;
+// Ctrl+C, and what `kill`, `timeout`, systemd and a closing terminal send:
+// each stops the run the same way.
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-void OnInterrupt(int)
+volatile std::sig_atomic_t interruptSeen = 0;  // the signal that stopped the run; 0 before one
+
+void OnInterrupt(int signalNumber)
 {
-    interruptSeen = 1;
-    // The next interrupt ends the process as it would without a run.
-    std::signal(SIGINT, SIG_DFL);
+    if (interruptSeen == 0)
+        interruptSeen = signalNumber;
+    // The next one ends the process as it would without a run.
+    for (const int stop : kStopSignals)
+        std::signal(stop, SIG_DFL);
 }
 
 std::mutex lineMutex;
@@ -59,7 +66,7 @@ QString ProgressText(const ProgressSnapshot &progress, double elapsed)
     return text;
 }
 
-struct sigaction previousAction {};
+struct sigaction previousActions[std::size(kStopSignals)] {};
 
 } // namespace
 
@@ -69,7 +76,10 @@ void CatchInterrupts()
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &previousAction);
+    for (const int stop : kStopSignals)
+        sigaddset(&action.sa_mask, stop);
+    for (size_t i = 0; i < std::size(kStopSignals); ++i)
+        sigaction(kStopSignals[i], &action, &previousActions[i]);
 }
 
 bool Interrupted()
@@ -77,9 +87,15 @@ bool Interrupted()
     return interruptSeen != 0;
 }
 
+int InterruptSignal()
+{
+    return interruptSeen;
+}
+
 void ReleaseInterrupts()
 {
-    sigaction(SIGINT, &previousAction, nullptr);
+    for (size_t i = 0; i < std::size(kStopSignals); ++i)
+        sigaction(kStopSignals[i], &previousActions[i], nullptr);
 }
 
 RunResult WatchConversionRun(bool live)

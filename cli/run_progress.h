@@ -10,10 +10,13 @@ struct RunResult {
     bool interrupted = false;  // an interrupt stopped the run
 };
 
-// From here on an interrupt (Ctrl+C) is noted instead of ending the process;
-// a second one ends it. ReleaseInterrupts restores what was there before.
+// From here on an interrupt (Ctrl+C, SIGTERM or SIGHUP) is noted instead of
+// ending the process; a second one ends it. ReleaseInterrupts restores what
+// was there before.
 void CatchInterrupts();
 bool Interrupted();
+// The signal noted first; 0 when none was.
+int InterruptSignal();
 void ReleaseInterrupts();
 
 // Waits for the started run. A noted interrupt stops it: the files under way
