@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <map>
+#include <cstring>
 #include <signal.h>
 
 namespace {
@@ -183,7 +184,18 @@ TEST(BatchRunTest, DebugLinesOfAFileStayTogetherAndNothingIsDrawnWhenPiped)
     EXPECT_FALSE(result.standardError.contains('\r') || result.standardError.contains('\x1b'));
 }
 
-TEST(BatchRunTest, AnInterruptFinishesTheFilesUnderWayAndEndsWith130)
+namespace {
+
+struct SignalledRun {
+    int exitCode = -1;
+    bool crashed = false;   // ended by the signal itself
+    QByteArray output;
+    QStringList written;    // what the output folder holds afterwards
+    bool whole = true;      // every file there is a complete JPEG
+};
+
+// A run of 200 slow files, sent signalNumber once it is converting.
+SignalledRun RunAndSignal(int signalNumber)
 {
     RunSandbox box;
     QDir(box.work.path()).mkdir("out");
@@ -198,22 +210,61 @@ TEST(BatchRunTest, AnInterruptFinishesTheFilesUnderWayAndEndsWith130)
     process.setProcessEnvironment(env);
     process.start(MORVALE_EXECUTABLE, {"-i", box.path("all.txt"), "-o", box.path("out"), "--jobs=2",
                                        "--width=3000", "--height=3000"});
-    ASSERT_TRUE(process.waitForStarted());
-    QByteArray output;
-    while (!output.contains("Converting...\n") && process.waitForReadyRead(10000))
-        output += process.readAllStandardOutput();
-    ASSERT_TRUE(output.contains("Converting...\n"));
-    kill(pid_t(process.processId()), SIGINT);
-    ASSERT_TRUE(process.waitForFinished(60000));
-    output += process.readAllStandardOutput();
-    EXPECT_EQ(process.exitCode(), 130);
+    SignalledRun run;
+    if (!process.waitForStarted())
+        return run;
+    while (!run.output.contains("Converting...\n") && process.waitForReadyRead(10000))
+        run.output += process.readAllStandardOutput();
+    EXPECT_TRUE(run.output.contains("Converting...\n"));
+    kill(pid_t(process.processId()), signalNumber);
+    EXPECT_TRUE(process.waitForFinished(60000));
+    run.output += process.readAllStandardOutput();
+    run.exitCode = process.exitCode();
+    run.crashed = process.exitStatus() == QProcess::CrashExit;
+    run.written = FilesIn(box.path("out"));
+    for (const QString &name : run.written) {
+        const QByteArray bytes = ReadBytes(box.path("out/" + name));
+        run.whole = run.whole && name.endsWith(".jpg") && bytes.startsWith("\xff\xd8") && bytes.endsWith("\xff\xd9");
+    }
+    return run;
+}
+
+} // namespace
+
+TEST(BatchRunTest, AnInterruptFinishesTheFilesUnderWayAndEndsWith130)
+{
+    const SignalledRun run = RunAndSignal(SIGINT);
+    EXPECT_EQ(run.exitCode, 130);
     // What was done is told and every output is whole; nothing temporary stays.
-    const QStringList written = FilesIn(box.path("out"));
-    ASSERT_LT(written.size(), 200);
-    EXPECT_TRUE(output.endsWith(written.isEmpty() ? QByteArray("Conversion stopped\n")
-                                                  : "Files converted: " + QByteArray::number(written.size())
-                                                        + " of 200\n"))
-        << output.toStdString();
-    for (const QString &name : written)
-        EXPECT_TRUE(name.endsWith(".jpg")) << name.toStdString();
+    ASSERT_LT(run.written.size(), 200);
+    EXPECT_TRUE(run.output.endsWith(run.written.isEmpty() ? QByteArray("Conversion stopped\n")
+                                                          : "Files converted: " + QByteArray::number(run.written.size())
+                                                                + " of 200\n"))
+        << run.output.toStdString();
+    EXPECT_TRUE(run.whole) << run.written.join(' ').toStdString();
+}
+
+TEST(BatchRunTest, TerminationAndHangUpStopAsAnInterruptDoesAndEvenAKillLeavesNothingHalfWritten)
+{
+    const struct {
+        int signalNumber;
+        int exitCode;  // -1: the signal ends the process
+    } cases[] = {{SIGTERM, 143}, {SIGHUP, 129}, {SIGKILL, -1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(strsignal(c.signalNumber));
+        const SignalledRun run = RunAndSignal(c.signalNumber);
+        if (c.exitCode >= 0) {
+            EXPECT_FALSE(run.crashed);
+            EXPECT_EQ(run.exitCode, c.exitCode);
+            EXPECT_TRUE(run.output.endsWith(run.written.isEmpty()
+                                                ? QByteArray("Conversion stopped\n")
+                                                : "Files converted: " + QByteArray::number(run.written.size())
+                                                      + " of 200\n"))
+                << run.output.toStdString();
+        } else {
+            EXPECT_TRUE(run.crashed);
+        }
+        EXPECT_LT(run.written.size(), 200);
+        EXPECT_TRUE(run.whole) << run.written.join(' ').toStdString();
+    }
 }

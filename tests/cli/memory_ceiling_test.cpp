@@ -1,8 +1,9 @@
 // A picture larger than the memory the process can have is refused cleanly:
 // no crash, no output, "Conversion stopped" and a reason line, while a small
-// one still converts under the same ceiling. (Without a stage that changes
-// pixels a picture streams to the encoder row by row and is never held, so
-// the huge picture is given a flip.)
+// one still converts under the same ceiling; pictures that fit one at a time
+// all convert side by side. (Without a stage that changes pixels a picture
+// streams to the encoder row by row and is never held, so the huge pictures
+// are given a flip.)
 #include "support/run_support.h"
 
 #include <QDir>
@@ -60,6 +61,9 @@ TEST(MemoryCeilingTest, PicturesBeyondTheCeilingAreRefusedCleanly)
     } cases[] = {
         {"huge declared picture", {"-q", "-i", declared, "--flip-vertical"}, declared},
         {"huge resize", {"-q", "-i", small, "--width=42000", "--height=42000"}, small},
+        {"largest resize", {"-q", "-i", small, "--width=65535", "--height=65535"}, small},
+        {"huge rotation of a huge resize", {"-q", "-i", small, "--width=20000", "--height=20000", "--rotation=45"},
+         small},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.title);
@@ -75,4 +79,24 @@ TEST(MemoryCeilingTest, PicturesBeyondTheCeilingAreRefusedCleanly)
     EXPECT_EQ(fits.standardError, "");
     EXPECT_EQ(fits.exitCode, 0);
     EXPECT_GT(QFileInfo(box.path("small.jpg")).size(), 0);
+}
+
+TEST(MemoryCeilingTest, PicturesThatFitOneAtATimeAllConvertSideBySide)
+{
+    if (UnderAddressSanitizer())
+        GTEST_SKIP() << "AddressSanitizer reserves far more address space than any ceiling lets through";
+    // Each picture fits the ceiling several times over, all eight together do not.
+    RunSandbox box;
+    QDir(box.work.path()).mkdir("out");
+    const QByteArray picture = HugeRleTarga(8000, 8000);
+    QStringList inputs;
+    for (int i = 0; i < 8; ++i)
+        inputs << box.write(QStringLiteral("large%1.tga").arg(i), picture);
+    const ProcessResult result =
+        RunMorvaleConfined(QStringList{"-q", "--jobs=8", "--flip-vertical", "-o", box.path("out"), "-i"} + inputs,
+                           box.environment(),
+                           [] { LowerAddressSpace(kCeiling); });
+    EXPECT_EQ(result.standardError, "");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(QDir(box.path("out")).entryList(QDir::Files | QDir::Hidden).size(), 8);
 }
