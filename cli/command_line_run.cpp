@@ -59,7 +59,7 @@ bool ResolveOutputFolder(bool debug)
         // Shown as for one file; the run leaves it empty, so that each output
         // goes beside its own input.
         if (debug)
-            ConsolePrint("Output: " + QFileInfo(ConversionJob.inputPath).absolutePath() + '/');
+            ConsolePrint("Output: " + PrintablePath(QFileInfo(ConversionJob.inputPath).absolutePath() + '/'));
         return true;
     }
     if (folder.isEmpty()) {
@@ -71,7 +71,7 @@ bool ResolveOutputFolder(bool debug)
             folder = WithTrailingSlash(QDir::cleanPath(QDir::current().absoluteFilePath(folder)));
     }
     if (debug)
-        ConsolePrint("Output: " + folder);
+        ConsolePrint("Output: " + PrintablePath(folder));
     if (folder.startsWith(QLatin1String("..")))
         return Fail(QStringLiteral("Error: Incorrect output folder"));
     if (!folder.startsWith(QLatin1Char('/'))) {
@@ -101,7 +101,7 @@ bool DrawingStageOn()
 bool ValidateAndPrepare(bool debug)
 {
     if (debug)
-        ConsolePrint("Input: " + ConversionJob.commandLineInput);
+        ConsolePrint("Input: " + PrintablePath(ConversionJob.commandLineInput));
     if (FileExtension(ConversionJob.commandLineInput).isEmpty()) {
         ConversionJob.commandLineInput.clear();
         return Fail(QStringLiteral("Error: Invalid input file"));

@@ -128,5 +128,5 @@ int QueueInputs(const QStringList &inputs, int &skipped)
 
 void FileReasonLine(const QString &path, const QString &reason)
 {
-    ConsoleError(ProductShortName + QStringLiteral(": ") + path + QStringLiteral(": ") + reason);
+    ConsoleError(ProductShortName + QStringLiteral(": ") + PrintablePath(path) + QStringLiteral(": ") + reason);
 }

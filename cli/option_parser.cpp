@@ -17,7 +17,9 @@ const QString kInvalidProfile = QStringLiteral("Invalid profile file");
 // Stores a value already freed of its command-line or profile wrapping.
 void StoreValue(const OptionRow &row, const QString &value)
 {
-    if (row.keywords)
+    if (row.kind == ValueKind::Count)
+        StoreCode(row.field, ReadCount(value));
+    else if (row.keywords)
         StoreCode(row.field, LookupKeyword(*row.keywords, TrimBlanks(value)));
     else if (std::holds_alternative<float *>(row.field))
         StoreDecimal(row.field, ReadDecimal(value));

@@ -30,7 +30,7 @@ const OptionRow kOptions[] = {
     {"-D", "--DEBUG", Switch, {}, {{&Job.runMode, 0, "DEBUG"}}},
     {"-Q", "--QUIET", Switch, {}, {{&RunSwitches.quiet}}},
     {"-P", "--PAUSE", Switch, {}, {{&RunSwitches.pause}}},
-    {nullptr, "--JOBS", Value, &RunSwitches.jobs, {{&RunSwitches.jobsGiven}}},
+    {nullptr, "--JOBS", Count, &RunSwitches.jobs, {{&RunSwitches.jobsGiven}}},
 
     // Input.
     {nullptr, "--DDS-LOAD-AS", Value, &In.ddsLoadAs},

@@ -5,7 +5,7 @@
 
 QString RefusedFileLine(const QString &path, FileFault fault)
 {
-    return ProductShortName + QStringLiteral(": ") + path + QStringLiteral(": ") + FileFaultReason(fault);
+    return ProductShortName + QStringLiteral(": ") + PrintablePath(path) + QStringLiteral(": ") + FileFaultReason(fault);
 }
 
 void PrintRefusedFile(const QString &path, FileFault fault)

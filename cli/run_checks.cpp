@@ -4,6 +4,7 @@
 #include "engine/bit_depth.h"
 #include "engine/formats.h"
 #include "engine/settings_catalogue.h"
+#include "platform/console.h"
 #include "platform/gui_module.h"
 
 #include <QFileInfo>
@@ -20,14 +21,15 @@ constexpr WatermarkSettings &Wm = Settings.WatermarkSettings;
 constexpr AdvancedSettings &Adv = Settings.AdvancedSettings;
 
 // A field as the echo prints it: a keyword in lower case, the one decimal
-// with two places, numbers in decimal, texts as stored.
+// with two places, numbers in decimal, texts as stored (paths among them),
+// control characters quoted.
 QString EchoValue(const SettingRow &row)
 {
     if (row.keywords)
         return KeywordName(*row.keywords, int(ReadInteger(row.field)));
     switch (row.field.kind) {
     case FieldKind::Float: return QString::number(ReadFloat(row.field), 'f', 2);
-    case FieldKind::Text: return ReadText(row.field);
+    case FieldKind::Text: return PrintablePath(ReadText(row.field));
     default: return QString::number(ReadInteger(row.field));
     }
 }

@@ -8,6 +8,7 @@
 #include "engine/protected_files.h"
 #include "engine/run_state.h"
 #include "engine/settings.h"
+#include "platform/console.h"
 #include "platform/gui_module.h"
 #include "platform/memory_ceiling.h"
 
@@ -150,8 +151,8 @@ bool CommitInTurn(EncodedFile &file)
     }
     DiscardEncodedOutput(encoded);
     if (run->debug) {
-        ConsoleLine(QStringLiteral("Processing: ") + job.inputPath);
-        ConsoleLine(QStringLiteral("Saving As: ") + job.outputPath);
+        ConsoleLine(QStringLiteral("Processing: ") + PrintablePath(job.inputPath));
+        ConsoleLine(QStringLiteral("Saving As: ") + PrintablePath(job.outputPath));
         ConsoleLine(ok ? QStringLiteral("OK") : QStringLiteral("Not OK"));
     }
     if (!ok) {

@@ -1,5 +1,7 @@
 #include "platform/console.h"
 
+#include <QList>
+#include <algorithm>
 #include <cstdio>
 #include <termios.h>
 #include <unistd.h>
@@ -14,7 +16,56 @@ void WriteLine(std::FILE *stream, const QString &line)
     std::fflush(stream);
 }
 
+bool IsControl(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7f && c <= 0x9f);
+}
+
+// One control character in $'...' form: the usual letter escapes, else
+// the octal value of each of its UTF-8 bytes.
+QString EscapedControl(char32_t c)
+{
+    static const struct {
+        char32_t c;
+        const char *escape;
+    } named[] = {{'\a', "\\a"}, {'\b', "\\b"}, {'\t', "\\t"}, {'\n', "\\n"},
+                 {'\v', "\\v"}, {'\f', "\\f"}, {'\r', "\\r"}};
+    for (const auto &row : named)
+        if (row.c == c)
+            return QString::fromLatin1(row.escape);
+    QString octal;
+    for (const char byte : QString::fromUcs4(&c, 1).toUtf8())
+        octal += QStringLiteral("\\%1").arg(unsigned(static_cast<unsigned char>(byte)), 3, 8, QLatin1Char('0'));
+    return octal;
+}
+
 } // namespace
+
+QString PrintablePath(const QString &path)
+{
+    const QList<uint> points = path.toUcs4();
+    if (std::none_of(points.begin(), points.end(), [](uint c) { return IsControl(c); }))
+        return path;
+    QString quoted;
+    QString plain;  // the printable run under way
+    auto closePlain = [&] {
+        if (plain.isEmpty())
+            return;
+        quoted += QLatin1Char('\'') + plain.replace(QLatin1String("'"), QLatin1String("'\\''")) + QLatin1Char('\'');
+        plain.clear();
+    };
+    for (const uint c : points) {
+        if (IsControl(c)) {
+            closePlain();
+            quoted += QStringLiteral("$'") + EscapedControl(c) + QLatin1Char('\'');
+        } else {
+            const char32_t point = c;
+            plain += QString::fromUcs4(&point, 1);
+        }
+    }
+    closePlain();
+    return quoted;
+}
 
 void ConsolePrint(const QString &line)
 {

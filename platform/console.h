@@ -4,6 +4,13 @@
 
 #include <QString>
 
+// A path (or any text from outside) as a line may show it: unchanged unless
+// it holds a control character (a newline, an escape, DEL, a C1 control);
+// then quoted as ls quotes such names, printable runs between single quotes
+// and each control character as $'\n' or $'\ooo', so a name can neither
+// break a line nor forge one nor steer the terminal.
+QString PrintablePath(const QString &path);
+
 // One line on standard output.
 void ConsolePrint(const QString &line);
 

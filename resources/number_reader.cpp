@@ -100,6 +100,16 @@ int64_t ReadBoundedInteger(const QString &text, int64_t minimum, int64_t maximum
     return std::max(static_cast<int64_t>(parsed.magnitude), minimum);
 }
 
+int32_t ReadCount(const QString &text)
+{
+    const IntegerText parsed = ParseInteger(text);
+    const uint64_t largest = uint64_t(std::numeric_limits<int32_t>::max()) + (parsed.negative ? 1u : 0u);
+    if (parsed.beyond || parsed.magnitude > largest)
+        return 0;
+    return static_cast<int32_t>(parsed.negative ? -static_cast<int64_t>(parsed.magnitude)
+                                                : static_cast<int64_t>(parsed.magnitude));
+}
+
 float ReadDecimal(const QString &text)
 {
     const QString trimmed = text.trimmed();

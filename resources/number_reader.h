@@ -9,6 +9,10 @@
 // other character. No digits give 0; the result wraps to 32 bits.
 int32_t ReadInteger(const QString &text);
 
+// A count, written as ReadInteger reads it but never wrapped: 0 (no count)
+// when there are no digits or the number lies outside the 32-bit range.
+int32_t ReadCount(const QString &text);
+
 // The same number wrapped to 64 bits, for dates held in 64 bits.
 int64_t ReadInteger64(const QString &text);
 

@@ -118,6 +118,23 @@ TEST(BatchRunTest, BadInputsAreNamedAndTheOthersConverted)
     EXPECT_FALSE(QFileInfo(box.path("bad.jpg")).exists());
 }
 
+TEST(BatchRunTest, ControlCharactersInNamesAreQuotedInEveryLine)
+{
+    RunSandbox box;
+    const QString forged = box.copy(kMalformed, "bad\nmorvale: forged.tga: fake reason\n.tga");
+    const QString steering = box.copy(kGood, "good\x1b[2J'.tga");
+    const ProcessResult result = box.run({"-d", "-i", forged, steering});
+    const QByteArray folder = box.work.path().toUtf8();
+    const QByteArray quotedForged = "'" + folder + "/bad'$'\\n''morvale: forged.tga: fake reason'$'\\n''.tga'";
+    const QByteArray quotedGood = "'" + folder + "/good'$'\\033''[2J'\\''.";
+    EXPECT_EQ(result.standardError, "morvale: " + quotedForged + ": not a Targa file\n");
+    for (const QByteArray &line : {"Input: " + quotedForged, "Processing: " + quotedGood + "tga'",
+                                   "Saving As: " + quotedGood + "jpg'"})
+        EXPECT_TRUE(result.standardOutput.contains("\n" + line + "\n")) << line.toStdString();
+    EXPECT_FALSE(result.standardOutput.contains('\x1b'));
+    EXPECT_TRUE(QFileInfo(box.path("good\x1b[2J'.jpg")).isFile());
+}
+
 TEST(BatchRunTest, TwoInputsNamingOneOutputWriteOnlyTheFirst)
 {
     RunSandbox box;
