@@ -1,6 +1,13 @@
 #include "app/program_entry.h"
+#include "platform/console.h"
+
+#include <new>
 
 int main(int argc, char **argv)
 {
-    ProgramEntry(argc, argv);
+    try {
+        ProgramEntry(argc, argv);
+    } catch (const std::bad_alloc &) {
+        EndOutOfMemory();
+    }
 }

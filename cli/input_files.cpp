@@ -1,5 +1,6 @@
 #include "cli/input_files.h"
 
+#include "cli/list_file.h"
 #include "engine/formats.h"
 #include "engine/input_file_list.h"
 #include "engine/protected_files.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTextStream>
 
 namespace {
 
@@ -78,25 +78,6 @@ bool IsFurtherInputName(const QString &argument)
     return IsListFile(argument) || AcceptedInputExtensions.contains(FileExtension(argument).toLower());
 }
 
-bool ReadListFile(const QString &path, QStringList &paths)
-{
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return false;
-    const QDir folder = QFileInfo(path).absoluteDir();
-    QTextStream stream(&file);
-    stream.setEncoding(QStringConverter::Utf8);
-    QString line;
-    while (stream.readLineInto(&line)) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('#')))
-            continue;
-        paths << (QDir::isAbsolutePath(line) ? line : folder.filePath(line));
-    }
-    return file.error() == QFileDevice::NoError;
-}
-
 int QueueInputs(const QStringList &inputs, int &skipped)
 {
     InputFileList.clear();
@@ -106,14 +87,23 @@ int QueueInputs(const QStringList &inputs, int &skipped)
             queue.Add(input);
             continue;
         }
-        QStringList listed;
-        if (!ReadListFile(input, listed)) {
-            FileReasonLine(input, QStringLiteral("the list cannot be read"));
+        ListLines listed;
+        const ListRead read = ReadListFile(input, listed);
+        if (read != ListRead::Read) {
+            FileReasonLine(input, read == ListRead::TooLarge
+                                      ? QStringLiteral("the list is larger than %1 MiB").arg(kMaxListFileBytes >> 20)
+                                      : QStringLiteral("the list cannot be read"));
             ++queue.skipped;
             continue;
         }
         ProtectFromOutputs(input, FileFault::OutputIsListFile);
-        for (const QString &path : listed) {
+        for (const qint64 line : listed.overlongLines) {
+            FileReasonLine(input, QStringLiteral("line %1 is longer than a path can be (%2 bytes)")
+                                      .arg(line)
+                                      .arg(kMaxListPathBytes));
+            ++queue.skipped;
+        }
+        for (const QString &path : listed.paths) {
             if (IsListFile(path)) {
                 FileReasonLine(path, QStringLiteral("a list inside a list is not read"));
                 ++queue.skipped;

@@ -19,11 +19,6 @@ bool IsListFile(const QString &path);
 // extension is an accepted input extension or a list extension.
 bool IsFurtherInputName(const QString &argument);
 
-// The paths a list file names, in order: UTF-8, one path a line, blank lines
-// and lines starting with "#" skipped, relative paths taken against the
-// list's folder. False when the file cannot be read.
-bool ReadListFile(const QString &path, QStringList &paths);
-
 // Queues every input (list files opened, their entries read in place) into
 // InputFileList in the given order, each path once. Each input that cannot be
 // converted gets a reason line and is left out. Returns the number queued;

@@ -17,6 +17,7 @@
 #include <condition_variable>
 #include <map>
 #include <memory>
+#include <new>
 #include <sched.h>
 #include <set>
 #include <thread>
@@ -182,7 +183,13 @@ void FinishEntry(size_t index, EncodedFile &&file, ConversionJobRecord &ownJob)
         run->ready.erase(next);
         lock.unlock();
         BindRunWorker(&run->record, &turnFile.job);
-        const bool converted = CommitInTurn(turnFile);
+        bool converted = false;
+        try {
+            converted = CommitInTurn(turnFile);
+        } catch (const std::bad_alloc &) {
+            // The file fails; the turn passes on all the same.
+            DiscardEncodedOutput(turnFile.output);
+        }
         BindRunWorker(&run->record, &ownJob);
         lock.lock();
         run->turn += 1;
@@ -289,7 +296,13 @@ bool StartRun(int workerCount, bool here)
     convertHere = here;
     if (!here)
         for (int i = 0; i < count; ++i)
-            workers.emplace_back(RunWorkerThread);
+            workers.emplace_back([] {
+                try {
+                    RunWorkerThread();
+                } catch (const std::bad_alloc &) {
+                    EndOutOfMemory();
+                }
+            });
     return true;
 }
 

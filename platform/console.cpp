@@ -3,6 +3,7 @@
 #include <QList>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <termios.h>
 #include <unistd.h>
 
@@ -115,4 +116,12 @@ void ReleaseConsole()
 {
     std::fflush(stdout);
     std::fflush(stderr);
+}
+
+void EndOutOfMemory()
+{
+    static const char line[] = "Error: Out of memory\n";
+    std::fflush(stdout);
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line, sizeof line - 1);
+    std::_Exit(1);
 }

@@ -25,3 +25,9 @@ void WaitForKeyPress();
 
 // Flushes both streams before the process ends.
 void ReleaseConsole();
+
+// The last stop of an allocation failure nothing else caught (at the entry
+// and at each thread's start): "Error: Out of memory" on standard error and
+// exit code 1, instead of an abort. Nothing of an unfinished output remains,
+// since outputs have no name until they are complete.
+[[noreturn]] void EndOutOfMemory();

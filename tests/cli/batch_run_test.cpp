@@ -93,6 +93,32 @@ TEST(BatchRunTest, AListFileNamesTheInputsInItsOrder)
     EXPECT_EQ(FilesIn(box.path("out")), QStringList({"00001_first.jpg", "00002_second.jpg", "00003_third.jpg"}));
 }
 
+TEST(BatchRunTest, ListFilesAreReadWithinBounds)
+{
+    RunSandbox box;
+    box.copy(kGood, "first.tga");
+    box.copy(kGood, "last.tga");
+    // The longest path the system opens is read (and is no file); one byte more is not.
+    const QByteArray longest = "/" + QByteArray(4094, 'x');
+    box.write("files.lst", "first.tga\n" + QByteArray(1 << 20, 'a') + "\n" + longest + "\r\n" + longest + "y\n"
+                               + QByteArray(5000, 'b') + "\r\nlast.tga");
+    QFile huge(box.path("huge.txt"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize((64 << 20) + 1));  // a sparse file, a single line of NULs
+    huge.close();
+    const ProcessResult result = box.run({"-q", "-i", box.path("files.lst"), box.path("huge.txt")});
+    EXPECT_EQ(result.standardError,
+              Reason(box.path("files.lst"), "line 2 is longer than a path can be (4095 bytes)")
+                  + Reason(box.path("files.lst"), "line 4 is longer than a path can be (4095 bytes)")
+                  + Reason(box.path("files.lst"), "line 5 is longer than a path can be (4095 bytes)")
+                  + Reason(QString::fromLatin1(longest), "no such file")
+                  + Reason(box.path("huge.txt"), "the list is larger than 64 MiB"));
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.standardOutput, "");
+    EXPECT_TRUE(QFileInfo(box.path("first.jpg")).isFile());
+    EXPECT_TRUE(QFileInfo(box.path("last.jpg")).isFile());
+}
+
 TEST(BatchRunTest, BadInputsAreNamedAndTheOthersConverted)
 {
     RunSandbox box;
