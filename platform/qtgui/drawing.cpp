@@ -1,5 +1,7 @@
 #include "platform/qtgui/drawing.h"
 
+#include "platform/jpeg_check.h"
+
 #include "platform/regular_file.h"
 
 #include <QFile>
@@ -210,6 +212,15 @@ bool CanLoadPicture(const QString &path)
     // writes there itself); the refusal that follows is the one message the
     // user gets. The check runs before any conversion, so nothing else is
     // writing there meanwhile.
+    // A JPEG is read to its end first: one whose data ends early or is
+    // corrupt still loads, grey where the data is missing, with only a warning.
+    FILE *file = OpenRegularStream(path);
+    if (!file)
+        return false;
+    const bool whole = !StartsAsJpeg(file) || JpegDecodesCleanly(file, uint64_t(MaxLayerPixels));
+    fclose(file);
+    if (!whole)
+        return false;
     fflush(stderr);
     const int savedError = dup(STDERR_FILENO);
     const int sink = open("/dev/null", O_WRONLY | O_CLOEXEC);

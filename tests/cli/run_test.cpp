@@ -110,6 +110,12 @@ TEST(CommandLineRunTest, EveryErrorLineWithItsExitCode)
         {"corrupt image",
          [](const RunSandbox &b) { return WithInput(b, {"--wm-image=" + b.write("c.png", "\x89PNG\r\n\x1a\n-torn-")}); },
          "Error: Invalid watermark image", 1},
+        {"torn JPEG image",
+         [](const RunSandbox &b) { return WithInput(b, {"--wm-image=" + b.write("t.jpg", CutPicture("jpg", 1 / 3.0))}); },
+         "Error: Invalid watermark image", 1},
+        {"torn PNG image",
+         [](const RunSandbox &b) { return WithInput(b, {"--wm-image=" + b.write("t.png", CutPicture("png", 0.75))}); },
+         "Error: Invalid watermark image", 1},
         {"FIFO as image", [](const RunSandbox &b) { return WithInput(b, {"--wm-image=" + Fifo(b, "f.png")}); },
          "Error: Invalid watermark image", 1},
         {"FIFO as input", [](const RunSandbox &b) { return QStringList{"-i", Fifo(b, "f.tga")}; },
@@ -158,6 +164,19 @@ TEST(CommandLineRunTest, BoundaryValuesPassTheTests)
             << options.join(' ').toStdString();
         EXPECT_EQ(result.standardOutput, Banner() + "Preparing...\n" + kNoInput) << options.join(' ').toStdString();
         EXPECT_EQ(result.exitCode, 1);
+    }
+}
+
+TEST(CommandLineRunTest, WholeWatermarkPicturesPassTheirCheck)
+{
+    for (const char *format : {"jpg", "png"}) {
+        RunSandbox box;
+        const QString image = box.write(QStringLiteral("logo.") + format, CutPicture(format, 1));
+        const QString input = box.copy("tga-corpus/common/200x32_rgb_bl_raw.tga", "a.tga");
+        const ProcessResult result = box.run({"-q", "-i", input, "--wm-image=" + image});
+        EXPECT_EQ(result.standardError, "") << format;
+        EXPECT_EQ(result.exitCode, 0) << format;
+        EXPECT_TRUE(QFileInfo(box.path("a.jpg")).isFile()) << format;
     }
 }
 

@@ -86,6 +86,10 @@ TEST_F(MainWindowTest, EachRefusalShowsItsWarningAndStatus)
     const QString stopped = "Conversion stopped";
     const QString corruptPng = work.filePath("corrupt.png");
     WriteBytes(corruptPng, QByteArray("\x89PNG\r\n\x1a\n not really a picture"));
+    const QString tornJpeg = work.filePath("torn.jpg");
+    WriteBytes(tornJpeg, CutPicture("jpg", 1 / 3.0));
+    const QString tornPng = work.filePath("torn.png");
+    WriteBytes(tornPng, CutPicture("png", 0.75));
     const struct {
         const char *title;
         std::function<void()> arrange;
@@ -150,6 +154,20 @@ TEST_F(MainWindowTest, EachRefusalShowsItsWarningAndStatus)
              Settings.WatermarkSettings.image = corruptPng;
          },
          "Unable to load selected file as a watermark image: " + corruptPng, "Preparing..."},
+        {"torn JPEG watermark image",
+         [&] {
+             AddInputFile(input);
+             Settings.WatermarkSettings.doWatermark = DoWatermark::Image;
+             Settings.WatermarkSettings.image = tornJpeg;
+         },
+         "Unable to load selected file as a watermark image: " + tornJpeg, "Preparing..."},
+        {"torn PNG watermark image",
+         [&] {
+             AddInputFile(input);
+             Settings.WatermarkSettings.doWatermark = DoWatermark::Image;
+             Settings.WatermarkSettings.image = tornPng;
+         },
+         "Unable to load selected file as a watermark image: " + tornPng, "Preparing..."},
     };
     for (const auto &c : cases) {
         LoadDefaultSettings(false);

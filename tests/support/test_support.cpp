@@ -1,6 +1,8 @@
 #include "support/test_support.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -138,4 +140,17 @@ void LowerAddressSpace(unsigned long long bytes)
 {
     const rlimit limit{rlim_t(bytes), rlim_t(bytes)};
     setrlimit(RLIMIT_AS, &limit);
+}
+
+QByteArray CutPicture(const char *format, double kept)
+{
+    QImage image(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            image.setPixel(x, y, qRgb(x * 4, y * 4, (x * y) & 0xff));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    const QByteArray bytes = buffer.data();
+    return bytes.left(qsizetype(bytes.size() * kept));
 }

@@ -16,6 +16,10 @@ QString TestDataPath(const QString &relative);
 QByteArray ReadBytes(const QString &path);
 bool WriteBytes(const QString &path, const QByteArray &bytes);
 
+// A 64 x 64 picture with busy content written by Qt in format ("jpg",
+// "png"), cut to the first kept share of its bytes (1 keeps it whole).
+QByteArray CutPicture(const char *format, double kept);
+
 struct ProcessResult {
     int exitCode = -1;
     QByteArray standardOutput;
