@@ -219,7 +219,7 @@ bool StreamedConversion(FILE *file, EncodedOutput &encoded, bool &done)
     if (!StreamsToJpeg(layout, job.outputBpp))
         return false;
     done = false;
-    if (!ReserveFileMemory(StreamBytes(layout)))
+    if (!ReserveFilePeak(StreamBytes(layout)))
         return true;
     encoded.loaded = true;
     job.resultWidth = layout.width;
@@ -229,7 +229,7 @@ bool StreamedConversion(FILE *file, EncodedOutput &encoded, bool &done)
         return true;
     encoded = StreamTargaToJpeg(file, size, layout, std::move(rowStarts), job.outputBpp, job.saveFlags, folder);
     encoded.loaded = true;
-    done = !encoded.temporaryPath.isEmpty();
+    done = IsEncoded(encoded);
     return true;
 }
 

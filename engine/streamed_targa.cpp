@@ -4,11 +4,13 @@
 #include "engine/jpeg_writer.h"
 #include "engine/targa_read.h"
 #include "engine/targa_rows.h"
+#include "platform/console.h"
 
 #include <FreeImage.h>
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -190,7 +192,13 @@ EncodedOutput StreamTargaToJpeg(FILE *file, int64_t size, const TargaLayout &lay
     std::thread reading;
     if (threaded) {
         try {
-            reading = std::thread(ReadAhead, std::ref(rows));
+            reading = std::thread([&rows] {
+                try {
+                    ReadAhead(rows);
+                } catch (const std::bad_alloc &) {
+                    EndOutOfMemory();
+                }
+            });
         } catch (const std::system_error &) {
             // No thread to be had: each row is read when the encoder reaches it.
         }
@@ -208,7 +216,7 @@ EncodedOutput StreamTargaToJpeg(FILE *file, int64_t size, const TargaLayout &lay
     if (description != rows.loaded)
         FreeImage_Unload(description);
     FreeImage_Unload(rows.loaded);
-    if (rows.failed && !output.temporaryPath.isEmpty()) {
+    if (rows.failed && IsEncoded(output)) {
         DiscardEncodedOutput(output);
         NoteFileFault(FileFault::CannotDecode);
         output.loaded = true;

@@ -289,8 +289,9 @@ bool StartRun(int workerCount, bool here)
     }
     run->oneAtATime = count == 1;
     run->aheadLimit = kAheadPerWorker * size_t(count);
-    // The memory the machine can give now, not when the process started.
-    RefreshBitmapMemoryBudget(count);
+    // The memory the machine can give now, not when the process started;
+    // each worker may stream a large picture with a reading thread of its own.
+    RefreshBitmapMemoryBudget(2 * count);
     workersLeft = count;
     runPending = true;
     convertHere = here;
