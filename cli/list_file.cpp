@@ -2,7 +2,6 @@
 
 #include "platform/regular_file.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
@@ -87,10 +86,14 @@ ListRead ReadListFile(const QString &path, ListLines &lines)
     if (result != ListRead::Read)
         return result;
     FinishListBytes(splitter);
-    const QDir folder = QFileInfo(path).absoluteDir();
+    // Absolute means beginning with "/" (Qt would also take ":name" for one
+    // of its own resources).
+    QString folder = QFileInfo(path).absolutePath();
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
     lines.overlongLines = splitter.lines.overlongLines;
     lines.paths.clear();
     for (const QString &listed : splitter.lines.paths)
-        lines.paths << (QDir::isAbsolutePath(listed) ? listed : folder.filePath(listed));
+        lines.paths << (listed.startsWith(QLatin1Char('/')) ? listed : folder + listed);
     return result;
 }
