@@ -1,8 +1,11 @@
 #include "engine/preview_worker.h"
 
+#include "platform/console.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <thread>
 
@@ -66,7 +69,13 @@ uint64_t RequestPreview(PreviewRequest request)
         stopping = false;
     }
     if (!renderThread.joinable())
-        renderThread = std::thread(RenderLoop);
+        renderThread = std::thread([] {
+            try {
+                RenderLoop();
+            } catch (const std::bad_alloc &) {
+                EndOutOfMemory();
+            }
+        });
     previewWaiting.notify_one();
     return number;
 }
