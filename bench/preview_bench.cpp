@@ -7,6 +7,7 @@
 // input's 24-bit bitmap.
 //   preview_bench IN.tga [CHANGES] [plain]
 // prints: width height changes first_ms median_ms max_ms peak_added_bytes bitmap_bytes
+#include "engine/default_settings.h"
 #include "engine/formats.h"
 #include "engine/settings.h"
 #include "gui/main_window.h"
