@@ -2,8 +2,8 @@
 
 namespace {
 
-// The message and action of a value in an _arguments spec.
-QString ValueSpec(const CompletedOption &option, const QString &inputs)
+// The message and action of a value in an _arguments entry.
+QString ValueAction(const CompletedOption &option, const QString &inputs)
 {
     switch (option.completion) {
     case ValueCompletion::Words:
@@ -20,30 +20,30 @@ QString ValueSpec(const CompletedOption &option, const QString &inputs)
     return QStringLiteral("value: ");
 }
 
-// The _arguments specs of one option: "-n" takes the next word, "--name=-"
+// The _arguments entries of one option: "-n" takes the next word, "--name=-"
 // its own "=" part, "-n::" an optional next word.
-QStringList Specs(const CompletedOption &option, const QString &inputs)
+QStringList ArgumentEntries(const CompletedOption &option, const QString &inputs)
 {
-    QStringList specs;
+    QStringList entries;
     for (const QString &name : option.names) {
         const QString escaped = QString(name).replace(QLatin1Char('?'), QStringLiteral("\\?"));
         switch (option.form) {
         case ValueForm::None:
-            specs << escaped;
+            entries << escaped;
             break;
         case ValueForm::Optional:
-            specs << escaped + QStringLiteral("::") + ValueSpec(option, inputs);
+            entries << escaped + QStringLiteral("::") + ValueAction(option, inputs);
             break;
         case ValueForm::Separate:
         case ValueForm::Equals:
             if (name.startsWith(QLatin1String("--")))
-                specs << escaped + QStringLiteral("=-:") + ValueSpec(option, inputs);
+                entries << escaped + QStringLiteral("=-:") + ValueAction(option, inputs);
             else
-                specs << escaped + QLatin1Char(':') + ValueSpec(option, inputs);
+                entries << escaped + QLatin1Char(':') + ValueAction(option, inputs);
             break;
         }
     }
-    return specs;
+    return entries;
 }
 
 } // namespace
@@ -53,8 +53,8 @@ QString ZshCompletion(const std::vector<CompletedOption> &options)
     const QString inputs = QStringLiteral("*.(#i)(%1)(-.)").arg(InputFileExtensions().join(QLatin1Char('|')));
     QStringList lines;
     for (const CompletedOption &option : options)
-        for (const QString &spec : Specs(option, inputs))
-            lines << QStringLiteral("  '%1'").arg(spec);
+        for (const QString &entry : ArgumentEntries(option, inputs))
+            lines << QStringLiteral("  '%1'").arg(entry);
     // A word of its own is an input, or a further input after one.
     lines << QStringLiteral("  '*:input file:_files -g \"%1\"'").arg(inputs);
     return QStringLiteral("#compdef morvale\n# Zsh completion of morvale, generated from its option table.\n\n"

@@ -20,13 +20,7 @@ constexpr unsigned long long kCeiling = 1536ull << 20;
 // colour: a small file that declares a huge picture.
 QByteArray HugeRleTarga(int width, int height)
 {
-    QByteArray header(18, '\0');
-    header[2] = 10;
-    header[12] = char(width & 0xff);
-    header[13] = char(width >> 8);
-    header[14] = char(height & 0xff);
-    header[15] = char(height >> 8);
-    header[16] = 24;
+    const QByteArray header = TargaHeader(10, width, height, 24);
     QByteArray row;
     for (int left = width; left > 0; left -= 128)
         row += char(0x80 | (std::min(left, 128) - 1)) + QByteArray("\x40\x80\xc0", 3);

@@ -36,18 +36,7 @@ QString Fifo(const RunSandbox &box, const QString &name)
 QByteArray Targa(int type, int width, int height, int depth, const QByteArray &data, int mapType = 0,
                  int mapLength = 0, int mapBits = 0)
 {
-    QByteArray header(18, '\0');
-    header[1] = char(mapType);
-    header[2] = char(type);
-    header[5] = char(mapLength & 0xff);
-    header[6] = char(mapLength >> 8);
-    header[7] = char(mapBits);
-    header[12] = char(width & 0xff);
-    header[13] = char(width >> 8);
-    header[14] = char(height & 0xff);
-    header[15] = char(height >> 8);
-    header[16] = char(depth);
-    return header + data;
+    return TargaHeader(type, width, height, depth, 0, mapType, mapLength, mapBits) + data;
 }
 
 } // namespace

@@ -116,14 +116,7 @@ TEST(StreamedTargaTest, ConversionsWithoutPixelStagesWriteFreeImagesBytes)
 QByteArray LargeTarga(int width, int height, int depth, int descriptor, bool rle)
 {
     const int pixelBytes = depth / 8;
-    QByteArray file(18, '\0');
-    file[2] = char(rle ? 10 : 2);
-    file[12] = char(width & 0xff);
-    file[13] = char(width >> 8);
-    file[14] = char(height & 0xff);
-    file[15] = char(height >> 8);
-    file[16] = char(depth);
-    file[17] = char(descriptor);
+    QByteArray file = TargaHeader(rle ? 10 : 2, width, height, depth, descriptor);
     uint32_t seed = 1;
     auto pixel = [&] {
         QByteArray bytes(pixelBytes, '\0');

@@ -20,13 +20,7 @@ namespace {
 // A 24-bit Targa with a pattern that JPEG cannot reproduce exactly.
 QString PatternTarga(const QString &path, int width, int height)
 {
-    QByteArray bytes(18, '\0');
-    bytes[2] = 2;
-    bytes[12] = char(width & 0xFF);
-    bytes[13] = char(width >> 8);
-    bytes[14] = char(height & 0xFF);
-    bytes[15] = char(height >> 8);
-    bytes[16] = 24;
+    QByteArray bytes = TargaHeader(2, width, height, 24);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             bytes.append(char(x * 5 + y)).append(char((x ^ y) * 3)).append(char(y * 2 - x));

@@ -105,13 +105,7 @@ protected:
 inline QString LargeTarga(const QTemporaryDir &work)
 {
     const int width = 2400, height = 1800;
-    QByteArray bytes(18, '\0');
-    bytes[2] = 2;  // uncompressed true colour
-    bytes[12] = char(width & 0xFF);
-    bytes[13] = char(width >> 8);
-    bytes[14] = char(height & 0xFF);
-    bytes[15] = char(height >> 8);
-    bytes[16] = 24;
+    QByteArray bytes = TargaHeader(2, width, height, 24);
     bytes.reserve(18 + width * height * 3);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)

@@ -27,6 +27,25 @@ QByteArray ReadBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+QByteArray TargaHeader(int type, int width, int height, int depth, int descriptor, int mapType, int mapLength,
+                       int mapBits)
+{
+    QByteArray header(18, '\0');
+    auto word = [&header](int at, int value) {
+        header[at] = char(value & 0xff);
+        header[at + 1] = char(value >> 8);
+    };
+    header[1] = char(mapType);
+    header[2] = char(type);
+    word(5, mapLength);
+    header[7] = char(mapBits);
+    word(12, width);
+    word(14, height);
+    header[16] = char(depth);
+    header[17] = char(descriptor);
+    return header;
+}
+
 bool WriteBytes(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);

@@ -16,6 +16,11 @@ QString TestDataPath(const QString &relative);
 QByteArray ReadBytes(const QString &path);
 bool WriteBytes(const QString &path, const QByteArray &bytes);
 
+// The 18-byte header of a Targa file: image type (2 raw true colour, 10 RLE...),
+// size, pixel depth, descriptor (origin and alpha bits) and colour map fields.
+QByteArray TargaHeader(int type, int width, int height, int depth, int descriptor = 0, int mapType = 0,
+                       int mapLength = 0, int mapBits = 0);
+
 // A 64 x 64 picture with busy content written by Qt in format ("jpg",
 // "png"), cut to the first kept share of its bytes (1 keeps it whole).
 QByteArray CutPicture(const char *format, double kept);
