@@ -90,32 +90,6 @@ uint64_t ResidentBytes()
     return ReadProcField("/proc/self/status", "VmRSS");
 }
 
-// The smallest limit on the way up from a group's folder to the hierarchy's root.
-uint64_t SmallestLimitUpwards(std::string folder, const std::string &root, const char *limitFile)
-{
-    uint64_t smallest = kUnlimited;
-    while (folder.size() >= root.size()) {
-        smallest = std::min(smallest, ReadNumberFile(folder + limitFile));
-        if (folder.size() == root.size())
-            break;
-        folder.resize(folder.rfind('/'));
-    }
-    return smallest;
-}
-
-// The cgroup's memory limit, v2 or v1: the smallest on the way up.
-uint64_t CgroupLimit()
-{
-    uint64_t limit = kUnlimited;
-    const std::string v2 = CgroupV2Folder();
-    if (!v2.empty())
-        limit = SmallestLimitUpwards(v2, "/sys/fs/cgroup", "/memory.max");
-    const std::string v1 = CgroupV1MemoryFolder();
-    if (!v1.empty())
-        limit = std::min(limit, SmallestLimitUpwards(v1, "/sys/fs/cgroup/memory", "/memory.limit_in_bytes"));
-    return limit;
-}
-
 // The value of a "name value" line of a cgroup's memory.stat; 0 when absent.
 uint64_t ReadStatField(const std::string &path, const std::string &name)
 {
@@ -230,12 +204,6 @@ uint64_t BudgetLocked()
 }
 
 } // namespace
-
-uint64_t ProcessMemoryCeiling()
-{
-    static const uint64_t ceiling = std::min({PhysicalMemory(), CgroupLimit(), AddressSpaceLimit().limit});
-    return ceiling;
-}
 
 uint64_t BitmapMemoryBudget()
 {

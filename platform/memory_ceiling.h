@@ -6,10 +6,6 @@
 
 #include <cstdint>
 
-// The smallest of the physical memory, the cgroup's memory limit (v2
-// memory.max, v1 memory.limit_in_bytes) and RLIMIT_AS, in bytes. Read once.
-uint64_t ProcessMemoryCeiling();
-
 // The bitmap budget: what the machine can give this process when it is
 // measured, the smallest of the memory the kernel reports available
 // (MemAvailable, which leaves out what others hold), what each cgroup limit
