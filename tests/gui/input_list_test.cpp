@@ -85,7 +85,8 @@ TEST_F(MainWindowTest, TheRequestersChooseTheInputFileAndTheOutputFolder)
     EXPECT_EQ(ConversionJob.inputPath, "");
     EXPECT_EQ(Asked.fileFilter, "All Supported Files (*.targa *.tga);;Truevision Targa (*.tga *.targa);;All Files (*)");
     // Not the working folder: the home folder until an input was taken.
-    EXPECT_EQ(Asked.fileStart, QDir::homePath() + "/");
+    const QString home = QDir::homePath();
+    EXPECT_EQ(Asked.fileStart, home.endsWith('/') ? home : home + "/");
     Asked.fileAnswer = input;
     EXPECT_TRUE(SelectInputFile());
     EXPECT_EQ(MainWindow.inputField->text(), input);

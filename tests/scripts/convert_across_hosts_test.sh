@@ -20,8 +20,11 @@ unset DISPLAY WAYLAND_DISPLAY
 cat >"$work/ssh" <<'SSH'
 #!/usr/bin/env bash
 # ssh HOST [--] COMMAND...: runs COMMAND here with HOST's own runtime folder.
+# Like sshd it gives the command the login shell in SHELL, which parallel's
+# remote wrapper runs the job with.
 host=$1; shift
 [ "${1:-}" = -- ] && shift
+export SHELL=/bin/bash
 export XDG_RUNTIME_DIR=$HOSTS/$host
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 echo "$host" >>"$HOSTS/runs"
