@@ -1,6 +1,8 @@
 // Writes a deterministic 24-bit raw Targa of the given size and the same
 // pixels as a binary PPM, so every tool encodes identical pictures.
 //   make_bench_targa WIDTH HEIGHT OUT.tga OUT.ppm
+#include "support/targa_header.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,10 +20,8 @@ int main(int argc, char **argv)
     FILE *ppm = std::fopen(argv[4], "wb");
     if (!targa || !ppm)
         return 1;
-    const uint8_t header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                uint8_t(width), uint8_t(width >> 8),
-                                uint8_t(height), uint8_t(height >> 8), 24, 0x20};
-    std::fwrite(header, 1, sizeof header, targa);
+    const auto header = TargaHeaderBytes(2, width, height, 24, 0x20);
+    std::fwrite(header.data(), 1, header.size(), targa);
     std::fprintf(ppm, "P6\n%d %d\n255\n", width, height);
 
     // Smooth gradients with a little noise from a fixed-seed generator:

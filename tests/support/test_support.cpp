@@ -1,4 +1,5 @@
 #include "support/test_support.h"
+#include "support/targa_header.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -30,20 +31,8 @@ QByteArray ReadBytes(const QString &path)
 QByteArray TargaHeader(int type, int width, int height, int depth, int descriptor, int mapType, int mapLength,
                        int mapBits)
 {
-    QByteArray header(18, '\0');
-    auto word = [&header](int at, int value) {
-        header[at] = char(value & 0xff);
-        header[at + 1] = char(value >> 8);
-    };
-    header[1] = char(mapType);
-    header[2] = char(type);
-    word(5, mapLength);
-    header[7] = char(mapBits);
-    word(12, width);
-    word(14, height);
-    header[16] = char(depth);
-    header[17] = char(descriptor);
-    return header;
+    const auto header = TargaHeaderBytes(type, width, height, depth, descriptor, mapType, mapLength, mapBits);
+    return QByteArray(reinterpret_cast<const char *>(header.data()), qsizetype(header.size()));
 }
 
 bool WriteBytes(const QString &path, const QByteArray &bytes)

@@ -6,8 +6,6 @@
 #include <QStringList>
 #include <functional>
 
-#include <functional>
-
 // Path of a file below tests/data.
 QString TestDataPath(const QString &relative);
 
@@ -16,8 +14,7 @@ QString TestDataPath(const QString &relative);
 QByteArray ReadBytes(const QString &path);
 bool WriteBytes(const QString &path, const QByteArray &bytes);
 
-// The 18-byte header of a Targa file: image type (2 raw true colour, 10 RLE...),
-// size, pixel depth, descriptor (origin and alpha bits) and colour map fields.
+// TargaHeaderBytes (support/targa_header.h) as bytes to append to.
 QByteArray TargaHeader(int type, int width, int height, int depth, int descriptor = 0, int mapType = 0,
                        int mapLength = 0, int mapBits = 0);
 
