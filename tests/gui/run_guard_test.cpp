@@ -61,15 +61,6 @@ protected:
         SecondaryWindows.ShowAboutWindow = [] { Asked.messages << "About opened"; };
         SecondaryWindows.ShowConverterSearch = [] { Asked.messages << "Converter search opened"; };
     }
-    void TearDown() override
-    {
-        // A quit asked of the application leaves its loops ending at once
-        // until its own loop has run.
-        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-        QCoreApplication::exec();
-        MainWindowTest::TearDown();
-    }
-
     // Converts with a text watermark; whileRunning is called once, as soon
     // as the worker has begun the file. The dialog's end is read and OK
     // pressed, unless the dialog closes by itself.

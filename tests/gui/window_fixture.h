@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -88,6 +89,11 @@ protected:
     {
         SetCommandObserver(nullptr);
         Dialogs = RealDialogs();
+        // A quit asked of the application (Exit, the close box) leaves every
+        // event loop ending at once until the application's own loop has
+        // run; the next test starts without it.
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
     }
 
     // A copy of a fixture in the work folder.
