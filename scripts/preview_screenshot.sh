@@ -6,24 +6,13 @@
 set -euo pipefail
 build=${1:-build}
 out=${2:-docs/images/preview.png}
-for tool in Xvfb openbox xdotool import convert; do
+for tool in xdotool import convert; do
   command -v $tool >/dev/null || { echo "needs $tool" >&2; exit 1; }
 done
+source "$(dirname "${BASH_SOURCE[0]}")/private_display.sh"
+start_private_display 160
 
-display=160
-while [ -e /tmp/.X11-unix/X$display ]; do display=$((display + 1)); done
-scratch=$(mktemp -d)
-Xvfb :$display -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $program $wm $xvfb 2>/dev/null; rm -rf "$scratch"' EXIT
-while [ ! -e /tmp/.X11-unix/X$display ]; do sleep 0.1; done
-DISPLAY=:$display openbox >/dev/null 2>&1 &
-wm=$!
-sleep 1
-
-export DISPLAY=:$display XDG_CONFIG_HOME=$scratch/config XDG_RUNTIME_DIR=$scratch/runtime
-mkdir -p "$XDG_CONFIG_HOME/Tovask/morvale" && mkdir -m 700 -p "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM
+mkdir -p "$XDG_CONFIG_HOME/Tovask/morvale"
 cp samples/sunset.tga "$scratch/sunset.tga"
 cat > "$XDG_CONFIG_HOME/Tovask/morvale/config.ini" <<'INI'
 [General]
@@ -52,7 +41,7 @@ Width = 640
 Height = 480
 INI
 "$build/morvale" "$scratch/sunset.tga" &
-program=$!
+private_display_pids+=($!)
 sleep 3
 xdotool key F6
 sleep 3
