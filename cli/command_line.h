@@ -4,7 +4,6 @@
 #include <QStringList>
 #include <span>
 
-// Exit codes of a command-line run.
 enum ExitCode : int {
     ExitSuccess = 0,     // converted, help, version
     ExitFailure = 1,     // a validation error, "Conversion stopped", a file not converted

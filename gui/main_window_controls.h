@@ -42,7 +42,6 @@ QMainWindow *MainWindowWidget();
 // Places the container and the controls that follow the window's width.
 void LayoutMainWindow();
 
-// The status bar's text.
 void SetStatusText(const QString &text);
 
 // Ends the event loop at once (the Exit command ends a run first).

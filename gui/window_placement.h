@@ -16,5 +16,4 @@ inline constexpr int AssumedTitleBarHeight = 30;
 // onto that screen, as far as it fits. Nothing changes without screens.
 QRect KeptOnScreens(const QRect &stored, const QList<QRect> &availableScreens);
 
-// The available geometries of the GUI application's screens.
 QList<QRect> AvailableScreenAreas();

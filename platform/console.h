@@ -17,7 +17,7 @@ void ConsolePrint(const QString &line);
 // One line on standard error.
 void ConsoleError(const QString &line);
 
-// Sets the terminal's title; only when standard output is a terminal.
+// Does nothing unless standard output is a terminal.
 void SetConsoleTitle(const QString &title);
 
 // Waits for one key press; returns at once unless standard input is a terminal.

@@ -31,5 +31,4 @@ bool ReserveBitmapMemory(uint64_t bytes);
 // worker waits for others to release rather than exceed the ceiling.
 bool ReserveBitmapMemoryWaiting(uint64_t bytes);
 
-// Gives back bytes reserved before.
 void ReleaseBitmapMemory(uint64_t bytes);

@@ -16,7 +16,6 @@ class QPushButton;
 class QTreeWidget;
 class QWidget;
 
-// The controls of one built row.
 struct RowControls {
     const PreferencesRow *row = nullptr;
     QString areaId;

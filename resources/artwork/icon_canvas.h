@@ -35,7 +35,7 @@ inline const QColor White(0xff, 0xff, 0xff);
 // Pixels per grid unit.
 double GridUnit(const IconCanvas &canvas);
 
-// Filled shape with an outline (no outline when lineWidth is 0).
+// No outline when lineWidth is 0.
 void DrawShape(IconCanvas &canvas, const QPainterPath &path, const QColor &fill,
                const QColor &line = Ink::Line, double lineWidth = 1.0);
 // Open or closed stroke without fill, round caps and joins.

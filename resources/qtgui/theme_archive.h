@@ -30,7 +30,7 @@ struct ThemeEntry {
 
 enum class NextEntryResult { Entry, End, Damaged };
 
-// Moves to the next entry. After Damaged the archive is of no further use.
+// After Damaged the archive is of no further use.
 NextEntryResult NextThemeEntry(archive *handle, ThemeEntry &entry);
 
 // Unreadable: the entry is sound but cannot be unpacked here (encrypted, or

@@ -39,7 +39,6 @@ struct RunSandbox {
                                   arguments);
     }
 
-    // Runs with the given working folder.
     ProcessResult runIn(const QString &folder, const QStringList &arguments) const
     {
         return RunMorvale(arguments, environment(), 60000, folder);
