@@ -6,6 +6,7 @@
 #include "engine/default_settings.h"
 #include "engine/formats.h"
 #include "engine/pipeline.h"
+#include "engine/run_state.h"
 #include "engine/settings.h"
 
 #include <FreeImage.h>
@@ -31,7 +32,9 @@ int main(int argc, char **argv)
         return 2;
     ConversionJob.outputFolder = QString::fromLocal8Bit(argv[2]);
     ConversionJob.inputPath = QString::fromLocal8Bit(argv[1]);
-    const bool converted = ConvertOneFile();
+    const RunRecord run = CopyRunRecord();
+    ConversionJobRecord job = run.job;
+    const bool converted = ConvertOneFile(run, job);
     FreeImage_DeInitialise();
     return converted ? 0 : 1;
 }

@@ -185,7 +185,7 @@ const SettingsEchoRow kSettingsRows[] = {
      [] {
          // Fonts need the GUI application; the font stays open for the worker.
          const GuiModuleTable *gui = GuiModule();
-         const bool opened = gui && gui->EnsureGuiApplication() && gui->LoadWatermarkFont();
+         const bool opened = gui && gui->EnsureGuiApplication() && gui->LoadWatermarkFont(Wm);
          return opened ? QString() : QStringLiteral("Error: Invalid watermark font");
      }},
     {[] { return Wm.doWatermark == DoWatermark::Image; },

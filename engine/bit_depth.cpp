@@ -1,7 +1,6 @@
 #include "engine/bit_depth.h"
 
 #include "engine/formats.h"
-#include "engine/run_state.h"
 #include "engine/transforms.h"
 
 #include <QStringList>
@@ -88,26 +87,26 @@ int AutoBpp(const QString &extension, int loadedDepth)
     return candidate;
 }
 
-int TargetBpp(int loadedDepth)
+int TargetBpp(int loadedDepth, const ConversionJobRecord &job)
 {
-    return CurrentJob().autoBpp ? AutoBpp(CurrentJob().conversionType, loadedDepth) : CurrentJob().outputBpp;
+    return job.autoBpp ? AutoBpp(job.conversionType, loadedDepth) : job.outputBpp;
 }
 
-void ResolveOutputBpp()
+void ResolveOutputBpp(ConversionJobRecord &job)
 {
-    CurrentJob().outputBpp = TargetBpp(CurrentJob().inputBpp);
+    job.outputBpp = TargetBpp(job.inputBpp, job);
 }
 
-FIBITMAP *SetBitDepth(FIBITMAP *bitmap)
+FIBITMAP *SetBitDepth(FIBITMAP *bitmap, ConversionJobRecord &job)
 {
     if (!bitmap)
         return nullptr;
-    ResolveOutputBpp();
-    const int target = CurrentJob().outputBpp;
+    ResolveOutputBpp(job);
+    const int target = job.outputBpp;
     if (int(FreeImage_GetBPP(bitmap)) == target)
         return bitmap;
     for (const DepthConversion &row : kConversions)
-        if (row.target == target && ListsExtension(row.extensions, CurrentJob().conversionType))
+        if (row.target == target && ListsExtension(row.extensions, job.conversionType))
             return ReplaceBitmap(bitmap, row.convert(bitmap));
     return ReplaceBitmap(bitmap, nullptr);
 }

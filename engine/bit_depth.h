@@ -1,6 +1,8 @@
 // Output bit depth: chosen per file from the format's allowed depths, or fixed.
 #pragma once
 
+#include "engine/formats.h"
+
 #include <FreeImage.h>
 #include <QList>
 #include <QString>
@@ -13,13 +15,13 @@ QList<int> AllowedDepths(const QString &extension);
 // the loaded depth, else the largest allowed one; 0 for an unknown extension.
 int AutoBpp(const QString &extension, int loadedDepth);
 
-// The depth SetBitDepth brings a picture loaded at loadedDepth to.
-int TargetBpp(int loadedDepth);
+// The depth SetBitDepth brings a picture of the file loaded at loadedDepth to.
+int TargetBpp(int loadedDepth, const ConversionJobRecord &job);
 
-// With autoBpp set, ConversionJob.outputBpp becomes the AutoBpp of the
-// conversion type for the loaded depth; otherwise it stays as it is.
-void ResolveOutputBpp();
+// With autoBpp set, the file's outputBpp becomes the AutoBpp of the
+// conversion type for its inputBpp; otherwise it stays as it is.
+void ResolveOutputBpp(ConversionJobRecord &job);
 
-// Brings the bitmap to ConversionJob.outputBpp (recomputed first when
-// autoBpp is set); null for a depth no conversion reaches.
-FIBITMAP *SetBitDepth(FIBITMAP *bitmap);
+// Brings the bitmap to the file's outputBpp (recomputed first when autoBpp
+// is set); null for a depth no conversion reaches.
+FIBITMAP *SetBitDepth(FIBITMAP *bitmap, ConversionJobRecord &job);

@@ -10,6 +10,7 @@
 
 #include <FreeImage.h>
 #include <cstdint>
+#include <functional>
 
 // Bytes of a FreeImage bitmap of that size and depth (rows padded to 4 bytes),
 // saturating at 2^60, so that a few of them add up without wrapping.
@@ -19,8 +20,8 @@ uint64_t BitmapBytes(uint64_t width, uint64_t height, unsigned bpp);
 uint64_t WidestBitmapBytes(uint64_t width, uint64_t height);
 
 // The most a file's conversion holds at once for a picture of that size and
-// depth as decoded.
-using PeakBytesOf = uint64_t (*)(uint64_t width, uint64_t height, unsigned bpp);
+// depth as decoded (the file's run decides which stages add to it).
+using PeakBytesOf = std::function<uint64_t(uint64_t width, uint64_t height, unsigned bpp)>;
 
 // Reserves the file's peak before its picture is decoded. A file that holds
 // nothing yet waits, when the peak fits the budget but not now, until other

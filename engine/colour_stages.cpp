@@ -15,15 +15,15 @@ FIBITMAP *WidenWhenDeeperThan32(FIBITMAP *bitmap)
 
 } // namespace
 
-bool ColourStagesChangePixels()
+bool ColourStagesChangePixels(const RunRecord &run)
 {
-    const AdjustmentSettings &a = CurrentSettings().AdjustmentSettings;
+    const AdjustmentSettings &a = run.settings.AdjustmentSettings;
     return a.doImageColorCorrection || a.doImageGreyscale || a.doImageThreshold;
 }
 
-FIBITMAP *ColourAdjustStage(FIBITMAP *bitmap)
+FIBITMAP *ColourAdjustStage(FIBITMAP *bitmap, const RunRecord &run)
 {
-    const AdjustmentSettings &a = CurrentSettings().AdjustmentSettings;
+    const AdjustmentSettings &a = run.settings.AdjustmentSettings;
     if (!bitmap || !a.doImageColorCorrection)
         return bitmap;
     const unsigned depth = FreeImage_GetBPP(bitmap);
@@ -35,19 +35,19 @@ FIBITMAP *ColourAdjustStage(FIBITMAP *bitmap)
     return bitmap;
 }
 
-FIBITMAP *GreyscaleStage(FIBITMAP *bitmap)
+FIBITMAP *GreyscaleStage(FIBITMAP *bitmap, const RunRecord &run)
 {
-    if (!bitmap || !CurrentSettings().AdjustmentSettings.doImageGreyscale)
+    if (!bitmap || !run.settings.AdjustmentSettings.doImageGreyscale)
         return bitmap;
     bitmap = WidenWhenDeeperThan32(bitmap);
     return ReplaceBitmap(bitmap, bitmap ? FreeImage_ConvertToGreyscale(bitmap) : nullptr);
 }
 
-FIBITMAP *ThresholdStage(FIBITMAP *bitmap)
+FIBITMAP *ThresholdStage(FIBITMAP *bitmap, const RunRecord &run)
 {
-    if (!bitmap || !CurrentSettings().AdjustmentSettings.doImageThreshold)
+    if (!bitmap || !run.settings.AdjustmentSettings.doImageThreshold)
         return bitmap;
     bitmap = WidenWhenDeeperThan32(bitmap);
-    const BYTE level = BYTE(CurrentSettings().AdjustmentSettings.imageThreshold);
+    const BYTE level = BYTE(run.settings.AdjustmentSettings.imageThreshold);
     return ReplaceBitmap(bitmap, bitmap ? FreeImage_Threshold(bitmap, level) : nullptr);
 }

@@ -1,11 +1,14 @@
 // Colour stages: brightness/contrast/gamma/invert, greyscale and threshold,
-// driven by AdjustmentSettings. Each returns the bitmap the next stage uses.
+// driven by the run's AdjustmentSettings. Each returns the bitmap the next
+// stage uses.
 #pragma once
+
+#include "engine/run_state.h"
 
 #include <FreeImage.h>
 
-FIBITMAP *ColourAdjustStage(FIBITMAP *bitmap);
+FIBITMAP *ColourAdjustStage(FIBITMAP *bitmap, const RunRecord &run);
 // Whether any of the three is set to change pixels.
-bool ColourStagesChangePixels();
-FIBITMAP *GreyscaleStage(FIBITMAP *bitmap);
-FIBITMAP *ThresholdStage(FIBITMAP *bitmap);
+bool ColourStagesChangePixels(const RunRecord &run);
+FIBITMAP *GreyscaleStage(FIBITMAP *bitmap, const RunRecord &run);
+FIBITMAP *ThresholdStage(FIBITMAP *bitmap, const RunRecord &run);

@@ -1,18 +1,16 @@
 #include "engine/file_timestamp.h"
 
-#include "engine/run_state.h"
-#include "engine/settings.h"
 #include "platform/local_time.h"
 
 #include <QFile>
 #include <fcntl.h>
 #include <sys/stat.h>
 
-void ApplyFileTimestamp(const QString &inputPath, const QString &outputPath)
+void ApplyFileTimestamp(const QString &inputPath, const QString &outputPath, const RunRecord &run)
 {
     timespec times[2] = {};
     times[0].tv_nsec = UTIME_OMIT;  // access time stays as it is
-    switch (CurrentSettings().AdvancedSettings.fileTimestamp) {
+    switch (run.settings.AdvancedSettings.fileTimestamp) {
     case FileTimestamp::Original: {
         struct stat input {};
         if (stat(QFile::encodeName(inputPath).constData(), &input) != 0)
@@ -22,7 +20,7 @@ void ApplyFileTimestamp(const QString &inputPath, const QString &outputPath)
     }
     case FileTimestamp::Custom:
         times[1].tv_sec =
-            time_t(FromLocalSeconds(CurrentSettings().AdvancedSettings.customTimestamp).toSecsSinceEpoch());
+            time_t(FromLocalSeconds(run.settings.AdvancedSettings.customTimestamp).toSecsSinceEpoch());
         break;
     default:
         return;

@@ -1,5 +1,7 @@
-// The output file's modification date, by AdvancedSettings.fileTimestamp.
+// The output file's modification date, by the run's AdvancedSettings.fileTimestamp.
 #pragma once
+
+#include "engine/run_state.h"
 
 #include <QString>
 
@@ -7,4 +9,4 @@
 // modification time. Custom: sets AdvancedSettings.customTimestamp (local
 // seconds). Any other code does nothing. Access times are never changed and
 // failures are silent: the file then keeps its times.
-void ApplyFileTimestamp(const QString &inputPath, const QString &outputPath);
+void ApplyFileTimestamp(const QString &inputPath, const QString &outputPath, const RunRecord &run);

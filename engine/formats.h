@@ -89,7 +89,9 @@ int32_t NewRandomNumber();
 void ResetConversionJob();
 
 // Sets formatId, outputBpp, saveFlags and autoBpp for an output extension
-// (one of OutputExtensions; callers refuse any other before calling).
+// (one of OutputExtensions; callers refuse any other before calling). This
+// form fills ConversionJob from Settings, as a front door does before it
+// starts a run; no stage calls it.
 void PrepareOutputFormat(const QString &extension);
 // The same into another job record, from another settings record.
 void PrepareOutputFormat(const QString &extension, const SettingsRecord &settings, ConversionJobRecord &job);

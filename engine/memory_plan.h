@@ -5,18 +5,21 @@
 // their own needs against this reservation as they go (engine/bitmap_memory.h).
 #pragma once
 
+#include "engine/run_state.h"
+
 #include <cstdint>
 
 // Which of the optional stages the run's settings turn on.
-bool ColourStagesOn();
-bool DrawingStagesOn();
+bool ColourStagesOn(const RunRecord &run);
+bool DrawingStagesOn(const RunRecord &run);
 
 // Whether the output depth stage converts a picture of currentBpp that was
 // loaded at loadedBpp (it makes a copy then).
-bool DepthConversionNeeded(unsigned currentBpp, unsigned loadedBpp);
+bool DepthConversionNeeded(unsigned currentBpp, unsigned loadedBpp, const ConversionJobRecord &job);
 
 // The most bytes the conversion of a width x height picture loaded at bpp
 // holds at once: the decoded picture, then for each stage that is on its
 // input and everything it allocates (rotation, resize, the colour stages,
 // frame and watermark, the output depth), as the stages themselves count it.
-uint64_t ConversionPeakBytes(uint64_t width, uint64_t height, unsigned bpp);
+uint64_t ConversionPeakBytes(uint64_t width, uint64_t height, unsigned bpp, const RunRecord &run,
+                             const ConversionJobRecord &job);

@@ -1,7 +1,6 @@
 #include "engine/naming.h"
 
 #include "engine/formats.h"
-#include "engine/run_state.h"
 #include "engine/settings.h"
 
 #include <QDateTime>
@@ -39,65 +38,65 @@ QString ClockField(const char *format)
     return QDateTime::currentDateTime().toString(QLatin1String(format));
 }
 
-QString InputBase() { return FilenameBase(CurrentJob().inputPath); }
-QString OutputExtension() { return CurrentJob().conversionType; }
+QString InputBase(const ConversionJobRecord &job) { return FilenameBase(job.inputPath); }
+QString OutputExtension(const ConversionJobRecord &job) { return job.conversionType; }
 
-using PlaceholderValue = QString (*)();
+using PlaceholderValue = QString (*)(const ConversionJobRecord &job);
 
 // One value per entry of PlaceholderList, in the same order.
 const PlaceholderValue kPlaceholderValues[] = {
-    [] { return InputBase(); },
-    [] { return InputBase().toUpper(); },
-    [] { return InputBase().toLower(); },
-    [] { return TitleCase(InputBase()); },
-    [] { return OutputExtension(); },
-    [] { return OutputExtension().toUpper(); },
-    [] { return TitleCase(OutputExtension()); },
-    [] { return ClockField("yyyy"); },
-    [] { return ClockField("MM"); },
-    [] { return ClockField("dd"); },
-    [] { return ClockField("HH"); },
-    [] { return ClockField("mm"); },
-    [] { return ClockField("ss"); },
-    [] { return QString::number(CurrentJob().outputBpp); },
-    [] { return QString::number(CurrentJob().resultWidth); },
-    [] { return QString::number(CurrentJob().resultHeight); },
-    [] { return Padded(CurrentJob().randomNumber); },
-    [] { return Padded(CurrentJob().fileCounter); },
+    [](const ConversionJobRecord &job) { return InputBase(job); },
+    [](const ConversionJobRecord &job) { return InputBase(job).toUpper(); },
+    [](const ConversionJobRecord &job) { return InputBase(job).toLower(); },
+    [](const ConversionJobRecord &job) { return TitleCase(InputBase(job)); },
+    [](const ConversionJobRecord &job) { return OutputExtension(job); },
+    [](const ConversionJobRecord &job) { return OutputExtension(job).toUpper(); },
+    [](const ConversionJobRecord &job) { return TitleCase(OutputExtension(job)); },
+    [](const ConversionJobRecord &) { return ClockField("yyyy"); },
+    [](const ConversionJobRecord &) { return ClockField("MM"); },
+    [](const ConversionJobRecord &) { return ClockField("dd"); },
+    [](const ConversionJobRecord &) { return ClockField("HH"); },
+    [](const ConversionJobRecord &) { return ClockField("mm"); },
+    [](const ConversionJobRecord &) { return ClockField("ss"); },
+    [](const ConversionJobRecord &job) { return QString::number(job.outputBpp); },
+    [](const ConversionJobRecord &job) { return QString::number(job.resultWidth); },
+    [](const ConversionJobRecord &job) { return QString::number(job.resultHeight); },
+    [](const ConversionJobRecord &job) { return Padded(job.randomNumber); },
+    [](const ConversionJobRecord &job) { return Padded(job.fileCounter); },
 };
 
 static_assert(std::size(kPlaceholderValues) == 18);
 
 } // namespace
 
-QString ExpandPlaceholder(const QString &text, const QString &placeholder)
+QString ExpandPlaceholder(const QString &text, const QString &placeholder, const ConversionJobRecord &job)
 {
     const qsizetype index = PlaceholderList.indexOf(placeholder.toLower());
     if (index < 0 || index >= qsizetype(std::size(kPlaceholderValues)))
         return text;
     QString result = text;
-    return result.replace(placeholder, kPlaceholderValues[index](), Qt::CaseInsensitive);
+    return result.replace(placeholder, kPlaceholderValues[index](job), Qt::CaseInsensitive);
 }
 
-QString ExpandFilenameMask()
+QString ExpandFilenameMask(const RunRecord &run, const ConversionJobRecord &job)
 {
-    QString mask = CurrentSettings().AdvancedSettings.filenameMask.toLower();
+    QString mask = run.settings.AdvancedSettings.filenameMask.toLower();
     if (mask.isEmpty())
         mask = QStringLiteral("%filename%.%ext%");
     for (const QString &placeholder : PlaceholderList)
         if (mask.contains(placeholder, Qt::CaseInsensitive))
-            mask = ExpandPlaceholder(mask, placeholder);
+            mask = ExpandPlaceholder(mask, placeholder, job);
     return mask;
 }
 
-QString OutputFolderFor()
+QString OutputFolderFor(const RunRecord &run, const ConversionJobRecord &job)
 {
     // An empty output folder puts each output beside its own input.
-    QString path = CurrentJob().outputFolder;
+    QString path = job.outputFolder;
     if (path.isEmpty())
-        path = QFileInfo(CurrentJob().inputPath).absolutePath() + QLatin1Char('/');
-    const QString &relative = CurrentJob().relativeFolder;
-    if (CurrentSettings().AdvancedSettings.keepSubfolders && !relative.isEmpty()) {
+        path = QFileInfo(job.inputPath).absolutePath() + QLatin1Char('/');
+    const QString &relative = job.relativeFolder;
+    if (run.settings.AdvancedSettings.keepSubfolders && !relative.isEmpty()) {
         path += relative;
         if (!relative.endsWith(QLatin1Char('/')))
             path += QLatin1Char('/');
@@ -105,14 +104,14 @@ QString OutputFolderFor()
     return path;
 }
 
-QString OutputPathFor(const QString &fileName)
+QString OutputPathFor(const QString &fileName, const RunRecord &run, const ConversionJobRecord &job)
 {
-    return OutputFolderFor() + fileName;
+    return OutputFolderFor(run, job) + fileName;
 }
 
-QString OutputPathFor()
+QString OutputPathFor(const RunRecord &run, const ConversionJobRecord &job)
 {
-    return OutputPathFor(ExpandFilenameMask());
+    return OutputPathFor(ExpandFilenameMask(run, job), run, job);
 }
 
 QString FilenameBase(const QString &path)

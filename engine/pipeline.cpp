@@ -8,7 +8,6 @@
 #include "engine/memory_plan.h"
 #include "engine/naming.h"
 #include "engine/protected_files.h"
-#include "engine/run_state.h"
 #include "engine/saving.h"
 #include "engine/settings.h"
 #include "engine/streamed_targa.h"
@@ -29,7 +28,7 @@ namespace {
 // Formats whose decoder must not see a file before our own structural check.
 struct GuardedLoader {
     FREE_IMAGE_FORMAT format;
-    FIBITMAP *(*load)(FILE *file, PeakBytesOf peak);
+    FIBITMAP *(*load)(FILE *file, const PeakBytesOf &peak);
 };
 
 const GuardedLoader kGuardedLoaders[] = {
@@ -39,10 +38,9 @@ const GuardedLoader kGuardedLoaders[] = {
 // FreeImage format id of the job's input family, through the format tables.
 // Only the product's own input families are read; any other choice (a stale
 // or hand-edited setting) falls back to the first of them.
-int InputFormatId()
+int InputFormatId(const RunRecord &run, const ConversionJobRecord &job)
 {
-    const QString &chosen = CurrentJob().inputFormat.isEmpty() ? CurrentSettings().InputSettings.format
-                                                                : CurrentJob().inputFormat;
+    const QString &chosen = job.inputFormat.isEmpty() ? run.settings.InputSettings.format : job.inputFormat;
     const auto row = InputFormatMap.find(chosen);
     QString family = row == InputFormatMap.end() ? chosen : row->second.family;
     if (!InputExtensions.contains(family))
@@ -53,12 +51,13 @@ int InputFormatId()
     return FreeImage_GetFIFFromFilename(QFile::encodeName(family).constData());
 }
 
-using DrawingStage = FIBITMAP *(*GuiModuleTable::*)(FIBITMAP *, int, int);
+using DrawingStage = FIBITMAP *(*GuiModuleTable::*)(FIBITMAP *, int, int, const RunRecord &, ConversionJobRecord &);
 
 // A frame or watermark stage, drawn in the GUI module; only a stage that is
 // set loads the module. When it cannot be loaded the bitmap is unloaded and
 // the file is not converted.
-FIBITMAP *RunDrawingStage(bool wanted, DrawingStage stage, FIBITMAP *bitmap, int W, int H)
+FIBITMAP *RunDrawingStage(bool wanted, DrawingStage stage, FIBITMAP *bitmap, int W, int H, const RunRecord &run,
+                          ConversionJobRecord &job)
 {
     if (bitmap == nullptr || !wanted)
         return bitmap;
@@ -67,12 +66,13 @@ FIBITMAP *RunDrawingStage(bool wanted, DrawingStage stage, FIBITMAP *bitmap, int
         FreeImage_Unload(bitmap);
         return nullptr;
     }
-    return (gui->*stage)(bitmap, W, H);
+    return (gui->*stage)(bitmap, W, H, run, job);
 }
 
-FIBITMAP *LoadInput(const QString &path)
+FIBITMAP *LoadInput(const RunRecord &run, const ConversionJobRecord &job)
 {
-    const int formatId = InputFormatId();
+    const QString &path = job.inputPath;
+    const int formatId = InputFormatId(run, job);
     if (formatId < 0) {
         NoteFileFault(FileFault::CannotDecode);
         return nullptr;
@@ -86,9 +86,12 @@ FIBITMAP *LoadInput(const QString &path)
     }
     FIBITMAP *bitmap = nullptr;
     bool guarded = false;
+    const PeakBytesOf peak = [&](uint64_t width, uint64_t height, unsigned bpp) {
+        return ConversionPeakBytes(width, height, bpp, run, job);
+    };
     for (const GuardedLoader &loader : kGuardedLoaders)
         if (loader.format == formatId) {
-            bitmap = loader.load(file, ConversionPeakBytes);
+            bitmap = loader.load(file, peak);
             guarded = true;
         }
     if (!guarded) {
@@ -103,13 +106,14 @@ FIBITMAP *LoadInput(const QString &path)
 
 // The output is refused when the mask's name would leave its folder, when
 // the path names the input file itself or a file the run protects.
-bool MayWrite(const QString &fileName, const QString &outputPath, const ProtectedFiles *protectedFiles)
+bool MayWrite(const QString &fileName, const QString &outputPath, const ConversionJobRecord &job,
+              const ProtectedFiles *protectedFiles)
 {
     if (!IsPlainFileName(fileName)) {
         NoteFileFault(FileFault::NotPlainName);
         return false;
     }
-    if (IsSameFile(outputPath, CurrentJob().inputPath)) {
+    if (IsSameFile(outputPath, job.inputPath)) {
         NoteFileFault(FileFault::OutputIsInput);
         return false;
     }
@@ -122,9 +126,9 @@ bool MayWrite(const QString &fileName, const QString &outputPath, const Protecte
 }
 
 // The folder of a file's output; a kept sub-folder is created when missing.
-bool MakeOutputFolder(const QString &folder)
+bool MakeOutputFolder(const QString &folder, const RunRecord &run, const ConversionJobRecord &job)
 {
-    if (!CurrentSettings().AdvancedSettings.keepSubfolders || CurrentJob().relativeFolder.isEmpty())
+    if (!run.settings.AdvancedSettings.keepSubfolders || job.relativeFolder.isEmpty())
         return true;
     if (QDir().mkpath(folder))
         return true;
@@ -159,41 +163,42 @@ uint64_t DrawingBytes(int W, int H) { return BitmapBytes(W, H, 24); }
 // the resize. False when a stage leaves no picture or cannot have its memory.
 // Each optional stage checks its memory only when it is on, as the file's
 // plan counts it (engine/memory_plan.h).
-bool RunStages(Bitmap &current, int &width, int &height)
+bool RunStages(Bitmap &current, int &width, int &height, const RunRecord &run, ConversionJobRecord &job)
 {
     FIBITMAP *&bitmap = current.bitmap;
     const unsigned loadedBpp = FreeImage_GetBPP(bitmap);
-    bitmap = RotateStage(bitmap);
-    bitmap = ResizeStage(bitmap, int(FreeImage_GetWidth(bitmap)), int(FreeImage_GetHeight(bitmap)));
+    bitmap = RotateStage(bitmap, run);
+    bitmap = ResizeStage(bitmap, int(FreeImage_GetWidth(bitmap)), int(FreeImage_GetHeight(bitmap)), run);
     if (!current.Continues())
         return false;
     width = int(FreeImage_GetWidth(bitmap));
     height = int(FreeImage_GetHeight(bitmap));
-    FlipStage(bitmap);
-    if (ColourStagesOn() && !StageMemoryFits(bitmap, CopyBytes(width, height)))
+    FlipStage(bitmap, run);
+    if (ColourStagesOn(run) && !StageMemoryFits(bitmap, CopyBytes(width, height)))
         return false;
-    bitmap = ColourAdjustStage(bitmap);
-    bitmap = GreyscaleStage(bitmap);
-    bitmap = ThresholdStage(bitmap);
-    if (!current.Continues() || (DrawingStagesOn() && !StageMemoryFits(bitmap, DrawingBytes(width, height))))
+    bitmap = ColourAdjustStage(bitmap, run);
+    bitmap = GreyscaleStage(bitmap, run);
+    bitmap = ThresholdStage(bitmap, run);
+    if (!current.Continues() || (DrawingStagesOn(run) && !StageMemoryFits(bitmap, DrawingBytes(width, height))))
         return false;
-    bitmap = RunDrawingStage(CurrentSettings().FrameSettings.doFrame != DoFrame::None, &GuiModuleTable::FrameStage,
-                             bitmap, width, height);
-    bitmap = RunDrawingStage(CurrentSettings().WatermarkSettings.doWatermark != DoWatermark::None,
-                             &GuiModuleTable::WatermarkStage, bitmap, width, height);
+    bitmap = RunDrawingStage(run.settings.FrameSettings.doFrame != DoFrame::None, &GuiModuleTable::FrameStage,
+                             bitmap, width, height, run, job);
+    bitmap = RunDrawingStage(run.settings.WatermarkSettings.doWatermark != DoWatermark::None,
+                             &GuiModuleTable::WatermarkStage, bitmap, width, height, run, job);
     if (!current.Continues())
         return false;
-    if (DepthConversionNeeded(FreeImage_GetBPP(bitmap), loadedBpp) && !StageMemoryFits(bitmap, CopyBytes(width, height)))
+    if (DepthConversionNeeded(FreeImage_GetBPP(bitmap), loadedBpp, job)
+        && !StageMemoryFits(bitmap, CopyBytes(width, height)))
         return false;
-    bitmap = SetBitDepth(bitmap);
+    bitmap = SetBitDepth(bitmap, job);
     return current.Continues();
 }
 
 // Whether every stage but the resize leaves a picture as it was loaded.
-bool StagesBesidesResizeKeepPixels()
+bool StagesBesidesResizeKeepPixels(const RunRecord &run)
 {
-    const SettingsRecord &settings = CurrentSettings();
-    return !RotateStageTurns() && !FlipStageFlips() && !ColourStagesChangePixels()
+    const SettingsRecord &settings = run.settings;
+    return !RotateStageTurns(run) && !FlipStageFlips(run) && !ColourStagesChangePixels(run)
         && settings.FrameSettings.doFrame == DoFrame::None
         && settings.WatermarkSettings.doWatermark == DoWatermark::None;
 }
@@ -202,12 +207,12 @@ bool StagesBesidesResizeKeepPixels()
 // whose stages keep its pixels and whose depth the rows reach as read; true
 // when it was streamed (done then tells whether it was encoded). Any other
 // file is left to the bitmap path, which refuses it with its reason.
-bool StreamedConversion(FILE *file, EncodedOutput &encoded, bool &done)
+bool StreamedConversion(FILE *file, EncodedOutput &encoded, bool &done, const RunRecord &run,
+                        ConversionJobRecord &job)
 {
-    ConversionJobRecord &job = CurrentJob();
     int width = 0;
     int height = 0;
-    if (!ReadTargaSize(file, width, height) || ResizeStageResizes(width, height))
+    if (!ReadTargaSize(file, width, height) || ResizeStageResizes(width, height, run))
         return false;
     int64_t size = 0;
     TargaLayout layout;
@@ -215,7 +220,7 @@ bool StreamedConversion(FILE *file, EncodedOutput &encoded, bool &done)
     if (CheckOpenTarga(file, size, layout, &rowStarts) != FileFault::None)
         return false;
     job.inputBpp = int32_t(TargaBitmapDepth(layout));
-    ResolveOutputBpp();
+    ResolveOutputBpp(job);
     if (!StreamsToJpeg(layout, job.outputBpp))
         return false;
     done = false;
@@ -224,8 +229,8 @@ bool StreamedConversion(FILE *file, EncodedOutput &encoded, bool &done)
     encoded.loaded = true;
     job.resultWidth = layout.width;
     job.resultHeight = layout.height;
-    const QString folder = OutputFolderFor();
-    if (!MakeOutputFolder(folder))
+    const QString folder = OutputFolderFor(run, job);
+    if (!MakeOutputFolder(folder, run, job))
         return true;
     encoded = StreamTargaToJpeg(file, size, layout, std::move(rowStarts), job.outputBpp, job.saveFlags, folder);
     encoded.loaded = true;
@@ -234,32 +239,31 @@ bool StreamedConversion(FILE *file, EncodedOutput &encoded, bool &done)
 }
 
 // Only a Targa converted to JPEG without stages that touch pixels is tried.
-bool Streamed(EncodedOutput &encoded, bool &done)
+bool Streamed(EncodedOutput &encoded, bool &done, const RunRecord &run, ConversionJobRecord &job)
 {
-    if (InputFormatId() != FIF_TARGA || CurrentJob().formatId != FIF_JPEG || !StagesBesidesResizeKeepPixels())
+    if (InputFormatId(run, job) != FIF_TARGA || job.formatId != FIF_JPEG || !StagesBesidesResizeKeepPixels(run))
         return false;
-    FILE *file = OpenRegularStream(CurrentJob().inputPath);
+    FILE *file = OpenRegularStream(job.inputPath);
     if (!file)
         return false;
-    const bool streamed = StreamedConversion(file, encoded, done);
+    const bool streamed = StreamedConversion(file, encoded, done, run, job);
     fclose(file);
     return streamed;
 }
 
-bool Encode(EncodedOutput &encoded)
+bool Encode(EncodedOutput &encoded, const RunRecord &run, ConversionJobRecord &job)
 {
-    ConversionJobRecord &job = CurrentJob();
-    if (bool done = false; Streamed(encoded, done))
+    if (bool done = false; Streamed(encoded, done, run, job))
         return done;
-    Bitmap current{LoadInputPicture()};
+    Bitmap current{LoadInputPicture(run, job)};
     if (current.bitmap == nullptr)
         return false;
     encoded.loaded = true;
-    current.bitmap = RunPictureStages(std::exchange(current.bitmap, nullptr));
+    current.bitmap = RunPictureStages(std::exchange(current.bitmap, nullptr), run, job);
     if (current.bitmap == nullptr)
         return false;
-    const QString folder = OutputFolderFor();
-    if (!MakeOutputFolder(folder))
+    const QString folder = OutputFolderFor(run, job);
+    if (!MakeOutputFolder(folder, run, job))
         return false;
     encoded = EncodeToTemporaryFile(current.bitmap, job.formatId, job.saveFlags, folder);
     encoded.loaded = true;
@@ -268,10 +272,9 @@ bool Encode(EncodedOutput &encoded)
 
 } // namespace
 
-FIBITMAP *LoadInputPicture()
+FIBITMAP *LoadInputPicture(const RunRecord &run, ConversionJobRecord &job)
 {
-    ConversionJobRecord &job = CurrentJob();
-    Bitmap current{LoadInput(job.inputPath)};
+    Bitmap current{LoadInput(run, job)};
     job.inputBpp = current.bitmap ? int32_t(FreeImage_GetBPP(current.bitmap)) : 0;
     if (!current.Continues())
         return nullptr;
@@ -282,24 +285,24 @@ FIBITMAP *LoadInputPicture()
     return std::exchange(current.bitmap, nullptr);
 }
 
-FIBITMAP *RunPictureStages(FIBITMAP *loaded)
+FIBITMAP *RunPictureStages(FIBITMAP *loaded, const RunRecord &run, ConversionJobRecord &job)
 {
     Bitmap current{loaded};
     int width = 0;
     int height = 0;
-    const bool converted = RunStages(current, width, height);
-    CurrentJob().resultWidth = width;
-    CurrentJob().resultHeight = height;
+    const bool converted = RunStages(current, width, height, run, job);
+    job.resultWidth = width;
+    job.resultHeight = height;
     return converted ? std::exchange(current.bitmap, nullptr) : nullptr;
 }
 
-bool EncodeOneFile(EncodedOutput &encoded)
+bool EncodeOneFile(EncodedOutput &encoded, const RunRecord &run, ConversionJobRecord &job)
 {
     encoded = {};
     TakeFileFault();
     bool done = false;
     try {
-        done = Encode(encoded);
+        done = Encode(encoded, run, job);
     } catch (const std::bad_alloc &) {
         // An allocation inside Qt or the standard library: the file fails,
         // and every bitmap it held has been unloaded on the way out.
@@ -310,33 +313,34 @@ bool EncodeOneFile(EncodedOutput &encoded)
     return done;
 }
 
-QString NameOneFile()
+QString NameOneFile(const RunRecord &run, ConversionJobRecord &job)
 {
-    const QString fileName = ExpandFilenameMask();
-    CurrentJob().outputPath = OutputPathFor(fileName);
+    const QString fileName = ExpandFilenameMask(run, job);
+    job.outputPath = OutputPathFor(fileName, run, job);
     return fileName;
 }
 
-bool CommitOneFile(EncodedOutput &encoded, const QString &fileName, const ProtectedFiles *protectedFiles)
+bool CommitOneFile(EncodedOutput &encoded, const QString &fileName, const ConversionJobRecord &job,
+                   const ProtectedFiles *protectedFiles)
 {
-    const bool committed = MayWrite(fileName, CurrentJob().outputPath, protectedFiles)
-        && CommitEncodedOutput(encoded, CurrentJob().outputPath);
+    const bool committed = MayWrite(fileName, job.outputPath, job, protectedFiles)
+        && CommitEncodedOutput(encoded, job.outputPath);
     DiscardEncodedOutput(encoded);
     return committed;
 }
 
-bool ConvertOneFile()
+bool ConvertOneFile(const RunRecord &run, ConversionJobRecord &job)
 {
     EncodedOutput encoded;
-    const bool encodedOk = EncodeOneFile(encoded);
+    const bool encodedOk = EncodeOneFile(encoded, run, job);
     // A file whose picture was made gets its name even when it then fails, as
     // the path it would have been saved under.
     if (!encoded.loaded)
         return false;
-    const QString fileName = NameOneFile();
+    const QString fileName = NameOneFile(run, job);
     if (!encodedOk) {
         DiscardEncodedOutput(encoded);
         return false;
     }
-    return CommitOneFile(encoded, fileName);
+    return CommitOneFile(encoded, fileName, job);
 }

@@ -1,8 +1,11 @@
 // The per-file pipeline: load, transforms, colour, frame, watermark, depth, save.
-// It reads CurrentSettings() and converts CurrentJob().inputPath.
+// Every step reads the run's record (run.settings, the job's fixed part) and
+// converts the file of its own job record (job.inputPath), into which it
+// notes what it learns of the file.
 #pragma once
 
 #include "engine/protected_files.h"
+#include "engine/run_state.h"
 #include "engine/saving.h"
 
 #include <FreeImage.h>
@@ -10,30 +13,30 @@
 
 // The two picture halves of a conversion, for callers that encode elsewhere
 // (the preview encodes into memory). Both note the reason of a failure
-// (engine/file_faults.h) and run on the caller's thread with its records.
-// The picture of CurrentJob().inputPath as the decoder gives it (inputBpp
-// set); null for a file that cannot be loaded or holds no pixels.
-FIBITMAP *LoadInputPicture();
+// (engine/file_faults.h) and run on the caller's thread.
+// The picture of job.inputPath as the decoder gives it (inputBpp set); null
+// for a file that cannot be loaded or holds no pixels.
+FIBITMAP *LoadInputPicture(const RunRecord &run, ConversionJobRecord &job);
 // Every stage after loading, over a loaded picture it takes over: the
 // picture the encoder gets (resultWidth and resultHeight set), or null.
-FIBITMAP *RunPictureStages(FIBITMAP *loaded);
+FIBITMAP *RunPictureStages(FIBITMAP *loaded, const RunRecord &run, ConversionJobRecord &job);
 
 // Converts one file in one go; true when the output file was saved. Writes
 // inputBpp, resultWidth, resultHeight, outputBpp (automatic depth) and
-// outputPath of CurrentJob().
-bool ConvertOneFile();
+// outputPath of job.
+bool ConvertOneFile(const RunRecord &run, ConversionJobRecord &job);
 
 // The same in three steps, so that files can be encoded side by side and
 // named and committed one after another in input order:
 // 1. every picture stage and the encoding into a temporary file in the
 //    output folder (true: encoded holds it; false: the reason is noted,
 //    engine/file_faults.h);
-bool EncodeOneFile(EncodedOutput &encoded);
-// 2. the name from the filename mask (with the counters CurrentJob() holds
-//    then), stored in CurrentJob().outputPath; returns the file name;
-QString NameOneFile();
+bool EncodeOneFile(EncodedOutput &encoded, const RunRecord &run, ConversionJobRecord &job);
+// 2. the name from the filename mask (with the counters job holds then),
+//    stored in job.outputPath; returns the file name;
+QString NameOneFile(const RunRecord &run, ConversionJobRecord &job);
 // 3. the name's checks (protectedFiles: the files of the run no output may
 //    replace, engine/protected_files.h) and the naming in place; the
 //    temporary file is gone afterwards whatever the outcome.
-bool CommitOneFile(EncodedOutput &encoded, const QString &fileName,
+bool CommitOneFile(EncodedOutput &encoded, const QString &fileName, const ConversionJobRecord &job,
                    const ProtectedFiles *protectedFiles = nullptr);

@@ -9,13 +9,6 @@
 
 namespace {
 
-// Binds the thread to the record for the render and its own copy of the job.
-struct BoundRender {
-    ConversionJobRecord job;
-    BoundRender(const RunRecord &record) : job(record.job) { BindRunWorker(&record, &job); }
-    ~BoundRender() { BindRunWorker(nullptr, nullptr); }
-};
-
 void Unload(FIBITMAP *&bitmap)
 {
     if (bitmap)
@@ -29,9 +22,10 @@ struct Held {
     ~Held() { Unload(bitmap); }
 };
 
-void Render(PreviewPicture &picture, bool withBefore, const std::function<bool()> &wanted)
+void Render(PreviewPicture &picture, bool withBefore, const std::function<bool()> &wanted, const RunRecord &run,
+            ConversionJobRecord &job)
 {
-    Held current{LoadInputPicture()};
+    Held current{LoadInputPicture(run, job)};
     if (current.bitmap == nullptr)
         return;
     if (!wanted()) {
@@ -45,14 +39,13 @@ void Render(PreviewPicture &picture, bool withBefore, const std::function<bool()
             return;
         }
     }
-    current.bitmap = RunPictureStages(std::exchange(current.bitmap, nullptr));
+    current.bitmap = RunPictureStages(std::exchange(current.bitmap, nullptr), run, job);
     if (current.bitmap == nullptr)
         return;
     if (!wanted()) {
         picture.superseded = true;
         return;
     }
-    const ConversionJobRecord &job = CurrentJob();
     picture.after = EncodeAndDecode(std::exchange(current.bitmap, nullptr), job.formatId, job.saveFlags,
                                     picture.encodedBytes);
 }
@@ -85,10 +78,10 @@ FIBITMAP *EncodeAndDecode(FIBITMAP *bitmap, int32_t formatId, int32_t flags, int
 PreviewPicture RenderPreview(const RunRecord &record, bool withBefore, const std::function<bool()> &wanted)
 {
     PreviewPicture picture;
-    const BoundRender bound(record);
+    ConversionJobRecord job = record.job;  // the file's own record, as a run worker keeps
     TakeFileFault();
     try {
-        Render(picture, withBefore, wanted);
+        Render(picture, withBefore, wanted, record, job);
     } catch (const std::bad_alloc &) {
         ReleasePreviewPicture(picture);
         NoteFileFault(FileFault::OutOfMemory);

@@ -22,8 +22,8 @@ struct PreviewPicture {
 // Unloads both bitmaps.
 void ReleasePreviewPicture(PreviewPicture &picture);
 
-// Renders record.job.inputPath on the calling thread, bound to the record as
-// a run worker is. wanted() is asked between the steps; once it says false
+// Renders record.job.inputPath on the calling thread, in a copy of its job
+// record as a run worker converts in. wanted() is asked between the steps; once it says false
 // the render stops with superseded set. withBefore also hands back a copy of
 // the loaded input.
 PreviewPicture RenderPreview(const RunRecord &record, bool withBefore, const std::function<bool()> &wanted);

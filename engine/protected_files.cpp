@@ -61,14 +61,14 @@ void ProtectFromOutputs(const QString &path, FileFault fault)
     frontDoorFiles.push_back({path, fault});
 }
 
-ProtectedFiles FilesProtectedInRun()
+ProtectedFiles FilesProtectedInRun(const RunRecord &run)
 {
     ProtectedFiles files;
     for (const FrontDoorFile &file : frontDoorFiles)
         ProtectFile(files, file.path, file.fault);
     for (const auto &[path, entry] : InputFileList)
         ProtectFile(files, path, FileFault::OutputIsRunInput);
-    const WatermarkSettings &watermark = Settings.WatermarkSettings;
+    const WatermarkSettings &watermark = run.settings.WatermarkSettings;
     if (watermark.doWatermark == DoWatermark::Image)
         ProtectFile(files, watermark.image, FileFault::OutputIsWatermarkImage);
     return files;

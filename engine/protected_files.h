@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/file_faults.h"
+#include "engine/run_state.h"
 
 #include <QString>
 #include <map>
@@ -29,6 +30,6 @@ FileFault ProtectedFault(const ProtectedFiles &files, const QString &path);
 // files, profiles); their identities are taken when a run starts.
 void ProtectFromOutputs(const QString &path, FileFault fault);
 
-// Every file the next run protects: those added above, then the queued
-// inputs and, when the run stamps one, the watermark image.
-ProtectedFiles FilesProtectedInRun();
+// Every file the run protects: those added above, then the queued inputs
+// and, when the run stamps one, the watermark image of its settings.
+ProtectedFiles FilesProtectedInRun(const RunRecord &run);

@@ -1,10 +1,10 @@
-// What a conversion run works from. Starting a run copies Settings and the
-// job record into the run's own record, so nothing the interface does while
-// it runs reaches the conversion; each worker converts in its own copy of the
-// job record (paths, result size and depth, counters as that file sees them).
-// The stages read through CurrentSettings() and CurrentJob(): on a worker
-// thread they give the run's copy and the worker's own record, anywhere else
-// the process-wide Settings and ConversionJob.
+// What a conversion run works from: Settings and the job record as they were
+// when the run started. The run copies the process-wide records once, at its
+// start (CopyRunRecord), and hands its record to every stage as a parameter
+// beside the bitmap, so nothing the interface does while it runs reaches the
+// conversion. Each file is converted in its own copy of the job record
+// (paths, result size and depth, counters as that file sees them), which the
+// stages that read or note a file's facts take beside the run's record.
 #pragma once
 
 #include "engine/formats.h"
@@ -15,12 +15,6 @@ struct RunRecord {
     ConversionJobRecord job;  // the job's fixed part: folders, format, flags, mode
 };
 
-const SettingsRecord &CurrentSettings();
-ConversionJobRecord &CurrentJob();
-
-// True on a thread that converts for a run (between Bind and Unbind).
-bool OnRunWorker();
-
-// Binds the calling thread to a run and to the worker's own job record, or
-// (both null) back to the process-wide records.
-void BindRunWorker(const RunRecord *run, ConversionJobRecord *workerJob);
+// Settings and ConversionJob as they are now. A run's start calls it once and
+// it is the only place in the engine that reads the two records for a run.
+RunRecord CopyRunRecord();

@@ -157,11 +157,6 @@ long TellTarget(fi_handle handle)
 
 } // namespace
 
-int32_t SaveFlags(const QString &extension)
-{
-    return SaveFlags(extension, Settings);
-}
-
 int32_t SaveFlags(const QString &extension, const SettingsRecord &settings)
 {
     for (const FlagsRow &row : kFlagsRows)

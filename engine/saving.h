@@ -10,9 +10,7 @@
 #include <QString>
 #include <cstdint>
 
-// FreeImage save flags for an output extension, from OutputSettings.
-int32_t SaveFlags(const QString &extension);
-// The same from another settings record.
+// FreeImage save flags for an output extension, from the settings' OutputSettings.
 int32_t SaveFlags(const QString &extension, const SettingsRecord &settings);
 
 // Encodes the bitmap straight into a temporary file beside path and gives it

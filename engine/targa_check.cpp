@@ -161,7 +161,7 @@ unsigned DecodeDepth(const TargaLayout &layout)
 
 // A checked file may be decoded once what its conversion holds at most is
 // reserved for it.
-bool Admitted(FileFault fault, const TargaLayout &layout, PeakBytesOf peak)
+bool Admitted(FileFault fault, const TargaLayout &layout, const PeakBytesOf &peak)
 {
     if (fault != FileFault::None) {
         NoteFileFault(fault);
@@ -308,7 +308,7 @@ FreeImageIO StdioFreeImageIO()
     return FreeImageIO{StdioRead, StdioWrite, StdioSeek, StdioTell};
 }
 
-FIBITMAP *LoadCheckedTargaFile(FILE *file, PeakBytesOf peak)
+FIBITMAP *LoadCheckedTargaFile(FILE *file, const PeakBytesOf &peak)
 {
     const int64_t size = FileSize(file);
     if (size < 0)
@@ -319,7 +319,7 @@ FIBITMAP *LoadCheckedTargaFile(FILE *file, PeakBytesOf peak)
     return Decoded(DecodeTarga(file, size, ReadFileAt, layout));
 }
 
-FIBITMAP *LoadCheckedTargaMemory(const uint8_t *data, int64_t size, PeakBytesOf peak)
+FIBITMAP *LoadCheckedTargaMemory(const uint8_t *data, int64_t size, const PeakBytesOf &peak)
 {
     TargaLayout layout;
     MemoryBlock block{data, size};

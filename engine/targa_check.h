@@ -41,7 +41,7 @@ FreeImageIO StdioFreeImageIO();
 // file (engine/bitmap_memory.h), then our decoder (engine/targa_read.h). Null
 // for a refused file, with the reason noted (engine/file_faults.h).
 // peak: what the file's conversion holds at most for the checked picture,
-// reserved (ReserveFilePeak) before it is decoded; null reserves the decoded
+// reserved (ReserveFilePeak) before it is decoded; none reserves the decoded
 // picture alone.
-FIBITMAP *LoadCheckedTargaFile(FILE *file, PeakBytesOf peak = nullptr);
-FIBITMAP *LoadCheckedTargaMemory(const uint8_t *data, int64_t size, PeakBytesOf peak = nullptr);
+FIBITMAP *LoadCheckedTargaFile(FILE *file, const PeakBytesOf &peak = {});
+FIBITMAP *LoadCheckedTargaMemory(const uint8_t *data, int64_t size, const PeakBytesOf &peak = {});

@@ -51,9 +51,9 @@ FIBITMAP *ReplaceBitmap(FIBITMAP *given, FIBITMAP *result)
     return result;
 }
 
-int RotationAngle()
+int RotationAngle(const RunRecord &run)
 {
-    const TransformSettings &t = CurrentSettings().TransformSettings;
+    const TransformSettings &t = run.settings.TransformSettings;
     if (!t.doImageRotation || t.imageRotation <= 0 || t.imageRotation >= 360)
         return 0;
     return t.imageRotation;
@@ -68,15 +68,15 @@ void RotatedBounds(double width, double height, int angle, uint64_t &rotatedWidt
     rotatedHeight = uint64_t(width * s + height * c + 2);
 }
 
-bool RotateStageTurns()
+bool RotateStageTurns(const RunRecord &run)
 {
-    return RotationAngle() != 0;
+    return RotationAngle(run) != 0;
 }
 
-FIBITMAP *RotateStage(FIBITMAP *bitmap)
+FIBITMAP *RotateStage(FIBITMAP *bitmap, const RunRecord &run)
 {
-    const TransformSettings &t = CurrentSettings().TransformSettings;
-    const int angle = RotationAngle();
+    const TransformSettings &t = run.settings.TransformSettings;
+    const int angle = RotationAngle(run);
     if (!bitmap || angle == 0)
         return bitmap;
     const double width = FreeImage_GetWidth(bitmap);
@@ -127,16 +127,16 @@ FREE_IMAGE_FILTER ResizeFilter(ImageResizeAlgorithm algorithm)
     return FILTER_BICUBIC;
 }
 
-bool ResizeStageResizes(int width, int height)
+bool ResizeStageResizes(int width, int height, const RunRecord &run)
 {
     int newWidth = 0;
     int newHeight = 0;
-    return ResizedSize(width, height, newWidth, newHeight);
+    return ResizedSize(width, height, newWidth, newHeight, run);
 }
 
-bool ResizedSize(int width, int height, int &newWidth, int &newHeight)
+bool ResizedSize(int width, int height, int &newWidth, int &newHeight, const RunRecord &run)
 {
-    const TransformSettings &t = CurrentSettings().TransformSettings;
+    const TransformSettings &t = run.settings.TransformSettings;
     if (!t.doImageResize || width <= 0 || height <= 0)
         return false;
     const int targetWidth = ScaledDimension(t.imageWidth, t.imageWidthUnit, width);
@@ -165,11 +165,11 @@ bool ResizedSize(int width, int height, int &newWidth, int &newHeight)
     return true;
 }
 
-FIBITMAP *ResizeStage(FIBITMAP *bitmap, int width, int height)
+FIBITMAP *ResizeStage(FIBITMAP *bitmap, int width, int height, const RunRecord &run)
 {
     int newWidth = 0;
     int newHeight = 0;
-    if (!bitmap || !ResizedSize(width, height, newWidth, newHeight))
+    if (!bitmap || !ResizedSize(width, height, newWidth, newHeight, run))
         return bitmap;
     // Rescaling widens the picture, filters its rows into a picture of the new
     // width, then its columns into the result.
@@ -177,21 +177,21 @@ FIBITMAP *ResizeStage(FIBITMAP *bitmap, int width, int height)
                                      + WidestBitmapBytes(newWidth, newHeight)))
         return ReplaceBitmap(bitmap, nullptr);
     return ReplaceBitmap(bitmap, FreeImage_Rescale(bitmap, newWidth, newHeight,
-                                                   ResizeFilter(CurrentSettings().TransformSettings.imageResizeAlgorithm)));
+                                                   ResizeFilter(run.settings.TransformSettings.imageResizeAlgorithm)));
 }
 
-bool FlipStageFlips()
+bool FlipStageFlips(const RunRecord &run)
 {
-    const TransformSettings &t = CurrentSettings().TransformSettings;
+    const TransformSettings &t = run.settings.TransformSettings;
     return t.doImageFlipHorizontal || t.doImageFlipVertical;
 }
 
-void FlipStage(FIBITMAP *bitmap)
+void FlipStage(FIBITMAP *bitmap, const RunRecord &run)
 {
     if (!bitmap)
         return;
-    if (CurrentSettings().TransformSettings.doImageFlipHorizontal)
+    if (run.settings.TransformSettings.doImageFlipHorizontal)
         FreeImage_FlipHorizontal(bitmap);
-    if (CurrentSettings().TransformSettings.doImageFlipVertical)
+    if (run.settings.TransformSettings.doImageFlipVertical)
         FreeImage_FlipVertical(bitmap);
 }

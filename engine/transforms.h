@@ -1,7 +1,8 @@
-// Geometric stages: rotation, resize and flips, driven by TransformSettings.
+// Geometric stages: rotation, resize and flips, driven by the run's
+// TransformSettings.
 #pragma once
 
-#include "engine/settings.h"
+#include "engine/run_state.h"
 
 #include <FreeImage.h>
 #include <cstdint>
@@ -10,15 +11,15 @@
 // the one it was given is unloaded. Returns result.
 FIBITMAP *ReplaceBitmap(FIBITMAP *given, FIBITMAP *result);
 
-FIBITMAP *RotateStage(FIBITMAP *bitmap);
+FIBITMAP *RotateStage(FIBITMAP *bitmap, const RunRecord &run);
 // Whether the stages would change a picture at all under the settings (the
 // resize for a picture of that size).
-bool RotateStageTurns();
-bool ResizeStageResizes(int width, int height);
-bool FlipStageFlips();
+bool RotateStageTurns(const RunRecord &run);
+bool ResizeStageResizes(int width, int height, const RunRecord &run);
+bool FlipStageFlips(const RunRecord &run);
 
 // The angle RotateStage turns by; 0 when it leaves the picture as it is.
-int RotationAngle();
+int RotationAngle(const RunRecord &run);
 
 // The bounds of a width x height picture turned by angle degrees, with a
 // pixel to spare on each side for the rounding of the rotation.
@@ -26,13 +27,13 @@ void RotatedBounds(double width, double height, int angle, uint64_t &rotatedWidt
 
 // The size ResizeStage gives a width x height picture; false when it leaves
 // the picture as it is.
-bool ResizedSize(int width, int height, int &newWidth, int &newHeight);
+bool ResizedSize(int width, int height, int &newWidth, int &newHeight, const RunRecord &run);
 
 // width and height are the bitmap's current size.
-FIBITMAP *ResizeStage(FIBITMAP *bitmap, int width, int height);
+FIBITMAP *ResizeStage(FIBITMAP *bitmap, int width, int height, const RunRecord &run);
 
 // Both flips in place.
-void FlipStage(FIBITMAP *bitmap);
+void FlipStage(FIBITMAP *bitmap, const RunRecord &run);
 
 // Target size in pixels: the value itself, a percentage of current rounded
 // half to even, or 0 for an unknown unit.

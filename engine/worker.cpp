@@ -126,8 +126,8 @@ ptrdiff_t TakeEntry()
     return ptrdiff_t(index);
 }
 
-// Names and commits one encoded file in its turn, on whichever worker commits;
-// the calling thread is bound to the file's record meanwhile. The debug lines
+// Names and commits one encoded file in its turn, on whichever worker commits,
+// in the file's own job record. The debug lines
 // of one file are written together here, never between another file's.
 bool CommitInTurn(EncodedFile &file)
 {
@@ -141,12 +141,12 @@ bool CommitInTurn(EncodedFile &file)
     job.randomNumber = run->randomNumber;
     bool ok = false;
     if (encoded.loaded) {
-        const QString fileName = NameOneFile();
+        const QString fileName = NameOneFile(run->record, job);
         const QString key = QDir::cleanPath(job.outputPath);
         if (encodedOk && run->written.count(key))
             NoteFileFault(FileFault::OutputTakenInRun);
         else if (encodedOk)
-            ok = CommitOneFile(encoded, fileName, &run->protectedFiles);
+            ok = CommitOneFile(encoded, fileName, job, &run->protectedFiles);
         if (ok)
             run->written.insert(key);
     }
@@ -164,14 +164,14 @@ bool CommitInTurn(EncodedFile &file)
     run->fileCounter += 1;
     run->lastInput = job.inputPath;
     run->lastOutput = job.outputPath;
-    ApplyFileTimestamp(job.inputPath, job.outputPath);
+    ApplyFileTimestamp(job.inputPath, job.outputPath, run->record);
     return true;
 }
 
 // Queues an encoded entry; unless another worker is committing, commits
 // every ready entry whose turn it is, in input order, and returns to take
 // new work as soon as the next turn's entry is still being encoded.
-void FinishEntry(size_t index, EncodedFile &&file, ConversionJobRecord &ownJob)
+void FinishEntry(size_t index, EncodedFile &&file)
 {
     std::unique_lock lock(progressMutex);
     run->ready.emplace(index, std::move(file));
@@ -182,7 +182,6 @@ void FinishEntry(size_t index, EncodedFile &&file, ConversionJobRecord &ownJob)
         EncodedFile turnFile = std::move(next->second);
         run->ready.erase(next);
         lock.unlock();
-        BindRunWorker(&run->record, &turnFile.job);
         bool converted = false;
         try {
             converted = CommitInTurn(turnFile);
@@ -190,7 +189,6 @@ void FinishEntry(size_t index, EncodedFile &&file, ConversionJobRecord &ownJob)
             // The file fails; the turn passes on all the same.
             DiscardEncodedOutput(turnFile.output);
         }
-        BindRunWorker(&run->record, &ownJob);
         lock.lock();
         run->turn += 1;
         run->done += 1;
@@ -204,7 +202,6 @@ void FinishEntry(size_t index, EncodedFile &&file, ConversionJobRecord &ownJob)
 void RunWorkerThread()
 {
     ConversionJobRecord job = run->record.job;
-    BindRunWorker(&run->record, &job);
     for (ptrdiff_t index = TakeEntry(); index >= 0; index = TakeEntry()) {
         const QueuedFile &file = run->files[size_t(index)];
         job.inputPath = file.path;
@@ -220,12 +217,11 @@ void RunWorkerThread()
             job.randomNumber = run->randomNumber;
         }
         EncodedFile encoded;
-        encoded.encodedOk = EncodeOneFile(encoded.output);
+        encoded.encodedOk = EncodeOneFile(encoded.output, run->record, job);
         encoded.fault = TakeFileFault();
         encoded.job = job;
-        FinishEntry(size_t(index), std::move(encoded), job);
+        FinishEntry(size_t(index), std::move(encoded));
     }
-    BindRunWorker(nullptr, nullptr);
     std::lock_guard lock(progressMutex);
     if (--workersLeft == 0) {
         ProgressState.convertedCount = run->converted;
@@ -259,23 +255,27 @@ bool StartRun(int workerCount, bool here)
 {
     if (runPending)
         return false;
+    // The run's one copy of Settings and ConversionJob; from here on the run
+    // and its stages read only this record.
+    RunRecord record = CopyRunRecord();
     startLoadedFont = false;
-    if (Settings.WatermarkSettings.doWatermark == DoWatermark::Text) {
+    const WatermarkSettings &watermark = record.settings.WatermarkSettings;
+    if (watermark.doWatermark == DoWatermark::Text) {
         const GuiModuleTable *loaded = LoadedGuiModule();
         if (loaded == nullptr || loaded->WatermarkFont() == nullptr) {
             const GuiModuleTable *gui = GuiModule();
-            startLoadedFont = gui && gui->LoadWatermarkFont();
+            startLoadedFont = gui && gui->LoadWatermarkFont(watermark);
         }
     }
 
     run = std::make_unique<Run>();
-    run->record.settings = Settings;
-    run->record.job = ConversionJob;
+    run->record = std::move(record);
+    const ConversionJobRecord &job = run->record.job;
     run->files = QueuedFiles();
-    run->protectedFiles = FilesProtectedInRun();
-    run->debug = ConversionJob.commandLineRun && ConversionJob.runMode == QLatin1String("DEBUG");
-    run->fileCounter = ConversionJob.fileCounter;
-    run->randomNumber = ConversionJob.randomNumber;
+    run->protectedFiles = FilesProtectedInRun(run->record);
+    run->debug = job.commandLineRun && job.runMode == QLatin1String("DEBUG");
+    run->fileCounter = job.fileCounter;
+    run->randomNumber = job.randomNumber;
     int count = std::clamp(workerCount, 1, std::max(1, int(run->files.size())));
     if (WatermarkShowsCounters(run->record.settings))
         count = 1;

@@ -6,6 +6,7 @@
 #include "engine/formats.h"
 #include "engine/naming.h"
 #include "engine/qtgui/watermark_text.h"
+#include "engine/run_state.h"
 #include "engine/settings.h"
 
 #include <QByteArray>
@@ -28,24 +29,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     LoadDefaultSettings(true);
     ResetConversionJob();
-    Settings.AdvancedSettings.filenameMask = QString::fromUtf8(parts.value(0));
-    Settings.WatermarkSettings.text = QString::fromUtf8(parts.mid(2).join('\n'));
-    ConversionJob.inputPath = QStringLiteral("/in/") + QString::fromUtf8(name);
-    ConversionJob.outputFolder = QStringLiteral("/out/");
-    ConversionJob.conversionType = QStringLiteral("jpg");
-    ConversionJob.outputBpp = int32_t(size);
-    ConversionJob.resultWidth = int32_t(size * 7);
-    ConversionJob.resultHeight = -int32_t(size);
-    ConversionJob.randomNumber = int32_t(size % 100000);
-    ConversionJob.fileCounter = int32_t(size * 131);
+    RunRecord run = CopyRunRecord();
+    run.settings.AdvancedSettings.filenameMask = QString::fromUtf8(parts.value(0));
+    run.settings.WatermarkSettings.text = QString::fromUtf8(parts.mid(2).join('\n'));
+    ConversionJobRecord &job = run.job;
+    job.inputPath = QStringLiteral("/in/") + QString::fromUtf8(name);
+    job.outputFolder = QStringLiteral("/out/");
+    job.conversionType = QStringLiteral("jpg");
+    job.outputBpp = int32_t(size);
+    job.resultWidth = int32_t(size * 7);
+    job.resultHeight = -int32_t(size);
+    job.randomNumber = int32_t(size % 100000);
+    job.fileCounter = int32_t(size * 131);
 
-    const QString fileName = ExpandFilenameMask();
+    const QString fileName = ExpandFilenameMask(run, job);
     if (IsPlainFileName(fileName)) {
-        const QString path = OutputPathFor(fileName);
-        if (!path.startsWith(ConversionJob.outputFolder)
-            || path.indexOf(QLatin1Char('/'), ConversionJob.outputFolder.size()) >= 0)
+        const QString path = OutputPathFor(fileName, run, job);
+        if (!path.startsWith(job.outputFolder) || path.indexOf(QLatin1Char('/'), job.outputFolder.size()) >= 0)
             abort();
     }
-    const QString text = ExpandWatermarkText();
+    const QString text = ExpandWatermarkText(run, job);
     return WatermarkLines(text).isEmpty() ? 1 : 0;
 }

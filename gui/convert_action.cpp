@@ -65,7 +65,7 @@ bool ChecksPass()
             return RefuseWithStatus(Message("Invalid height"));
     }
     const WatermarkSettings &watermark = Settings.WatermarkSettings;
-    if (watermark.doWatermark == DoWatermark::Text && !LoadWatermarkFont())
+    if (watermark.doWatermark == DoWatermark::Text && !LoadWatermarkFont(watermark))
         return Refuse(FillPlaceholders(Message("Invalid watermark font"), watermark.font));
     if (watermark.doWatermark == DoWatermark::Image) {
         if (watermark.image.isEmpty())

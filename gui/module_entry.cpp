@@ -18,7 +18,9 @@ const GuiModuleTable *GuiModuleEntries()
         GuiModuleVersion,
         sizeof(GuiModuleTable),
         EnsureGuiApplication,
-        FrameStage,
+        [](FIBITMAP *bitmap, int W, int H, const RunRecord &run, ConversionJobRecord &) {
+            return FrameStage(bitmap, W, H, run);
+        },
         WatermarkStage,
         LoadWatermarkFont,
         FreeWatermarkFont,

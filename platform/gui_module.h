@@ -10,6 +10,9 @@
 #include <cstdint>
 
 class QFont;
+struct ConversionJobRecord;
+struct RunRecord;
+struct WatermarkSettings;
 
 struct GuiModuleTable {
     uint32_t version;  // GuiModuleVersion of the build that filled it
@@ -17,11 +20,12 @@ struct GuiModuleTable {
 
     // platform/qtgui/gui_application.h
     bool (*EnsureGuiApplication)();
-    // engine/qtgui/frame_stage.h, engine/qtgui/watermark_stage.h
-    FIBITMAP *(*FrameStage)(FIBITMAP *bitmap, int W, int H);
-    FIBITMAP *(*WatermarkStage)(FIBITMAP *bitmap, int W, int H);
+    // engine/qtgui/frame_stage.h, engine/qtgui/watermark_stage.h: each takes
+    // the run's record and the file's own job record (engine/run_state.h)
+    FIBITMAP *(*FrameStage)(FIBITMAP *bitmap, int W, int H, const RunRecord &run, ConversionJobRecord &job);
+    FIBITMAP *(*WatermarkStage)(FIBITMAP *bitmap, int W, int H, const RunRecord &run, ConversionJobRecord &job);
     // engine/qtgui/watermark_font.h
-    bool (*LoadWatermarkFont)();
+    bool (*LoadWatermarkFont)(const WatermarkSettings &settings);
     void (*FreeWatermarkFont)();
     const QFont *(*WatermarkFont)();
     // resources/qtgui/builtin_images.h, resources/qtgui/themes.h (ScanThemes of the default folders)
@@ -39,7 +43,7 @@ struct GuiModuleTable {
     void (*RunScreenshotMode)(const QString &folder);
 };
 
-inline constexpr uint32_t GuiModuleVersion = 3;
+inline constexpr uint32_t GuiModuleVersion = 4;
 inline constexpr char GuiModuleFileName[] = "libmorvale-gui.so";
 // The module's one exported function: returns its table.
 inline constexpr char GuiModuleEntryName[] = "MorvaleGuiModule";

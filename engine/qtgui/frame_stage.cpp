@@ -3,8 +3,6 @@
 #include "engine/file_faults.h"
 #include "engine/qtgui/colour_qt.h"
 #include "engine/qtgui/layer_to_bitmap.h"
-#include "engine/run_state.h"
-#include "engine/settings.h"
 #include "platform/qtgui/drawing.h"
 
 #include <QVector>
@@ -34,9 +32,8 @@ struct Side {
 
 // The four sides in drawing order: top, right, bottom, left. Each band runs
 // from the outer corners to the inner ones; neighbours meet on the diagonals.
-std::array<Side, 4> FrameSides(int W, int H)
+std::array<Side, 4> FrameSides(const FrameSettings &f, int W, int H)
 {
-    const FrameSettings &f = CurrentSettings().FrameSettings;
     const int L = Thickness(f.solidLeft), R = Thickness(f.solidRight);
     const int T = Thickness(f.solidTop), B = Thickness(f.solidBottom);
     return {{
@@ -54,9 +51,8 @@ std::array<Side, 4> FrameSides(int W, int H)
 // Disjoint rectangles of the picture that hold every pixel the frame can
 // paint: each side's shapes lie within its strip along the edge, whatever
 // the thicknesses, so nothing outside these bands is touched.
-QVector<QRect> FrameBands(int W, int H)
+QVector<QRect> FrameBands(const FrameSettings &f, int W, int H)
 {
-    const FrameSettings &f = CurrentSettings().FrameSettings;
     const int top = std::clamp(Thickness(f.solidTop), 0, H);
     const int bottom = std::clamp(H - Thickness(f.solidBottom), top, H);
     const int left = std::clamp(Thickness(f.solidLeft), 0, W);
@@ -92,9 +88,9 @@ Layer DrawFrameTile(const QRect &tile, const std::array<Side, 4> &sides, int opa
 
 } // namespace
 
-FIBITMAP *FrameStage(FIBITMAP *bitmap, int W, int H)
+FIBITMAP *FrameStage(FIBITMAP *bitmap, int W, int H, const RunRecord &run)
 {
-    const FrameSettings &f = CurrentSettings().FrameSettings;
+    const FrameSettings &f = run.settings.FrameSettings;
     if (bitmap == nullptr || f.doFrame == DoFrame::None)
         return bitmap;
     bitmap = ReplacedBy24Bits(bitmap);
@@ -103,8 +99,8 @@ FIBITMAP *FrameStage(FIBITMAP *bitmap, int W, int H)
     W = std::min<int>(W, FreeImage_GetWidth(bitmap));
     H = std::min<int>(H, FreeImage_GetHeight(bitmap));
 
-    const std::array<Side, 4> sides = FrameSides(W, H);
-    for (const QRect &tile : FrameBands(W, H)) {
+    const std::array<Side, 4> sides = FrameSides(f, W, H);
+    for (const QRect &tile : FrameBands(f, W, H)) {
         const Layer layer = DrawFrameTile(tile, sides, f.solidOpacity);
         FIBITMAP *frame = LayerToBitmap(layer);
         const bool drawn = CompositeOverlay(bitmap, frame, tile.x(), tile.y());

@@ -1,9 +1,11 @@
 // The painted frame over the picture's border.
 #pragma once
 
+#include "engine/run_state.h"
+
 #include <FreeImage.h>
 
-// W and H are the picture's size after the resize stage. Any frame setting
-// widens the picture to 24 bits; a solid frame is then blended over its
-// outer band with the frame's opacity.
-FIBITMAP *FrameStage(FIBITMAP *bitmap, int W, int H);
+// W and H are the picture's size after the resize stage. Any frame setting of
+// the run widens the picture to 24 bits; a solid frame is then blended over
+// its outer band with the frame's opacity.
+FIBITMAP *FrameStage(FIBITMAP *bitmap, int W, int H, const RunRecord &run);

@@ -1,18 +1,22 @@
 #include "engine/qtgui/watermark_font.h"
 
-#include "engine/run_state.h"
-#include "engine/settings.h"
 #include "platform/qtgui/fonts.h"
 
+#include <atomic>
 #include <optional>
+#include <thread>
 
 namespace {
 
-// The starter's font. A QFont shares its cached font engine between copies,
-// so each run worker draws with its own object built from this one's
-// description, made on the worker's first watermark and gone with its thread.
+// The starter's font, drawn with on the thread that loaded it. A QFont shares
+// its cached font engine between copies, so every other thread (a run worker)
+// draws with its own object built from this one's description, made on the
+// thread's first watermark after each load and gone with the thread.
 std::optional<QFont> watermarkFont;
+std::thread::id loaderThread;
+std::atomic<uint64_t> loads{0};
 thread_local std::optional<QFont> workerFont;
+thread_local uint64_t workerFontLoad = 0;  // the load workerFont was made from
 // Set on a thread that was given a font of its own (UseThreadWatermarkFont).
 thread_local bool threadFontSet = false;
 
@@ -30,9 +34,11 @@ std::optional<QFont> WatermarkFontFor(const WatermarkSettings &s)
     return LoadFont(request);
 }
 
-bool LoadWatermarkFont()
+bool LoadWatermarkFont(const WatermarkSettings &settings)
 {
-    watermarkFont = WatermarkFontFor(CurrentSettings().WatermarkSettings);
+    watermarkFont = WatermarkFontFor(settings);
+    loaderThread = std::this_thread::get_id();
+    loads += 1;
     return watermarkFont.has_value();
 }
 
@@ -57,11 +63,12 @@ const QFont *WatermarkFont()
         return workerFont ? &*workerFont : nullptr;
     if (!watermarkFont)
         return nullptr;
-    if (!OnRunWorker())
+    if (std::this_thread::get_id() == loaderThread)
         return &*watermarkFont;
-    if (!workerFont) {
+    if (!workerFont || workerFontLoad != loads) {
         workerFont.emplace();
         workerFont->fromString(watermarkFont->toString());
+        workerFontLoad = loads;
     }
     return &*workerFont;
 }

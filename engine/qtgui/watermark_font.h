@@ -12,10 +12,10 @@
 // loaded. On the window thread.
 std::optional<QFont> WatermarkFontFor(const WatermarkSettings &settings);
 
-// Loads the font named by Settings.WatermarkSettings (font, fontSize,
-// fontStyle, fontEffect). False when the family cannot be loaded; the
-// previous font is freed either way.
-bool LoadWatermarkFont();
+// Loads the font the watermark settings name (font, fontSize, fontStyle,
+// fontEffect) for the calling thread and the runs it starts. False when the
+// family cannot be loaded; the previous font is freed either way.
+bool LoadWatermarkFont(const WatermarkSettings &settings);
 
 // Frees the loaded font; harmless when none is loaded.
 void FreeWatermarkFont();
@@ -25,6 +25,6 @@ void FreeWatermarkFont();
 // whatever the starter loads or frees. The preview's render thread draws with it.
 void UseThreadWatermarkFont(const QString &description);
 
-// The loaded font, or null when none is loaded; on a run worker, that
-// worker's own copy of it.
+// The loaded font, or null when none is loaded; on any thread but the one
+// that loaded it (a run worker), that thread's own copy of it.
 const QFont *WatermarkFont();

@@ -5,8 +5,6 @@
 #include "engine/qtgui/layer_to_bitmap.h"
 #include "engine/qtgui/watermark_font.h"
 #include "engine/qtgui/watermark_text.h"
-#include "engine/run_state.h"
-#include "engine/settings.h"
 #include "platform/qtgui/drawing.h"
 
 #include <algorithm>
@@ -22,14 +20,14 @@ struct Placement {
     bool insideFrame;
 };
 
-Placement ActivePlacement()
+Placement ActivePlacement(const RunRecord &run)
 {
-    const WatermarkSettings &s = CurrentSettings().WatermarkSettings;
+    const WatermarkSettings &s = run.settings.WatermarkSettings;
     const bool text = s.doWatermark == DoWatermark::Text;
     const WatermarkBoundary boundary = text ? s.textBoundary : s.imageBoundary;
     return {text ? s.textPosition : s.imagePosition, text ? s.textXOffset : s.imageXOffset,
             text ? s.textYOffset : s.imageYOffset,
-            boundary == WatermarkBoundary::Frame && CurrentSettings().FrameSettings.doFrame != DoFrame::None};
+            boundary == WatermarkBoundary::Frame && run.settings.FrameSettings.doFrame != DoFrame::None};
 }
 
 // The room left inside the frame, and where that room starts.
@@ -37,35 +35,35 @@ struct Area {
     qint64 x = 0, y = 0, width = 0, height = 0;
 };
 
-Area AvailableArea(int W, int H, bool insideFrame)
+Area AvailableArea(int W, int H, bool insideFrame, const RunRecord &run)
 {
     if (!insideFrame)
         return {0, 0, W, H};
-    const FrameSettings &f = CurrentSettings().FrameSettings;
+    const FrameSettings &f = run.settings.FrameSettings;
     return {f.solidLeft, f.solidTop, qint64(W) - f.solidLeft - f.solidRight,
             qint64(H) - f.solidTop - f.solidBottom};
 }
 
 // The values %width%, %height% and %bpp% show: those of the file being converted.
-void NoteCurrentFileFacts(int W, int H)
+void NoteFileFacts(int W, int H, ConversionJobRecord &job)
 {
-    CurrentJob().resultWidth = W;
-    CurrentJob().resultHeight = H;
-    ResolveOutputBpp();
+    job.resultWidth = W;
+    job.resultHeight = H;
+    ResolveOutputBpp(job);
 }
 
-FIBITMAP *TextWatermark(int W, int H)
+FIBITMAP *TextWatermark(int W, int H, const RunRecord &run, ConversionJobRecord &job)
 {
     const QFont *font = WatermarkFont();
     if (font == nullptr)
         return nullptr;
-    NoteCurrentFileFacts(W, H);
-    return LayerToBitmap(DrawTextWatermark(*font));
+    NoteFileFacts(W, H, job);
+    return LayerToBitmap(DrawTextWatermark(*font, run, job));
 }
 
-FIBITMAP *ImageWatermark()
+FIBITMAP *ImageWatermark(const RunRecord &run)
 {
-    const WatermarkSettings &s = CurrentSettings().WatermarkSettings;
+    const WatermarkSettings &s = run.settings.WatermarkSettings;
     Picture picture = LoadPicture(s.image);
     if (picture.pixels.isNull())
         return nullptr;
@@ -88,12 +86,12 @@ FIBITMAP *Rotated(FIBITMAP *watermark, int angle)
 
 } // namespace
 
-FIBITMAP *ClipWatermark(FIBITMAP *watermark, int W, int H)
+FIBITMAP *ClipWatermark(FIBITMAP *watermark, int W, int H, const RunRecord &run)
 {
     if (watermark == nullptr)
         return nullptr;
-    const Placement placement = ActivePlacement();
-    const Area available = AvailableArea(W, H, placement.insideFrame);
+    const Placement placement = ActivePlacement(run);
+    const Area available = AvailableArea(W, H, placement.insideFrame, run);
     const qint64 width = FreeImage_GetWidth(watermark);
     const qint64 height = FreeImage_GetHeight(watermark);
     const qint64 clippedWidth = std::min(width, available.width - placement.xOffset);
@@ -107,10 +105,10 @@ FIBITMAP *ClipWatermark(FIBITMAP *watermark, int W, int H)
     return clipped;
 }
 
-QPoint PlaceWatermark(int W, int H, int watermarkWidth, int watermarkHeight)
+QPoint PlaceWatermark(int W, int H, int watermarkWidth, int watermarkHeight, const RunRecord &run)
 {
-    const Placement placement = ActivePlacement();
-    const Area area = AvailableArea(W, H, placement.insideFrame);
+    const Placement placement = ActivePlacement(run);
+    const Area area = AvailableArea(W, H, placement.insideFrame, run);
     const qint64 left = placement.xOffset;
     const qint64 centre = (area.width - watermarkWidth) / 2;
     const qint64 right = area.width - watermarkWidth - placement.xOffset;
@@ -136,9 +134,9 @@ QPoint PlaceWatermark(int W, int H, int watermarkWidth, int watermarkHeight)
     return {held(corner.x + area.x), held(corner.y + area.y)};
 }
 
-FIBITMAP *WatermarkStage(FIBITMAP *bitmap, int W, int H)
+FIBITMAP *WatermarkStage(FIBITMAP *bitmap, int W, int H, const RunRecord &run, ConversionJobRecord &job)
 {
-    const WatermarkSettings &s = CurrentSettings().WatermarkSettings;
+    const WatermarkSettings &s = run.settings.WatermarkSettings;
     if (bitmap == nullptr || s.doWatermark == DoWatermark::None)
         return bitmap;
     bitmap = ReplacedBy24Bits(bitmap);
@@ -148,16 +146,16 @@ FIBITMAP *WatermarkStage(FIBITMAP *bitmap, int W, int H)
     FIBITMAP *watermark = nullptr;
     int angle = 0;
     if (s.doWatermark == DoWatermark::Text) {
-        watermark = TextWatermark(W, H);
+        watermark = TextWatermark(W, H, run, job);
         angle = s.textRotation;
     } else if (s.doWatermark == DoWatermark::Image) {
-        watermark = ImageWatermark();
+        watermark = ImageWatermark(run);
         angle = s.imageRotation;
     }
-    watermark = ClipWatermark(Rotated(watermark, angle), W, H);
+    watermark = ClipWatermark(Rotated(watermark, angle), W, H, run);
     if (watermark == nullptr)
         return bitmap;
-    const QPoint at = PlaceWatermark(W, H, FreeImage_GetWidth(watermark), FreeImage_GetHeight(watermark));
+    const QPoint at = PlaceWatermark(W, H, FreeImage_GetWidth(watermark), FreeImage_GetHeight(watermark), run);
     // A watermark that does not fit at its place (a negative offset, say) is left out.
     CompositeOverlay(bitmap, watermark, at.x(), at.y());
     FreeImage_Unload(watermark);

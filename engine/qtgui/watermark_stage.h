@@ -1,19 +1,23 @@
 // The text or image watermark.
 #pragma once
 
+#include "engine/run_state.h"
+
 #include <FreeImage.h>
 #include <QPoint>
 
 // W and H are the picture's size after the resize stage. Any watermark
-// setting widens the picture to 24 bits; the watermark is then drawn,
-// rotated, cropped to fit and blended over the picture at its place.
-FIBITMAP *WatermarkStage(FIBITMAP *bitmap, int W, int H);
+// setting of the run widens the picture to 24 bits; the watermark is then
+// drawn, rotated, cropped to fit and blended over the picture at its place.
+// A text watermark notes the file's result size and depth in job first, for
+// the placeholders it shows.
+FIBITMAP *WatermarkStage(FIBITMAP *bitmap, int W, int H, const RunRecord &run, ConversionJobRecord &job);
 
 // The watermark cropped to its top-left part where it would reach past the
 // picture (or the frame, with the Frame boundary) from its offsets; null,
 // the watermark unloaded, when nothing of it remains.
-FIBITMAP *ClipWatermark(FIBITMAP *watermark, int W, int H);
+FIBITMAP *ClipWatermark(FIBITMAP *watermark, int W, int H, const RunRecord &run);
 
 // Top-left corner of the watermark on the picture by the active kind's
 // position, offsets and boundary.
-QPoint PlaceWatermark(int W, int H, int watermarkWidth, int watermarkHeight);
+QPoint PlaceWatermark(int W, int H, int watermarkWidth, int watermarkHeight, const RunRecord &run);

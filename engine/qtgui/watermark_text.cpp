@@ -2,8 +2,6 @@
 
 #include "engine/naming.h"
 #include "engine/qtgui/colour_qt.h"
-#include "engine/run_state.h"
-#include "engine/settings.h"
 
 #include <algorithm>
 
@@ -19,7 +17,7 @@ struct BlockLayout {
     qint64 step = 0;
 };
 
-BlockLayout MeasureBlock(const Layer &measuringLayer, const QFont &font, const QString &text)
+BlockLayout MeasureBlock(const Layer &measuringLayer, const QFont &font, const QString &text, const RunRecord &run)
 {
     BlockLayout block;
     block.lines = WatermarkLines(text);
@@ -38,25 +36,25 @@ BlockLayout MeasureBlock(const Layer &measuringLayer, const QFont &font, const Q
         widest = std::max(widest, size.width());
         tallest = std::max(tallest, size.height());
     }
-    block.step = tallest + qint64(CurrentSettings().WatermarkSettings.fontLeading);
+    block.step = tallest + qint64(run.settings.WatermarkSettings.fontLeading);
     block.width = widest;
     block.height = tallest + block.step * breaks;
     return block;
 }
 
 // Top-left corner of line i; a single line sits at the padding, unaligned.
-QPoint LinePosition(const BlockLayout &block, int i, int lineWidth, int layerWidth)
+QPoint LinePosition(const BlockLayout &block, int i, int lineWidth, int layerWidth, const RunRecord &run)
 {
-    const int padding = CurrentSettings().WatermarkSettings.textPadding;
+    const int padding = run.settings.WatermarkSettings.textPadding;
     if (block.lines.size() == 1)
         return {padding, padding};
-    return {AlignLineX(lineWidth, layerWidth), int(padding + i * block.step)};
+    return {AlignLineX(lineWidth, layerWidth, run), int(padding + i * block.step)};
 }
 
 // Pixels carry the text or back colour with their own opacities.
-void DrawPlainText(Layer &layer, const QFont &font, const BlockLayout &block)
+void DrawPlainText(Layer &layer, const QFont &font, const BlockLayout &block, const RunRecord &run)
 {
-    const WatermarkSettings &s = CurrentSettings().WatermarkSettings;
+    const WatermarkSettings &s = run.settings.WatermarkSettings;
     const QColor front = ToQColor(HexToRgba(s.fontColor, s.textOpacity));
     const QColor back = ToQColor(HexToRgba(s.backColor, s.backOpacity));
     FillWholeLayer(layer, back);
@@ -64,15 +62,15 @@ void DrawPlainText(Layer &layer, const QFont &font, const BlockLayout &block)
     for (int i = 0; i < block.lines.size(); ++i) {
         const QString &line = block.lines[i];
         const int width = MeasureText(layer, font, line).width();
-        DrawText2D(layer, font, LinePosition(block, i, width, layerWidth), line, front, back);
+        DrawText2D(layer, font, LinePosition(block, i, width, layerWidth, run), line, front, back);
     }
 }
 
 // Anti-aliased text and the back colour on layers of their own, blended by
 // their opacities into a new layer.
-Layer DrawSmoothText(Layer &textLayer, const QFont &font, const BlockLayout &block)
+Layer DrawSmoothText(Layer &textLayer, const QFont &font, const BlockLayout &block, const RunRecord &run)
 {
-    const WatermarkSettings &s = CurrentSettings().WatermarkSettings;
+    const WatermarkSettings &s = run.settings.WatermarkSettings;
     const QRect area = textLayer.pixels.rect();
     Layer backLayer = CreateLayer(area);
     Layer finalLayer = CreateLayer(area);
@@ -83,7 +81,7 @@ Layer DrawSmoothText(Layer &textLayer, const QFont &font, const BlockLayout &blo
     for (int i = 0; i < block.lines.size(); ++i) {
         const QString &line = block.lines[i];
         const int width = int(RoundHalfAway(MeasureVectorTextWidth(textLayer, font, line)));
-        DrawVectorText(textLayer, font, LinePosition(block, i, width, area.width()), line, front);
+        DrawVectorText(textLayer, font, LinePosition(block, i, width, area.width(), run), line, front);
     }
     DrawLayer(finalLayer, backLayer, QPoint(0, 0), s.backOpacity, DrawMode::Blend);
     DrawLayer(finalLayer, textLayer, QPoint(0, 0), s.textOpacity, DrawMode::Blend);
@@ -92,15 +90,15 @@ Layer DrawSmoothText(Layer &textLayer, const QFont &font, const BlockLayout &blo
 
 } // namespace
 
-QString ExpandWatermarkText()
+QString ExpandWatermarkText(const RunRecord &run, const ConversionJobRecord &job)
 {
-    QString text = CurrentSettings().WatermarkSettings.text;
+    QString text = run.settings.WatermarkSettings.text;
     const QString lower = text.toLower();
     if (text.count(QLatin1Char('%')) <= 1)
         return text;
     for (const QString &placeholder : PlaceholderList)
         if (lower.contains(placeholder))
-            text = ExpandPlaceholder(text, placeholder);
+            text = ExpandPlaceholder(text, placeholder, job);
     return text;
 }
 
@@ -109,9 +107,9 @@ QStringList WatermarkLines(const QString &text)
     return text.split(LineBreak, Qt::KeepEmptyParts, Qt::CaseInsensitive);
 }
 
-int AlignLineX(int lineWidth, int layerWidth)
+int AlignLineX(int lineWidth, int layerWidth, const RunRecord &run)
 {
-    const WatermarkSettings &s = CurrentSettings().WatermarkSettings;
+    const WatermarkSettings &s = run.settings.WatermarkSettings;
     switch (s.textAlignment) {
     case TextAlignment::Left:
         return s.textPadding;
@@ -123,21 +121,21 @@ int AlignLineX(int lineWidth, int layerWidth)
     return 0;
 }
 
-Layer DrawTextWatermark(const QFont &font)
+Layer DrawTextWatermark(const QFont &font, const RunRecord &run, const ConversionJobRecord &job)
 {
-    const WatermarkSettings &s = CurrentSettings().WatermarkSettings;
+    const WatermarkSettings &s = run.settings.WatermarkSettings;
     Layer layer = CreateLayer(QRect(0, 0, 10, 10));
     if (IsNullLayer(layer) || !FontFitsLayers(font))
         return layer;
-    const BlockLayout block = MeasureBlock(layer, font, ExpandWatermarkText());
+    const BlockLayout block = MeasureBlock(layer, font, ExpandWatermarkText(run, job), run);
     const qint64 width = block.width + 2 * qint64(s.textPadding);
     const qint64 height = block.height + 2 * qint64(s.textPadding);
     if (width > MaxLayerSide || height > MaxLayerSide
         || !ResizeLayer(layer, int(width), int(height)))
         return {};
     if (!s.textAntialiasing) {
-        DrawPlainText(layer, font, block);
+        DrawPlainText(layer, font, block, run);
         return layer;
     }
-    return DrawSmoothText(layer, font, block);
+    return DrawSmoothText(layer, font, block, run);
 }

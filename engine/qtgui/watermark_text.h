@@ -1,23 +1,25 @@
 // The text watermark: its expanded text, its lines and its drawn layer.
 #pragma once
 
+#include "engine/run_state.h"
 #include "platform/qtgui/drawing.h"
 
 #include <QFont>
 #include <QString>
 #include <QStringList>
 
-// WatermarkSettings.text with every placeholder of PlaceholderList replaced
-// (in any case); the rest of the text keeps its own case.
-QString ExpandWatermarkText();
+// The run's WatermarkSettings.text with every placeholder of PlaceholderList
+// replaced by the file's value (in any case); the rest of the text keeps its
+// own case.
+QString ExpandWatermarkText(const RunRecord &run, const ConversionJobRecord &job);
 
 // The lines of a text split at "%eol%" in any case.
 QStringList WatermarkLines(const QString &text);
 
 // x of one line of a multi-line block, by WatermarkSettings.textAlignment.
-int AlignLineX(int lineWidth, int layerWidth);
+int AlignLineX(int lineWidth, int layerWidth, const RunRecord &run);
 
 // The expanded text drawn with the font, its padding and colours: the 2D mode
 // without anti-aliasing or the vector mode with it. A null layer when the
 // block has no pixels or is too large to draw.
-Layer DrawTextWatermark(const QFont &font);
+Layer DrawTextWatermark(const QFont &font, const RunRecord &run, const ConversionJobRecord &job);

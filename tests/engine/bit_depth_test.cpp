@@ -9,7 +9,8 @@ namespace {
 
 class BitDepthTest : public ::testing::Test {
 protected:
-    void SetUp() override { PrepareJpegJob(); }
+    RunRecord run = JpegRun();
+    ConversionJobRecord &job = run.job;
 };
 
 TEST_F(BitDepthTest, AutoBppPicksTheSmallestDepthThatHolds)
@@ -26,20 +27,20 @@ TEST_F(BitDepthTest, AutoBppPicksTheSmallestDepthThatHolds)
 
 TEST_F(BitDepthTest, AutomaticDepthFollowsTheDepthAsLoaded)
 {
-    ASSERT_TRUE(ConversionJob.autoBpp);
+    ASSERT_TRUE(job.autoBpp);
     // A 24-bit file made 1-bit by the threshold stage goes back to 24 bits.
-    ConversionJob.inputBpp = 24;
-    FIBITMAP *result = SetBitDepth(FreeImage_Allocate(8, 8, 1));
+    job.inputBpp = 24;
+    FIBITMAP *result = SetBitDepth(FreeImage_Allocate(8, 8, 1), job);
     ASSERT_NE(result, nullptr);
-    EXPECT_EQ(ConversionJob.outputBpp, 24);
+    EXPECT_EQ(job.outputBpp, 24);
     EXPECT_EQ(FreeImage_GetBPP(result), 24u);
     FreeImage_Unload(result);
 
     // An 8-bit file widened by a stage becomes 8-bit grey for a JPEG.
-    ConversionJob.inputBpp = 8;
-    result = SetBitDepth(MakeGradient(8, 8, 24));
+    job.inputBpp = 8;
+    result = SetBitDepth(MakeGradient(8, 8, 24), job);
     ASSERT_NE(result, nullptr);
-    EXPECT_EQ(ConversionJob.outputBpp, 8);
+    EXPECT_EQ(job.outputBpp, 8);
     EXPECT_EQ(FreeImage_GetBPP(result), 8u);
     EXPECT_EQ(FreeImage_GetColorType(result), FIC_MINISBLACK);
     FreeImage_Unload(result);
@@ -47,13 +48,13 @@ TEST_F(BitDepthTest, AutomaticDepthFollowsTheDepthAsLoaded)
 
 TEST_F(BitDepthTest, EqualDepthIsNotCopiedAndUnknownDepthFails)
 {
-    ConversionJob.autoBpp = 0;
-    ConversionJob.outputBpp = 24;
+    job.autoBpp = 0;
+    job.outputBpp = 24;
     FIBITMAP *bitmap = MakeGradient(4, 4, 24);
-    EXPECT_EQ(SetBitDepth(bitmap), bitmap);
-    ConversionJob.outputBpp = 12;
-    EXPECT_EQ(SetBitDepth(bitmap), nullptr);  // unloads what it was given
-    EXPECT_EQ(SetBitDepth(nullptr), nullptr);
+    EXPECT_EQ(SetBitDepth(bitmap, job), bitmap);
+    job.outputBpp = 12;
+    EXPECT_EQ(SetBitDepth(bitmap, job), nullptr);  // unloads what it was given
+    EXPECT_EQ(SetBitDepth(nullptr, job), nullptr);
 }
 
 TEST_F(BitDepthTest, FixedDepthsByExtension)
@@ -70,12 +71,12 @@ TEST_F(BitDepthTest, FixedDepthsByExtension)
         {"png", 32, 32, FIC_RGB}, {"png", 48, 48, FIC_RGB},
         {"tiff", 96, 96, FIC_RGB},
     };
-    ConversionJob.autoBpp = 0;
+    job.autoBpp = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.extension << " " << c.target);
-        ConversionJob.conversionType = QString::fromLatin1(c.extension);
-        ConversionJob.outputBpp = c.target;
-        FIBITMAP *result = SetBitDepth(MakeGradient(8, 8, 24));
+        job.conversionType = QString::fromLatin1(c.extension);
+        job.outputBpp = c.target;
+        FIBITMAP *result = SetBitDepth(MakeGradient(8, 8, 24), job);
         ASSERT_NE(result, nullptr);
         EXPECT_EQ(FreeImage_GetBPP(result), c.depth);
         EXPECT_EQ(FreeImage_GetColorType(result), c.colour);
@@ -85,13 +86,13 @@ TEST_F(BitDepthTest, FixedDepthsByExtension)
 
 TEST_F(BitDepthTest, SixteenBitLayoutDependsOnTheFormat)
 {
-    ConversionJob.autoBpp = 0;
-    ConversionJob.outputBpp = 16;
+    job.autoBpp = 0;
+    job.outputBpp = 16;
     struct { const char *extension; unsigned greenMask; } cases[] = {
         {"tga", FI16_555_GREEN_MASK}, {"ico", FI16_555_GREEN_MASK}, {"bmp", FI16_565_GREEN_MASK}};
     for (const auto &c : cases) {
-        ConversionJob.conversionType = QString::fromLatin1(c.extension);
-        FIBITMAP *result = SetBitDepth(MakeGradient(4, 4, 24));
+        job.conversionType = QString::fromLatin1(c.extension);
+        FIBITMAP *result = SetBitDepth(MakeGradient(4, 4, 24), job);
         ASSERT_NE(result, nullptr);
         EXPECT_EQ(FreeImage_GetGreenMask(result), c.greenMask) << c.extension;
         FreeImage_Unload(result);
@@ -100,39 +101,39 @@ TEST_F(BitDepthTest, SixteenBitLayoutDependsOnTheFormat)
 
 TEST_F(BitDepthTest, SaveFlagsPerExtension)
 {
-    OutputSettings &o = Settings.OutputSettings;
-    EXPECT_EQ(SaveFlags(QStringLiteral("jpg")), 95 | JPEG_SUBSAMPLING_444);  // the defaults
+    OutputSettings &o = run.settings.OutputSettings;
+    EXPECT_EQ(SaveFlags(QStringLiteral("jpg"), run.settings), 95 | JPEG_SUBSAMPLING_444);  // the defaults
     o.jpgQuality = 100;
     o.jpgSaveAs = JpgSaveAs::Progressive;
-    EXPECT_EQ(SaveFlags(QStringLiteral("jpg")), 100 | 0x10000 | 0x2000);
+    EXPECT_EQ(SaveFlags(QStringLiteral("jpg"), run.settings), 100 | 0x10000 | 0x2000);
     o.jpgChroma = JpgChroma::High;
     o.jpgSaveAs = JpgSaveAs::Simple;
-    EXPECT_EQ(SaveFlags(QStringLiteral("jpg")), 100 | 0x1000 | 0x40000);
+    EXPECT_EQ(SaveFlags(QStringLiteral("jpg"), run.settings), 100 | 0x1000 | 0x40000);
     o.jpgChroma = JpgChroma(9);
     o.jpgSaveAs = JpgSaveAs::Optimized;
-    EXPECT_EQ(SaveFlags(QStringLiteral("jpg")), 100 | 0x20000);
+    EXPECT_EQ(SaveFlags(QStringLiteral("jpg"), run.settings), 100 | 0x20000);
 
     o.pngCompression = PngCompression::None;
     o.pngInterlaced = 1;
-    EXPECT_EQ(SaveFlags(QStringLiteral("png")), 0x100 | 0x200);
+    EXPECT_EQ(SaveFlags(QStringLiteral("png"), run.settings), 0x100 | 0x200);
     o.pngCompression = PngCompression::Zlib9;
     o.pngInterlaced = 0;
-    EXPECT_EQ(SaveFlags(QStringLiteral("png")), 9);
+    EXPECT_EQ(SaveFlags(QStringLiteral("png"), run.settings), 9);
     o.tiffCompression = TiffCompression::Lzw;
     o.tiffColorModel = TiffColorModel::Cmyk;
-    EXPECT_EQ(SaveFlags(QStringLiteral("tiff")), 0x4000 | 1);
+    EXPECT_EQ(SaveFlags(QStringLiteral("tiff"), run.settings), 0x4000 | 1);
     o.tiffCompression = TiffCompression(20);
     o.tiffColorModel = TiffColorModel::Lab;
-    EXPECT_EQ(SaveFlags(QStringLiteral("tiff")), 0);
+    EXPECT_EQ(SaveFlags(QStringLiteral("tiff"), run.settings), 0);
     o.exrCompression = ExrCompression::B44;
-    EXPECT_EQ(SaveFlags(QStringLiteral("exr")), 32);
+    EXPECT_EQ(SaveFlags(QStringLiteral("exr"), run.settings), 32);
     o.bmpCompression = BmpCompression::Rle;
-    EXPECT_EQ(SaveFlags(QStringLiteral("bmp")), 1);
+    EXPECT_EQ(SaveFlags(QStringLiteral("bmp"), run.settings), 1);
     o.tgaCompression = TgaCompression::Rle;
-    EXPECT_EQ(SaveFlags(QStringLiteral("tga")), 2);
-    EXPECT_EQ(SaveFlags(QStringLiteral("jxr")), 100);
-    EXPECT_EQ(SaveFlags(QStringLiteral("webp")), 0x100);
-    EXPECT_EQ(SaveFlags(QStringLiteral("gif")), 0);
+    EXPECT_EQ(SaveFlags(QStringLiteral("tga"), run.settings), 2);
+    EXPECT_EQ(SaveFlags(QStringLiteral("jxr"), run.settings), 100);
+    EXPECT_EQ(SaveFlags(QStringLiteral("webp"), run.settings), 0x100);
+    EXPECT_EQ(SaveFlags(QStringLiteral("gif"), run.settings), 0);
 }
 
 } // namespace

@@ -12,12 +12,15 @@ class CorpusTest : public ::testing::Test {
 protected:
     QTemporaryDir output;
 
-    void SetUp() override { PrepareJpegJob(output.path() + QLatin1Char('/')); }
+    RunRecord run;
+    ConversionJobRecord &job = run.job;  // the file's own record, as a run worker keeps
+
+    void SetUp() override { run = JpegRun(output.path() + QLatin1Char('/')); }
 
     bool Convert(const QString &input)
     {
-        ConversionJob.inputPath = input;
-        return ConvertOneFile();
+        job.inputPath = input;
+        return ConvertOneFile(run, job);
     }
 
     QStringList WrittenFiles() const { return QDir(output.path()).entryList(QDir::Files); }
@@ -39,7 +42,7 @@ TEST_F(CorpusTest, EveryCommonFileMatchesItsReference)
         SCOPED_TRACE(name.toStdString());
         ASSERT_TRUE(Convert(common.filePath(name)));
         const QString written = output.filePath(QFileInfo(name).completeBaseName() + ".jpg");
-        EXPECT_EQ(ConversionJob.outputPath, written);
+        EXPECT_EQ(job.outputPath, written);
         FIBITMAP *jpeg = LoadImageFile(written);
         FIBITMAP *reference = LoadImageFile(common.filePath(ReferenceOf(name)));
         ASSERT_NE(jpeg, nullptr);
@@ -53,8 +56,8 @@ TEST_F(CorpusTest, EveryCommonFileMatchesItsReference)
 TEST_F(CorpusTest, GreyAlphaFilesBecomeGreyJpegs)
 {
     ASSERT_TRUE(Convert(TestDataPath(QStringLiteral("tga-corpus/common/200x32_la_tl_rle.tga"))));
-    EXPECT_EQ(ConversionJob.inputBpp, 8);
-    FIBITMAP *jpeg = LoadImageFile(ConversionJob.outputPath);
+    EXPECT_EQ(job.inputBpp, 8);
+    FIBITMAP *jpeg = LoadImageFile(job.outputPath);
     ASSERT_NE(jpeg, nullptr);
     EXPECT_EQ(FreeImage_GetBPP(jpeg), 8u);
     EXPECT_EQ(FreeImage_GetColorType(jpeg), FIC_MINISBLACK);
@@ -106,9 +109,9 @@ TEST_F(CorpusTest, EdgeCasesConvertOrAreRefused)
         EXPECT_EQ(QFileInfo::exists(written), c.converts);
         if (!c.converts)
             continue;
-        EXPECT_EQ(ConversionJob.inputBpp, c.inputBpp);
-        EXPECT_EQ(ConversionJob.resultWidth, c.width);
-        EXPECT_EQ(ConversionJob.resultHeight, c.height);
+        EXPECT_EQ(job.inputBpp, c.inputBpp);
+        EXPECT_EQ(job.resultWidth, c.width);
+        EXPECT_EQ(job.resultHeight, c.height);
     }
 }
 
@@ -124,9 +127,9 @@ TEST_F(CorpusTest, FilesWhoseFooterAsksForEverythingStillConvert)
     for (const QString &name : files) {
         SCOPED_TRACE(name.toStdString());
         ASSERT_TRUE(Convert(found.filePath(name)));
-        FIBITMAP *jpeg = LoadImageFile(ConversionJob.outputPath);
+        FIBITMAP *jpeg = LoadImageFile(job.outputPath);
         ASSERT_NE(jpeg, nullptr);
-        EXPECT_EQ(int(FreeImage_GetWidth(jpeg)), ConversionJob.resultWidth);
+        EXPECT_EQ(int(FreeImage_GetWidth(jpeg)), job.resultWidth);
         FreeImage_Unload(jpeg);
     }
 }
@@ -141,7 +144,7 @@ TEST_F(CorpusTest, RightOriginFilesAreMirroredIntoPlace)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
         ASSERT_TRUE(Convert(TestDataPath(QStringLiteral("tga-corpus/") + c.file)));
-        FIBITMAP *jpeg = LoadImageFile(ConversionJob.outputPath);
+        FIBITMAP *jpeg = LoadImageFile(job.outputPath);
         ASSERT_NE(jpeg, nullptr);
         const RGBQUAD pixel = PixelOf(jpeg, 90, int(FreeImage_GetHeight(jpeg)) - 1 - 90);
         EXPECT_NEAR(pixel.rgbRed, c.expected.rgbRed, 8);

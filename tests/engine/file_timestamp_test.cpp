@@ -57,8 +57,9 @@ TEST(FileTimestampTest, EachPolicySetsOnlyTheModificationTime)
     SetTimes(input, kAccessTime, kInputTime);
 
     LoadDefaultSettings(true);
+    RunRecord run = CopyRunRecord();
     const QDateTime custom(QDate(2015, 7, 14), QTime(9, 30, 15), Qt::LocalTime);
-    Settings.AdvancedSettings.customTimestamp = ToLocalSeconds(custom);
+    run.settings.AdvancedSettings.customTimestamp = ToLocalSeconds(custom);
     const timespec customTime = {time_t(custom.toSecsSinceEpoch()), 0};
 
     const struct {
@@ -74,8 +75,8 @@ TEST(FileTimestampTest, EachPolicySetsOnlyTheModificationTime)
     };
     for (const auto &c : cases) {
         SetTimes(output, kAccessTime, kOutputTime);
-        Settings.AdvancedSettings.fileTimestamp = c.policy;
-        ApplyFileTimestamp(dir.filePath(c.inputName), output);
+        run.settings.AdvancedSettings.fileTimestamp = c.policy;
+        ApplyFileTimestamp(dir.filePath(c.inputName), output, run);
         const FileTimes times = TimesOf(output);
         EXPECT_TRUE(times.modification == c.expected) << int(c.policy) << " " << c.inputName;
         EXPECT_TRUE(times.access == kAccessTime) << int(c.policy) << " " << c.inputName;
@@ -88,10 +89,11 @@ TEST(FileTimestampTest, CustomTimeIsTheLocalWallClock)
     const QString output = dir.filePath("out.jpg");
     WriteFile(output);
     LoadDefaultSettings(true);
-    Settings.AdvancedSettings.fileTimestamp = FileTimestamp::Custom;
+    RunRecord run = CopyRunRecord();
+    run.settings.AdvancedSettings.fileTimestamp = FileTimestamp::Custom;
     // 2020-03-04 05:06:07 as local seconds.
-    Settings.AdvancedSettings.customTimestamp = 1583298367;
-    ApplyFileTimestamp(QString(), output);
+    run.settings.AdvancedSettings.customTimestamp = 1583298367;
+    ApplyFileTimestamp(QString(), output, run);
     const QDateTime modified = QFileInfo(output).lastModified().toLocalTime();
     EXPECT_EQ(modified.date(), QDate(2020, 3, 4));
     EXPECT_EQ(modified.time(), QTime(5, 6, 7));
@@ -100,9 +102,10 @@ TEST(FileTimestampTest, CustomTimeIsTheLocalWallClock)
 TEST(FileTimestampTest, AMissingOutputIsLeftAlone)
 {
     LoadDefaultSettings(true);
-    Settings.AdvancedSettings.fileTimestamp = FileTimestamp::Custom;
+    RunRecord run = CopyRunRecord();
+    run.settings.AdvancedSettings.fileTimestamp = FileTimestamp::Custom;
     QTemporaryDir dir;
-    ApplyFileTimestamp(QString(), dir.filePath("nothing.jpg"));
+    ApplyFileTimestamp(QString(), dir.filePath("nothing.jpg"), run);
     EXPECT_FALSE(QFile::exists(dir.filePath("nothing.jpg")));
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/default_settings.h"
+#include "engine/run_state.h"
 #include "engine/settings.h"
 #include "platform/qtgui/gui_application.h"
 
@@ -79,9 +80,13 @@ inline bool SamePixels(FIBITMAP *a, FIBITMAP *b)
 // Fresh defaults for each test and a GUI application for the text.
 class DrawingStageTest : public ::testing::Test {
 protected:
+    RunRecord run;  // the command line's defaults, which each test changes
+    ConversionJobRecord &job = run.job;  // the file's own record, as a run worker keeps
+
     void SetUp() override
     {
         ASSERT_TRUE(EnsureGuiApplication());
         LoadDefaultSettings(true);
+        run = CopyRunRecord();
     }
 };

@@ -1,6 +1,7 @@
 #include "engine/default_settings.h"
 #include "engine/formats.h"
 #include "engine/naming.h"
+#include "engine/run_state.h"
 #include "engine/settings.h"
 
 #include <QDateTime>
@@ -10,6 +11,9 @@ namespace {
 
 class NamingTest : public ::testing::Test {
 protected:
+    RunRecord run;
+    ConversionJobRecord &job = run.job;  // the file's facts the placeholders show
+
     void SetUp() override
     {
         CreateProductLists();
@@ -17,21 +21,22 @@ protected:
         BuildFormatTable();
         ResetConversionJob();
         LoadDefaultSettings(false);  // after the product lists, whose first entries are defaults
-        ConversionJob.outputFolder = QStringLiteral("/out/");
-        ConversionJob.conversionType = QStringLiteral("jpg");
-        ConversionJob.inputPath = QStringLiteral("/pics/Photo.Final.TGA");
-        ConversionJob.outputBpp = 24;
-        ConversionJob.resultWidth = 800;
-        ConversionJob.resultHeight = 600;
-        ConversionJob.randomNumber = 42;
-        ConversionJob.fileCounter = 1;
+        run = CopyRunRecord();
+        job.outputFolder = QStringLiteral("/out/");
+        job.conversionType = QStringLiteral("jpg");
+        job.inputPath = QStringLiteral("/pics/Photo.Final.TGA");
+        job.outputBpp = 24;
+        job.resultWidth = 800;
+        job.resultHeight = 600;
+        job.randomNumber = 42;
+        job.fileCounter = 1;
     }
 
-    static QString NameFor(const QString &mask, const QString &inputPath)
+    QString NameFor(const QString &mask, const QString &inputPath)
     {
-        Settings.AdvancedSettings.filenameMask = mask;
-        ConversionJob.inputPath = inputPath;
-        return ExpandFilenameMask();
+        run.settings.AdvancedSettings.filenameMask = mask;
+        job.inputPath = inputPath;
+        return ExpandFilenameMask(run, job);
     }
 };
 
@@ -74,12 +79,12 @@ TEST_F(NamingTest, MasksExpandEveryNonClockPlaceholder)
 
 TEST_F(NamingTest, ClockPlaceholdersGiveTheLocalTime)
 {
-    Settings.AdvancedSettings.filenameMask = QStringLiteral("%yyyy%-%mm%-%dd% %hh%.%ii%.%ss%");
+    run.settings.AdvancedSettings.filenameMask = QStringLiteral("%yyyy%-%mm%-%dd% %hh%.%ii%.%ss%");
     const QString format = QStringLiteral("yyyy-MM-dd HH.mm.ss");
     // Retry when the clock ticks over during the expansion.
     for (int attempt = 0; attempt < 5; ++attempt) {
         const QString before = QDateTime::currentDateTime().toString(format);
-        const QString name = ExpandFilenameMask();
+        const QString name = ExpandFilenameMask(run, job);
         if (before == QDateTime::currentDateTime().toString(format)) {
             EXPECT_EQ(name, before);
             return;
@@ -95,11 +100,11 @@ TEST_F(NamingTest, CountersArePaddedToFiveDigits)
         const char *expected;
     } cases[] = {{1, "00001"}, {99999, "99999"}, {123456, "123456"}};
     for (const auto &c : cases) {
-        ConversionJob.fileCounter = c.value;
-        ConversionJob.randomNumber = c.value;
-        EXPECT_EQ(ExpandPlaceholder(QStringLiteral("%n%/%RND%"), QStringLiteral("%N%")),
+        job.fileCounter = c.value;
+        job.randomNumber = c.value;
+        EXPECT_EQ(ExpandPlaceholder(QStringLiteral("%n%/%RND%"), QStringLiteral("%N%"), job),
                   QString::fromLatin1(c.expected) + QStringLiteral("/%RND%"));
-        EXPECT_EQ(ExpandPlaceholder(QStringLiteral("%rnd%"), QStringLiteral("%rnd%")),
+        EXPECT_EQ(ExpandPlaceholder(QStringLiteral("%rnd%"), QStringLiteral("%rnd%"), job),
                   QString::fromLatin1(c.expected));
     }
 }
@@ -107,10 +112,10 @@ TEST_F(NamingTest, CountersArePaddedToFiveDigits)
 TEST_F(NamingTest, ExpandPlaceholderKeepsTheTextsCaseAndIgnoresUnknownPlaceholders)
 {
     const QString text = QStringLiteral("Made By %FileName% (%EXT%)");
-    EXPECT_EQ(ExpandPlaceholder(text, QStringLiteral("%filename%")),
+    EXPECT_EQ(ExpandPlaceholder(text, QStringLiteral("%filename%"), job),
               QStringLiteral("Made By Photo.Final (%EXT%)"));
-    EXPECT_EQ(ExpandPlaceholder(text, QStringLiteral("%nope%")), text);
-    EXPECT_EQ(ExpandPlaceholder(text, QString()), text);
+    EXPECT_EQ(ExpandPlaceholder(text, QStringLiteral("%nope%"), job), text);
+    EXPECT_EQ(ExpandPlaceholder(text, QString(), job), text);
 }
 
 TEST_F(NamingTest, FilenameBaseDropsOnlyTheLastExtension)
@@ -130,8 +135,8 @@ TEST_F(NamingTest, FilenameBaseDropsOnlyTheLastExtension)
 
 TEST_F(NamingTest, OutputPathKeepsTheRelativeFolderOnlyWhenAsked)
 {
-    Settings.AdvancedSettings.filenameMask = QStringLiteral("%filename%.%ext%");
-    ConversionJob.inputPath = QStringLiteral("/pics/sub/a.tga");
+    run.settings.AdvancedSettings.filenameMask = QStringLiteral("%filename%.%ext%");
+    job.inputPath = QStringLiteral("/pics/sub/a.tga");
     const struct {
         int8_t keepSubfolders;
         const char *relativeFolder;
@@ -144,12 +149,12 @@ TEST_F(NamingTest, OutputPathKeepsTheRelativeFolderOnlyWhenAsked)
         {1, "sub/deeper", "/out/sub/deeper/a.jpg"},
     };
     for (const auto &c : cases) {
-        Settings.AdvancedSettings.keepSubfolders = c.keepSubfolders;
-        ConversionJob.relativeFolder = QString::fromLatin1(c.relativeFolder);
-        EXPECT_EQ(OutputPathFor(), QString::fromLatin1(c.expected))
+        run.settings.AdvancedSettings.keepSubfolders = c.keepSubfolders;
+        job.relativeFolder = QString::fromLatin1(c.relativeFolder);
+        EXPECT_EQ(OutputPathFor(run, job), QString::fromLatin1(c.expected))
             << int(c.keepSubfolders) << " " << c.relativeFolder;
     }
-    EXPECT_EQ(OutputPathFor(QStringLiteral("given.jpg")), QStringLiteral("/out/sub/deeper/given.jpg"));
+    EXPECT_EQ(OutputPathFor(QStringLiteral("given.jpg"), run, job), QStringLiteral("/out/sub/deeper/given.jpg"));
 }
 
 TEST_F(NamingTest, OnlyPlainNamesStayInTheOutputFolder)

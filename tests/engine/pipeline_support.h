@@ -3,6 +3,7 @@
 
 #include "engine/default_settings.h"
 #include "engine/formats.h"
+#include "engine/run_state.h"
 #include "engine/settings.h"
 #include "support/test_support.h"
 
@@ -21,6 +22,15 @@ inline void PrepareJpegJob(const QString &outputFolder = {})
     PrepareOutputFormat(QStringLiteral("jpg"));
     ConversionJob.conversionType = QStringLiteral("jpg");
     ConversionJob.outputFolder = outputFolder;
+}
+
+// The run record of that job, as a run copies it at its start: the tests set
+// a stage's settings and the file's facts in it rather than in the
+// process-wide records.
+inline RunRecord JpegRun(const QString &outputFolder = {})
+{
+    PrepareJpegJob(outputFolder);
+    return CopyRunRecord();
 }
 
 // Any image file FreeImage recognises, decoded from its UTF-8 path.

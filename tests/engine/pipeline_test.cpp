@@ -11,7 +11,10 @@ class PipelineTest : public ::testing::Test {
 protected:
     QTemporaryDir output;
 
-    void SetUp() override { PrepareJpegJob(output.path() + QLatin1Char('/')); }
+    RunRecord run;
+    ConversionJobRecord &job = run.job;  // the file's own record, as a run worker keeps
+
+    void SetUp() override { run = JpegRun(output.path() + QLatin1Char('/')); }
 
     static QString Corpus(const char *name)
     {
@@ -21,19 +24,19 @@ protected:
     // Converts and decodes the JPEG; null when the conversion failed.
     FIBITMAP *ConvertAndLoad(const QString &input)
     {
-        ConversionJob.inputPath = input;
-        return ConvertOneFile() ? LoadImageFile(ConversionJob.outputPath) : nullptr;
+        job.inputPath = input;
+        return ConvertOneFile(run, job) ? LoadImageFile(job.outputPath) : nullptr;
     }
 };
 
 TEST_F(PipelineTest, ColourMappedFileRotatedBecomesGrey)
 {
-    Settings.TransformSettings.doImageRotation = 1;
-    Settings.TransformSettings.imageRotation = 90;
+    run.settings.TransformSettings.doImageRotation = 1;
+    run.settings.TransformSettings.imageRotation = 90;
     FIBITMAP *jpeg = ConvertAndLoad(Corpus("200x32_p_bl_raw.tga"));
     ASSERT_NE(jpeg, nullptr);
-    EXPECT_EQ(ConversionJob.inputBpp, 8);
-    EXPECT_EQ(ConversionJob.outputBpp, 8);
+    EXPECT_EQ(job.inputBpp, 8);
+    EXPECT_EQ(job.outputBpp, 8);
     EXPECT_EQ(FreeImage_GetColorType(jpeg), FIC_MINISBLACK);
     EXPECT_EQ(FreeImage_GetWidth(jpeg), 32u);
     EXPECT_EQ(FreeImage_GetHeight(jpeg), 200u);
@@ -50,27 +53,27 @@ TEST_F(PipelineTest, ColourMappedFileWithoutStagesStaysInColour)
 
 TEST_F(PipelineTest, SizeAfterResizeNamesTheOutput)
 {
-    TransformSettings &t = Settings.TransformSettings;
+    TransformSettings &t = run.settings.TransformSettings;
     t.doImageResize = 1;
     t.imageWidth = t.imageHeight = 50;
     t.imageWidthUnit = t.imageHeightUnit = SizeUnit::Percent;
     t.doImageRotation = 1;
     t.imageRotation = 90;
-    Settings.AdvancedSettings.filenameMask = QStringLiteral("%width%x%height%_%bpp%.%ext%");
+    run.settings.AdvancedSettings.filenameMask = QStringLiteral("%width%x%height%_%bpp%.%ext%");
     FIBITMAP *jpeg = ConvertAndLoad(Corpus("200x32_rgb_tl_rle.tga"));
     ASSERT_NE(jpeg, nullptr);
-    EXPECT_EQ(ConversionJob.inputBpp, 24);
-    EXPECT_EQ(ConversionJob.resultWidth, 16);  // rotated first, then halved
-    EXPECT_EQ(ConversionJob.resultHeight, 100);
-    EXPECT_EQ(ConversionJob.outputPath, output.filePath(QStringLiteral("16x100_24.jpg")));
+    EXPECT_EQ(job.inputBpp, 24);
+    EXPECT_EQ(job.resultWidth, 16);  // rotated first, then halved
+    EXPECT_EQ(job.resultHeight, 100);
+    EXPECT_EQ(job.outputPath, output.filePath(QStringLiteral("16x100_24.jpg")));
     FreeImage_Unload(jpeg);
 }
 
 TEST_F(PipelineTest, FlipsAndColourStagesRunInOrder)
 {
-    Settings.TransformSettings.doImageFlipVertical = 1;
-    Settings.AdjustmentSettings.doImageThreshold = 1;
-    Settings.AdjustmentSettings.imageThreshold = 0;
+    run.settings.TransformSettings.doImageFlipVertical = 1;
+    run.settings.AdjustmentSettings.doImageThreshold = 1;
+    run.settings.AdjustmentSettings.imageThreshold = 0;
     FIBITMAP *jpeg = ConvertAndLoad(Corpus("200x32_rgb_bl_raw.tga"));
     ASSERT_NE(jpeg, nullptr);
     EXPECT_EQ(FreeImage_GetBPP(jpeg), 24u);  // the depth as loaded decides
@@ -83,10 +86,10 @@ TEST_F(PipelineTest, InputIsReadInTheJobsInputFamilyWhateverItsExtension)
     QTemporaryDir input;
     const QString renamed = input.filePath(QStringLiteral("picture.png"));
     ASSERT_TRUE(QFile::copy(Corpus("200x32_rgb_bl_raw.tga"), renamed));
-    ConversionJob.inputFormat = QStringLiteral("targa");
+    job.inputFormat = QStringLiteral("targa");
     FIBITMAP *jpeg = ConvertAndLoad(renamed);
     ASSERT_NE(jpeg, nullptr);
-    EXPECT_EQ(ConversionJob.outputPath, output.filePath(QStringLiteral("picture.jpg")));
+    EXPECT_EQ(job.outputPath, output.filePath(QStringLiteral("picture.jpg")));
     FreeImage_Unload(jpeg);
 }
 
@@ -94,7 +97,7 @@ TEST_F(PipelineTest, InputFamilyOutsideTheProductsListStillReadsTheProductsFamil
 {
     for (const char *family : {"png", "bmp", "TGA", ""}) {
         SCOPED_TRACE(family);
-        Settings.InputSettings.format = QString::fromLatin1(family);
+        run.settings.InputSettings.format = QString::fromLatin1(family);
         FIBITMAP *jpeg = ConvertAndLoad(Corpus("200x32_rgb_bl_raw.tga"));
         ASSERT_NE(jpeg, nullptr);
         EXPECT_EQ(FreeImage_GetWidth(jpeg), 200u);
@@ -104,15 +107,15 @@ TEST_F(PipelineTest, InputFamilyOutsideTheProductsListStillReadsTheProductsFamil
 
 TEST_F(PipelineTest, MissingOrEmptyInputFails)
 {
-    ConversionJob.inputBpp = 24;  // left by an earlier file
-    ConversionJob.inputPath = output.filePath(QStringLiteral("none.tga"));
-    EXPECT_FALSE(ConvertOneFile());
-    EXPECT_EQ(ConversionJob.inputBpp, 0);
+    job.inputBpp = 24;  // left by an earlier file
+    job.inputPath = output.filePath(QStringLiteral("none.tga"));
+    EXPECT_FALSE(ConvertOneFile(run, job));
+    EXPECT_EQ(job.inputBpp, 0);
     QFile empty(output.filePath(QStringLiteral("empty.tga")));
     ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
     empty.close();
-    ConversionJob.inputPath = empty.fileName();
-    EXPECT_FALSE(ConvertOneFile());
+    job.inputPath = empty.fileName();
+    EXPECT_FALSE(ConvertOneFile(run, job));
     EXPECT_FALSE(QFileInfo::exists(output.filePath(QStringLiteral("empty.jpg"))));
 }
 

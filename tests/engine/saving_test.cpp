@@ -19,7 +19,10 @@ class SavingTest : public ::testing::Test {
 protected:
     QTemporaryDir folder;
 
-    void SetUp() override { PrepareJpegJob(folder.path() + QLatin1Char('/')); }
+    RunRecord run;
+    ConversionJobRecord &job = run.job;  // the file's own record, as a run worker keeps
+
+    void SetUp() override { run = JpegRun(folder.path() + QLatin1Char('/')); }
 
     QString PathOf(const QString &name) const { return folder.filePath(name); }
 
@@ -37,7 +40,7 @@ protected:
     {
         ASSERT_TRUE(QFile::copy(TestDataPath(QStringLiteral("tga-corpus/common/200x32_rgb_bl_raw.tga")),
                                 PathOf(name)));
-        ConversionJob.inputPath = PathOf(name);
+        job.inputPath = PathOf(name);
     }
 };
 
@@ -45,9 +48,9 @@ TEST_F(SavingTest, RefusedEncodeKeepsTheExistingFileAndCreatesNone)
 {
     FIBITMAP *sixteen = MakeGradient(8, 8, 16);  // the JPEG writer takes 8 or 24 bits
     WriteFile(QStringLiteral("kept.jpg"), kKept);
-    EXPECT_FALSE(SaveBitmapAtomically(sixteen, ConversionJob.formatId, ConversionJob.saveFlags,
+    EXPECT_FALSE(SaveBitmapAtomically(sixteen, job.formatId, job.saveFlags,
                                       PathOf(QStringLiteral("kept.jpg"))));
-    EXPECT_FALSE(SaveBitmapAtomically(sixteen, ConversionJob.formatId, ConversionJob.saveFlags,
+    EXPECT_FALSE(SaveBitmapAtomically(sixteen, job.formatId, job.saveFlags,
                                       PathOf(QStringLiteral("new.jpg"))));
     EXPECT_EQ(ReadFile(QStringLiteral("kept.jpg")), QByteArray(kKept));
     EXPECT_EQ(Files(), QStringList{QStringLiteral("kept.jpg")});
@@ -58,9 +61,9 @@ TEST_F(SavingTest, ConversionThatTheEncoderRefusesLeavesTheOldOutput)
 {
     UseInput(QStringLiteral("photo.tga"));
     WriteFile(QStringLiteral("photo.jpg"), kKept);
-    ConversionJob.autoBpp = 0;
-    ConversionJob.outputBpp = 16;
-    EXPECT_FALSE(ConvertOneFile());
+    job.autoBpp = 0;
+    job.outputBpp = 16;
+    EXPECT_FALSE(ConvertOneFile(run, job));
     EXPECT_EQ(ReadFile(QStringLiteral("photo.jpg")), QByteArray(kKept));
     EXPECT_EQ(Files().size(), 2);
 }
@@ -69,7 +72,7 @@ TEST_F(SavingTest, ExistingOutputIsOverwritten)
 {
     UseInput(QStringLiteral("photo.tga"));
     WriteFile(QStringLiteral("photo.jpg"), kKept);
-    ASSERT_TRUE(ConvertOneFile());
+    ASSERT_TRUE(ConvertOneFile(run, job));
     FIBITMAP *jpeg = LoadImageFile(PathOf(QStringLiteral("photo.jpg")));
     ASSERT_NE(jpeg, nullptr);
     EXPECT_EQ(FreeImage_GetWidth(jpeg), 200u);
@@ -90,8 +93,8 @@ TEST_F(SavingTest, LinkAtTheOutputNameIsReplacedNotWrittenThrough)
 
     for (const char *name : {"photo.jpg", "dangling.jpg"}) {
         SCOPED_TRACE(name);
-        Settings.AdvancedSettings.filenameMask = QString::fromLatin1(name);
-        ASSERT_TRUE(ConvertOneFile());
+        run.settings.AdvancedSettings.filenameMask = QString::fromLatin1(name);
+        ASSERT_TRUE(ConvertOneFile(run, job));
         const QFileInfo output(PathOf(QString::fromLatin1(name)));
         EXPECT_FALSE(output.isSymLink());
         EXPECT_TRUE(output.isFile());
@@ -127,19 +130,19 @@ TEST_F(SavingTest, FailuresNoteTheirReason)
         {photo, "%filename%.jpg", PathOf(QStringLiteral("missing/")), FileFault::OutputFolderMissing},
         {photo, "%filename%.jpg", PathOf(QStringLiteral("photo.tga/")), FileFault::OutputFolderMissing},
     };
-    const QString folder = ConversionJob.outputFolder;
+    const QString folder = job.outputFolder;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.input.toStdString() + " " + c.mask);
-        ConversionJob.inputPath = c.input;
-        ConversionJob.outputFolder = c.folder.isEmpty() ? folder : c.folder;
-        Settings.AdvancedSettings.filenameMask = QString::fromLatin1(c.mask);
-        EXPECT_FALSE(ConvertOneFile());
+        job.inputPath = c.input;
+        job.outputFolder = c.folder.isEmpty() ? folder : c.folder;
+        run.settings.AdvancedSettings.filenameMask = QString::fromLatin1(c.mask);
+        EXPECT_FALSE(ConvertOneFile(run, job));
         EXPECT_EQ(TakeFileFault(), c.fault);
     }
-    ConversionJob.outputFolder = folder;
-    ConversionJob.inputPath = photo;
-    Settings.AdvancedSettings.filenameMask = QStringLiteral("%filename%.jpg");
-    EXPECT_TRUE(ConvertOneFile());
+    job.outputFolder = folder;
+    job.inputPath = photo;
+    run.settings.AdvancedSettings.filenameMask = QStringLiteral("%filename%.jpg");
+    EXPECT_TRUE(ConvertOneFile(run, job));
     EXPECT_EQ(TakeFileFault(), FileFault::None);
 }
 
@@ -153,8 +156,8 @@ TEST_F(SavingTest, OutputThatIsTheInputIsRefused)
               0);
     for (const char *mask : {"%filename%.tga", "soft.jpg", "hard.jpg"}) {
         SCOPED_TRACE(mask);
-        Settings.AdvancedSettings.filenameMask = QString::fromLatin1(mask);
-        EXPECT_FALSE(ConvertOneFile());
+        run.settings.AdvancedSettings.filenameMask = QString::fromLatin1(mask);
+        EXPECT_FALSE(ConvertOneFile(run, job));
         EXPECT_EQ(ReadFile(QStringLiteral("photo.tga")), original);
     }
 }
@@ -165,8 +168,8 @@ TEST_F(SavingTest, NamesThatLeaveTheOutputFolderAreRefused)
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("sub")));
     for (const char *mask : {"sub/%filename%.jpg", "../%filename%.jpg", ".", ".."}) {
         SCOPED_TRACE(mask);
-        Settings.AdvancedSettings.filenameMask = QString::fromLatin1(mask);
-        EXPECT_FALSE(ConvertOneFile());
+        run.settings.AdvancedSettings.filenameMask = QString::fromLatin1(mask);
+        EXPECT_FALSE(ConvertOneFile(run, job));
     }
     EXPECT_TRUE(QDir(PathOf(QStringLiteral("sub"))).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(folder.path()).dir().filePath("photo.jpg")));
@@ -176,25 +179,25 @@ TEST_F(SavingTest, NamesThatLeaveTheOutputFolderAreRefused)
 TEST_F(SavingTest, KeptSubfoldersAreCreated)
 {
     UseInput(QStringLiteral("photo.tga"));
-    Settings.AdvancedSettings.keepSubfolders = 1;
-    ConversionJob.relativeFolder = QStringLiteral("a/b");
-    ASSERT_TRUE(ConvertOneFile());
-    EXPECT_EQ(ConversionJob.outputPath, PathOf(QStringLiteral("a/b/photo.jpg")));
-    EXPECT_TRUE(QFileInfo(ConversionJob.outputPath).isFile());
+    run.settings.AdvancedSettings.keepSubfolders = 1;
+    job.relativeFolder = QStringLiteral("a/b");
+    ASSERT_TRUE(ConvertOneFile(run, job));
+    EXPECT_EQ(job.outputPath, PathOf(QStringLiteral("a/b/photo.jpg")));
+    EXPECT_TRUE(QFileInfo(job.outputPath).isFile());
 
     // Without the setting the relative folder is not used.
-    Settings.AdvancedSettings.keepSubfolders = 0;
-    ConversionJob.relativeFolder = QStringLiteral("c");
-    ASSERT_TRUE(ConvertOneFile());
-    EXPECT_EQ(ConversionJob.outputPath, PathOf(QStringLiteral("photo.jpg")));
+    run.settings.AdvancedSettings.keepSubfolders = 0;
+    job.relativeFolder = QStringLiteral("c");
+    ASSERT_TRUE(ConvertOneFile(run, job));
+    EXPECT_EQ(job.outputPath, PathOf(QStringLiteral("photo.jpg")));
     EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("c"))));
 }
 
 TEST_F(SavingTest, MissingOutputFolderFailsWithoutCreatingIt)
 {
     UseInput(QStringLiteral("photo.tga"));
-    ConversionJob.outputFolder = PathOf(QStringLiteral("missing/"));
-    EXPECT_FALSE(ConvertOneFile());
+    job.outputFolder = PathOf(QStringLiteral("missing/"));
+    EXPECT_FALSE(ConvertOneFile(run, job));
     EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("missing"))));
 }
 

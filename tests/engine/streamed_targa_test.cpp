@@ -94,16 +94,17 @@ TEST(StreamedTargaTest, ConversionsWithoutPixelStagesWriteFreeImagesBytes)
         for (const Case &c : cases) {
             const std::string what = QFileInfo(path).fileName().toStdString() + ", depth " + std::to_string(c.depth)
                 + ", flags " + std::to_string(c.flags) + ", " + c.what;
-            PrepareJpegJob(output.path() + QLatin1Char('/'));
-            c.stages(Settings);
-            ConversionJob.outputBpp = c.depth;
-            ConversionJob.autoBpp = c.depth == 0;
-            ConversionJob.saveFlags = c.flags;
-            ConversionJob.inputPath = path;
-            ASSERT_TRUE(ConvertOneFile()) << what;
-            ASSERT_EQ(ReadBytes(ConversionJob.outputPath), ReferenceJpeg(loaded, ConversionJob.outputBpp, c.flags))
+            RunRecord run = JpegRun(output.path() + QLatin1Char('/'));
+            ConversionJobRecord &job = run.job;
+            c.stages(run.settings);
+            job.outputBpp = c.depth;
+            job.autoBpp = c.depth == 0;
+            job.saveFlags = c.flags;
+            job.inputPath = path;
+            ASSERT_TRUE(ConvertOneFile(run, job)) << what;
+            ASSERT_EQ(ReadBytes(job.outputPath), ReferenceJpeg(loaded, job.outputBpp, c.flags))
                 << what;
-            QFile::remove(ConversionJob.outputPath);
+            QFile::remove(job.outputPath);
         }
         FreeImage_Unload(loaded);
         ++compared;
@@ -157,11 +158,12 @@ TEST(StreamedTargaTest, LargePicturesReadAheadOnAThreadAndWriteTheSameBytes)
         ASSERT_TRUE(WriteBytes(path, file));
         FIBITMAP *loaded = LoadReference(file);
         ASSERT_NE(loaded, nullptr);
-        PrepareJpegJob(output.path() + QLatin1Char('/'));
-        ConversionJob.saveFlags = 90 | JPEG_SUBSAMPLING_420;
-        ConversionJob.inputPath = path;
-        ASSERT_TRUE(ConvertOneFile());
-        EXPECT_EQ(ReadBytes(ConversionJob.outputPath), ReferenceJpeg(loaded, 24, ConversionJob.saveFlags));
+        RunRecord run = JpegRun(output.path() + QLatin1Char('/'));
+        ConversionJobRecord &job = run.job;
+        job.saveFlags = 90 | JPEG_SUBSAMPLING_420;
+        job.inputPath = path;
+        ASSERT_TRUE(ConvertOneFile(run, job));
+        EXPECT_EQ(ReadBytes(job.outputPath), ReferenceJpeg(loaded, 24, job.saveFlags));
         FreeImage_Unload(loaded);
     }
 }

@@ -8,9 +8,8 @@ namespace {
 
 class TransformsTest : public ::testing::Test {
 protected:
-    TransformSettings &t = Settings.TransformSettings;
-
-    void SetUp() override { PrepareJpegJob(); }
+    RunRecord run = JpegRun();
+    TransformSettings &t = run.settings.TransformSettings;
 };
 
 struct Size {
@@ -81,7 +80,7 @@ TEST_F(TransformsTest, ResizeSizes)
         t.keepAspectRatio = c.keepAspect;
         t.imageResizeType = c.type;
         FIBITMAP *bitmap = FreeImage_Allocate(c.source.width, c.source.height, 24);
-        FIBITMAP *result = ResizeStage(bitmap, c.source.width, c.source.height);
+        FIBITMAP *result = ResizeStage(bitmap, c.source.width, c.source.height, run);
         ASSERT_NE(result, nullptr);
         EXPECT_EQ(SizeOf(result).width, c.expected.width);
         EXPECT_EQ(SizeOf(result).height, c.expected.height);
@@ -95,21 +94,21 @@ TEST_F(TransformsTest, StagesThatDoNothingReturnTheSameBitmap)
     t.doImageResize = 1;
     t.imageWidth = 16;
     t.imageHeight = 8;
-    EXPECT_EQ(ResizeStage(bitmap, 16, 8), bitmap);  // target equals the size
+    EXPECT_EQ(ResizeStage(bitmap, 16, 8, run), bitmap);  // target equals the size
     t.doImageResize = 0;
     t.imageWidth = 4;
-    EXPECT_EQ(ResizeStage(bitmap, 16, 8), bitmap);
+    EXPECT_EQ(ResizeStage(bitmap, 16, 8, run), bitmap);
     t.doImageRotation = 1;
     for (int angle : {0, 360, -90, 450}) {
         t.imageRotation = angle;
-        EXPECT_EQ(RotateStage(bitmap), bitmap) << angle;  // not even widened
+        EXPECT_EQ(RotateStage(bitmap, run), bitmap) << angle;  // not even widened
     }
     t.doImageRotation = 0;
     t.imageRotation = 90;
-    EXPECT_EQ(RotateStage(bitmap), bitmap);
-    EXPECT_EQ(RotateStage(nullptr), nullptr);
-    EXPECT_EQ(ResizeStage(nullptr, 0, 0), nullptr);
-    FlipStage(nullptr);
+    EXPECT_EQ(RotateStage(bitmap, run), bitmap);
+    EXPECT_EQ(RotateStage(nullptr, run), nullptr);
+    EXPECT_EQ(ResizeStage(nullptr, 0, 0, run), nullptr);
+    FlipStage(nullptr, run);
     EXPECT_EQ(FreeImage_GetBPP(bitmap), 8u);
     FreeImage_Unload(bitmap);
 }
@@ -121,7 +120,7 @@ TEST_F(TransformsTest, SimpleRotationWidensAndTurnsWithTheBackgroundColour)
     t.imageRotationBackColor = QStringLiteral("FF8000");
 
     t.imageRotation = 90;
-    FIBITMAP *turned = RotateStage(MakeGradient(16, 8, 8));
+    FIBITMAP *turned = RotateStage(MakeGradient(16, 8, 8), run);
     ASSERT_NE(turned, nullptr);
     EXPECT_EQ(FreeImage_GetBPP(turned), 24u);
     EXPECT_EQ(SizeOf(turned).width, 8);
@@ -129,7 +128,7 @@ TEST_F(TransformsTest, SimpleRotationWidensAndTurnsWithTheBackgroundColour)
     FreeImage_Unload(turned);
 
     t.imageRotation = 45;
-    FIBITMAP *tilted = RotateStage(MakeGradient(16, 16, 24));
+    FIBITMAP *tilted = RotateStage(MakeGradient(16, 16, 24), run);
     ASSERT_NE(tilted, nullptr);
     const RGBQUAD corner = PixelOf(tilted, 0, 0);  // uncovered by the picture
     EXPECT_EQ(corner.rgbRed, 0xFF);
@@ -143,7 +142,7 @@ TEST_F(TransformsTest, AdvancedAndUnknownRotationTypes)
     t.doImageRotation = 1;
     t.imageRotation = 90;
     t.imageRotationType = ImageRotationType::Advanced;
-    FIBITMAP *advanced = RotateStage(MakeGradient(16, 16, 32));
+    FIBITMAP *advanced = RotateStage(MakeGradient(16, 16, 32), run);
     ASSERT_NE(advanced, nullptr);
     EXPECT_EQ(FreeImage_GetBPP(advanced), 32u);
     EXPECT_EQ(SizeOf(advanced).width, 16);  // turned about its centre, size kept
@@ -152,7 +151,7 @@ TEST_F(TransformsTest, AdvancedAndUnknownRotationTypes)
     t.imageRotationType = ImageRotationType(5);
     FIBITMAP *source = MakeGradient(16, 8, 8);
     FIBITMAP *copy = FreeImage_Clone(source);
-    FIBITMAP *widened = RotateStage(copy);
+    FIBITMAP *widened = RotateStage(copy, run);
     ASSERT_NE(widened, nullptr);
     EXPECT_EQ(FreeImage_GetBPP(widened), 24u);
     EXPECT_EQ(SizeOf(widened).width, 16);  // not turned
@@ -167,7 +166,7 @@ TEST_F(TransformsTest, BothFlipsTurnThePictureBy180Degrees)
     FIBITMAP *turned = FreeImage_Rotate(flipped, 180, nullptr);
     t.doImageFlipHorizontal = 1;
     t.doImageFlipVertical = 1;
-    FlipStage(flipped);
+    FlipStage(flipped, run);
     EXPECT_GE(ColourPsnr(flipped, turned), 99.0);
     EXPECT_EQ(PixelOf(flipped, 0, 0).rgbRed, 4 * 8);
     EXPECT_EQ(PixelOf(flipped, 0, 0).rgbGreen, 2 * 8);
@@ -179,12 +178,12 @@ TEST_F(TransformsTest, SingleFlipsMirrorOneAxis)
 {
     FIBITMAP *bitmap = MakeGradient(5, 3, 24);
     t.doImageFlipHorizontal = 1;
-    FlipStage(bitmap);
+    FlipStage(bitmap, run);
     EXPECT_EQ(PixelOf(bitmap, 0, 0).rgbRed, 4 * 8);
     EXPECT_EQ(PixelOf(bitmap, 0, 0).rgbGreen, 0);
     t.doImageFlipHorizontal = 0;
     t.doImageFlipVertical = 1;
-    FlipStage(bitmap);
+    FlipStage(bitmap, run);
     EXPECT_EQ(PixelOf(bitmap, 0, 0).rgbRed, 4 * 8);
     EXPECT_EQ(PixelOf(bitmap, 0, 0).rgbGreen, 2 * 8);
     FreeImage_Unload(bitmap);

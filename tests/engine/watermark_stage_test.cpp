@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         DrawingStageTest::SetUp();
-        WatermarkSettings &w = Settings.WatermarkSettings;
+        WatermarkSettings &w = run.settings.WatermarkSettings;
         w.doWatermark = DoWatermark::Text;
         w.font = "Arial";
         w.fontSize = 12;
@@ -27,7 +27,7 @@ protected:
         w.backColor = "0000FF";
         w.backOpacity = 255;
         w.textAntialiasing = 0;
-        ASSERT_TRUE(LoadWatermarkFont());
+        ASSERT_TRUE(LoadWatermarkFont(run.settings.WatermarkSettings));
     }
     void TearDown() override { FreeWatermarkFont(); }
 
@@ -38,15 +38,15 @@ protected:
     }
 
     // The picture after the stage, 24-bit; the caller unloads it.
-    static FIBITMAP *Stamped(int width, int height, Rgb colour = Grey)
+    FIBITMAP *Stamped(int width, int height, Rgb colour = Grey)
     {
-        return WatermarkStage(SolidPicture(width, height, colour), width, height);
+        return WatermarkStage(SolidPicture(width, height, colour), width, height, run, job);
     }
 };
 
 TEST_F(WatermarkTest, BottomRightBlockKeepsItsOffsetsFromBothEdges)
 {
-    Settings.WatermarkSettings.text = "Sample";
+    run.settings.WatermarkSettings.text = "Sample";
     FIBITMAP *picture = Stamped(800, 600);
     const QSize block = LineSize("Sample");
     ASSERT_GT(block.width(), 10);
@@ -57,12 +57,12 @@ TEST_F(WatermarkTest, BottomRightBlockKeepsItsOffsetsFromBothEdges)
 
 TEST_F(WatermarkTest, PlainTextWritesOnlyItsTwoColours)
 {
-    WatermarkSettings &w = Settings.WatermarkSettings;
+    WatermarkSettings &w = run.settings.WatermarkSettings;
     w.text = "Wq";
     w.textOpacity = 200;
     w.backOpacity = 60;
     w.textPadding = 3;
-    const Layer layer = DrawTextWatermark(*WatermarkFont());
+    const Layer layer = DrawTextWatermark(*WatermarkFont(), run, job);
     ASSERT_FALSE(IsNullLayer(layer));
     EXPECT_EQ(layer.pixels.size(), LineSize("Wq") + QSize(6, 6));
     const QRgb front = qPremultiply(qRgba(255, 255, 255, 200));
@@ -81,11 +81,11 @@ TEST_F(WatermarkTest, PlainTextWritesOnlyItsTwoColours)
 
 TEST_F(WatermarkTest, TwoLinesAreStackedAndCentred)
 {
-    WatermarkSettings &w = Settings.WatermarkSettings;
+    WatermarkSettings &w = run.settings.WatermarkSettings;
     w.text = "ab%EOL%a much longer line";
     w.fontLeading = 4;
     w.textAlignment = TextAlignment::Center;
-    const Layer layer = DrawTextWatermark(*WatermarkFont());
+    const Layer layer = DrawTextWatermark(*WatermarkFont(), run, job);
     const QSize shortLine = LineSize("ab"), longLine = LineSize("a much longer line");
     const int lineHeight = std::max(shortLine.height(), longLine.height());
     ASSERT_EQ(layer.pixels.size(), QSize(longLine.width(), lineHeight + lineHeight + 4));
@@ -105,26 +105,26 @@ TEST_F(WatermarkTest, TwoLinesAreStackedAndCentred)
 
 TEST_F(WatermarkTest, LinesOfSeveralLinesAreAtLeastTenPixels)
 {
-    WatermarkSettings &w = Settings.WatermarkSettings;
+    WatermarkSettings &w = run.settings.WatermarkSettings;
     w.fontSize = 3;
     w.text = ".%eol%.";
     w.textPadding = 2;
-    ASSERT_TRUE(LoadWatermarkFont());
+    ASSERT_TRUE(LoadWatermarkFont(run.settings.WatermarkSettings));
     ASSERT_LT(LineSize(".").height(), 10);
-    EXPECT_EQ(DrawTextWatermark(*WatermarkFont()).pixels.size(), QSize(10 + 4, 20 + 4));
+    EXPECT_EQ(DrawTextWatermark(*WatermarkFont(), run, job).pixels.size(), QSize(10 + 4, 20 + 4));
     // A single line has no minimum.
     w.text = ".";
-    EXPECT_EQ(DrawTextWatermark(*WatermarkFont()).pixels.size(), LineSize(".") + QSize(4, 4));
+    EXPECT_EQ(DrawTextWatermark(*WatermarkFont(), run, job).pixels.size(), LineSize(".") + QSize(4, 4));
 }
 
 TEST_F(WatermarkTest, AntialiasedTextBlendsBothLayersByTheirOpacities)
 {
-    WatermarkSettings &w = Settings.WatermarkSettings;
+    WatermarkSettings &w = run.settings.WatermarkSettings;
     w.text = "Sample%eol%text";
     w.textAntialiasing = 1;
     w.backOpacity = 128;
     w.textOpacity = 255;
-    const Layer layer = DrawTextWatermark(*WatermarkFont());
+    const Layer layer = DrawTextWatermark(*WatermarkFont(), run, job);
     ASSERT_FALSE(IsNullLayer(layer));
     EXPECT_NEAR(qAlpha(layer.pixels.pixel(0, 0)), 128, 1);
     int softEdges = 0, opaqueText = 0;
@@ -140,7 +140,7 @@ TEST_F(WatermarkTest, AntialiasedTextBlendsBothLayersByTheirOpacities)
 
 TEST_F(WatermarkTest, AlignLineXFollowsTheAlignment)
 {
-    Settings.WatermarkSettings.textPadding = 4;
+    run.settings.WatermarkSettings.textPadding = 4;
     struct Case { TextAlignment alignment; int lineWidth, layerWidth, x; };
     const Case cases[] = {
         {TextAlignment::Left, 30, 100, 4},
@@ -151,8 +151,8 @@ TEST_F(WatermarkTest, AlignLineXFollowsTheAlignment)
         {TextAlignment(7), 30, 100, 0},
     };
     for (const Case &c : cases) {
-        Settings.WatermarkSettings.textAlignment = c.alignment;
-        EXPECT_EQ(AlignLineX(c.lineWidth, c.layerWidth), c.x) << int(c.alignment) << " " << c.lineWidth;
+        run.settings.WatermarkSettings.textAlignment = c.alignment;
+        EXPECT_EQ(AlignLineX(c.lineWidth, c.layerWidth, run), c.x) << int(c.alignment) << " " << c.lineWidth;
     }
 }
 
@@ -176,35 +176,35 @@ TEST_F(WatermarkTest, PlaceWatermarkCoversNinePositionsOffsetsAndTheFrame)
         {WatermarkPosition::BottomRight, true, 133, 55},
         {WatermarkPosition(9), true, 20, 20},
     };
-    WatermarkSettings &w = Settings.WatermarkSettings;
+    WatermarkSettings &w = run.settings.WatermarkSettings;
     w.textXOffset = 7;
     w.textYOffset = 5;
     w.textBoundary = WatermarkBoundary::Frame;
-    FrameSettings &f = Settings.FrameSettings;
+    FrameSettings &f = run.settings.FrameSettings;
     f.solidLeft = f.solidRight = f.solidTop = f.solidBottom = 20;
     for (const Case &c : cases) {
         w.textPosition = c.position;
         f.doFrame = c.frame ? DoFrame::Solid : DoFrame::None;
-        EXPECT_EQ(PlaceWatermark(200, 100, 40, 20), QPoint(c.x, c.y)) << int(c.position) << c.frame;
+        EXPECT_EQ(PlaceWatermark(200, 100, 40, 20, run), QPoint(c.x, c.y)) << int(c.position) << c.frame;
     }
     // The image kind uses its own settings; centre with odd room truncates.
     w.doWatermark = DoWatermark::Image;
     w.imagePosition = WatermarkPosition::MiddleCenter;
     w.imageBoundary = WatermarkBoundary::Image;
-    EXPECT_EQ(PlaceWatermark(201, 101, 40, 20), QPoint(80, 40));
+    EXPECT_EQ(PlaceWatermark(201, 101, 40, 20, run), QPoint(80, 40));
     w.imagePosition = WatermarkPosition::BottomRight;
     w.imageXOffset = -3;
-    EXPECT_EQ(PlaceWatermark(200, 100, 40, 20), QPoint(163, 70));
+    EXPECT_EQ(PlaceWatermark(200, 100, 40, 20, run), QPoint(163, 70));
 }
 
 TEST_F(WatermarkTest, FrameBoundaryStartsATopLeftWatermarkInsideTheFrame)
 {
-    WatermarkSettings &w = Settings.WatermarkSettings;
+    WatermarkSettings &w = run.settings.WatermarkSettings;
     w.text = "Inside";
     w.textPosition = WatermarkPosition::TopLeft;
     w.textXOffset = w.textYOffset = 0;
     w.textBoundary = WatermarkBoundary::Frame;
-    FrameSettings &f = Settings.FrameSettings;
+    FrameSettings &f = run.settings.FrameSettings;
     f.doFrame = DoFrame::Solid;
     f.solidLeft = f.solidRight = f.solidTop = f.solidBottom = 20;
     FIBITMAP *picture = Stamped(300, 200);
@@ -217,7 +217,7 @@ TEST_F(WatermarkTest, ClipKeepsTheLeftPartWithinThePictureLessTheOffset)
     FIBITMAP *wide = FreeImage_Allocate(1000, 30, 32);
     BYTE *bottomRow = FreeImage_GetScanLine(wide, 0);
     bottomRow[FI_RGBA_RED] = 200;   // bottom-left pixel marks the kept side
-    FIBITMAP *clipped = ClipWatermark(wide, 800, 600);
+    FIBITMAP *clipped = ClipWatermark(wide, 800, 600, run);
     ASSERT_NE(clipped, nullptr);
     EXPECT_EQ(FreeImage_GetWidth(clipped), 790u);
     EXPECT_EQ(FreeImage_GetHeight(clipped), 30u);
@@ -225,16 +225,16 @@ TEST_F(WatermarkTest, ClipKeepsTheLeftPartWithinThePictureLessTheOffset)
     FreeImage_Unload(clipped);
 
     // Inside a frame the room shrinks; nothing left means no watermark.
-    Settings.FrameSettings.doFrame = DoFrame::Solid;
-    Settings.FrameSettings.solidTop = 300;
-    Settings.FrameSettings.solidBottom = 300;
-    Settings.WatermarkSettings.textBoundary = WatermarkBoundary::Frame;
-    EXPECT_EQ(ClipWatermark(FreeImage_Allocate(50, 30, 32), 800, 600), nullptr);
+    run.settings.FrameSettings.doFrame = DoFrame::Solid;
+    run.settings.FrameSettings.solidTop = 300;
+    run.settings.FrameSettings.solidBottom = 300;
+    run.settings.WatermarkSettings.textBoundary = WatermarkBoundary::Frame;
+    EXPECT_EQ(ClipWatermark(FreeImage_Allocate(50, 30, 32), 800, 600, run), nullptr);
 }
 
 TEST_F(WatermarkTest, TextWiderThanThePictureIsCropped)
 {
-    WatermarkSettings &w = Settings.WatermarkSettings;
+    WatermarkSettings &w = run.settings.WatermarkSettings;
     w.text = "A rather long watermark text";
     w.textPosition = WatermarkPosition::TopLeft;
     w.textXOffset = 4;
@@ -246,7 +246,7 @@ TEST_F(WatermarkTest, TextWiderThanThePictureIsCropped)
 
 TEST_F(WatermarkTest, RotationLeavesTheUncoveredCornersTransparent)
 {
-    WatermarkSettings &w = Settings.WatermarkSettings;
+    WatermarkSettings &w = run.settings.WatermarkSettings;
     w.text = "Rotated";
     w.textRotation = 45;
     w.textPosition = WatermarkPosition::TopLeft;
@@ -269,17 +269,17 @@ TEST_F(WatermarkTest, SizeAndDepthPlaceholdersShowTheFileBeingConverted)
 {
     CreateProductLists();
     BuildFormatTable();
-    ConversionJob.conversionType = "jpg";
-    ConversionJob.autoBpp = 1;
-    ConversionJob.inputBpp = 16;
+    job.conversionType = "jpg";
+    job.autoBpp = 1;
+    job.inputBpp = 16;
     struct Case { const char *text, *literal; };
     const Case cases[] = {{"%WIDTH%x%height%", "321x123"}, {"%bpp% bits", "24 bits"}};
     for (const Case &c : cases) {
         // Values a previous file would have left.
-        ConversionJob.resultWidth = ConversionJob.resultHeight = ConversionJob.outputBpp = 1;
-        Settings.WatermarkSettings.text = c.text;
+        job.resultWidth = job.resultHeight = job.outputBpp = 1;
+        run.settings.WatermarkSettings.text = c.text;
         FIBITMAP *expanded = Stamped(321, 123);
-        Settings.WatermarkSettings.text = c.literal;
+        run.settings.WatermarkSettings.text = c.literal;
         FIBITMAP *literal = Stamped(321, 123);
         EXPECT_TRUE(SamePixels(expanded, literal)) << c.text;
         EXPECT_FALSE(ChangedArea(literal, Grey).isNull());
@@ -290,8 +290,8 @@ TEST_F(WatermarkTest, SizeAndDepthPlaceholdersShowTheFileBeingConverted)
 
 TEST_F(WatermarkTest, ExpansionReplacesPlaceholdersInAnyCaseOnly)
 {
-    ConversionJob.inputPath = "/pictures/Photo.Final.tga";
-    ConversionJob.fileCounter = 7;
+    job.inputPath = "/pictures/Photo.Final.tga";
+    job.fileCounter = 7;
     struct Case { const char *text, *expanded; };
     const Case cases[] = {
         {"Copy %FileName% no. %n%", "Copy Photo.Final no. 00007"},
@@ -300,8 +300,8 @@ TEST_F(WatermarkTest, ExpansionReplacesPlaceholdersInAnyCaseOnly)
         {"", ""},
     };
     for (const Case &c : cases) {
-        Settings.WatermarkSettings.text = c.text;
-        EXPECT_EQ(ExpandWatermarkText(), c.expanded) << c.text;
+        run.settings.WatermarkSettings.text = c.text;
+        EXPECT_EQ(ExpandWatermarkText(run, job), c.expanded) << c.text;
     }
 }
 
@@ -313,9 +313,9 @@ TEST_F(WatermarkTest, NoFontOrNoWatermarkLeavesThePicture)
     EXPECT_TRUE(ChangedArea(picture, Grey).isNull());
     FreeImage_Unload(picture);
 
-    Settings.WatermarkSettings.doWatermark = DoWatermark::None;
+    run.settings.WatermarkSettings.doWatermark = DoWatermark::None;
     FIBITMAP *given = SolidPicture(8, 8, Grey, true);
-    EXPECT_EQ(WatermarkStage(given, 8, 8), given);
+    EXPECT_EQ(WatermarkStage(given, 8, 8, run, job), given);
     EXPECT_EQ(FreeImage_GetBPP(given), 8u);
     FreeImage_Unload(given);
 }
@@ -340,10 +340,10 @@ TEST_F(WatermarkTest, AwkwardGeometryNeverBreaksThePicture)
         {"negative leading", 12, 10, 0, 0, INT_MIN, "a%eol%b", true},
         {"huge offset", 12, INT_MIN, 0, 0, 0, "Text", true},
     };
-    WatermarkSettings &w = Settings.WatermarkSettings;
+    WatermarkSettings &w = run.settings.WatermarkSettings;
     for (const Case &c : cases) {
         w.fontSize = c.fontSize;
-        ASSERT_TRUE(LoadWatermarkFont());
+        ASSERT_TRUE(LoadWatermarkFont(run.settings.WatermarkSettings));
         w.textXOffset = w.textYOffset = c.offset;
         w.textRotation = c.rotation;
         w.textPadding = c.padding;
@@ -366,7 +366,7 @@ protected:
     {
         DrawingStageTest::SetUp();
         ASSERT_TRUE(folder.isValid());
-        WatermarkSettings &w = Settings.WatermarkSettings;
+        WatermarkSettings &w = run.settings.WatermarkSettings;
         w.doWatermark = DoWatermark::Image;
         w.imagePosition = WatermarkPosition::TopLeft;
         w.imageXOffset = 3;
@@ -397,9 +397,9 @@ TEST_F(ImageWatermarkTest, LogoIsDrawnInItsColoursOrInGrey)
         {"logo.jpg", false, {255, 0, 0}, 8},
     };
     for (const Case &c : cases) {
-        Settings.WatermarkSettings.image = Logo(c.file, qRgba(255, 0, 0, 255));
-        Settings.WatermarkSettings.imageGreyscale = c.greyscale;
-        FIBITMAP *picture = WatermarkStage(SolidPicture(40, 30, Blue), 40, 30);
+        run.settings.WatermarkSettings.image = Logo(c.file, qRgba(255, 0, 0, 255));
+        run.settings.WatermarkSettings.imageGreyscale = c.greyscale;
+        FIBITMAP *picture = WatermarkStage(SolidPicture(40, 30, Blue), 40, 30, run, job);
         EXPECT_EQ(ChangedArea(picture, Blue), QRect(3, 2, 12, 8)) << c.file;
         const Rgb p = PixelAt(picture, 8, 5);
         for (int i = 0; i < 3; ++i)
@@ -410,15 +410,15 @@ TEST_F(ImageWatermarkTest, LogoIsDrawnInItsColoursOrInGrey)
 
 TEST_F(ImageWatermarkTest, OpacityBlendsTheLogoAndZeroLeavesThePicture)
 {
-    Settings.WatermarkSettings.imageOpacity = 0;
+    run.settings.WatermarkSettings.imageOpacity = 0;
     for (const char *file : {"logo.png", "logo.bmp"}) {
-        Settings.WatermarkSettings.image = Logo(file, qRgba(255, 0, 0, 255));
-        FIBITMAP *picture = WatermarkStage(SolidPicture(40, 30, Blue), 40, 30);
+        run.settings.WatermarkSettings.image = Logo(file, qRgba(255, 0, 0, 255));
+        FIBITMAP *picture = WatermarkStage(SolidPicture(40, 30, Blue), 40, 30, run, job);
         EXPECT_TRUE(ChangedArea(picture, Blue).isNull()) << file;
         FreeImage_Unload(picture);
     }
-    Settings.WatermarkSettings.imageOpacity = 128;
-    FIBITMAP *picture = WatermarkStage(SolidPicture(40, 30, Blue), 40, 30);
+    run.settings.WatermarkSettings.imageOpacity = 128;
+    FIBITMAP *picture = WatermarkStage(SolidPicture(40, 30, Blue), 40, 30, run, job);
     const Rgb p = PixelAt(picture, 8, 5);
     EXPECT_NEAR(p[0], 128, 3);
     EXPECT_NEAR(p[2], 127, 3);
@@ -427,16 +427,16 @@ TEST_F(ImageWatermarkTest, OpacityBlendsTheLogoAndZeroLeavesThePicture)
 
 TEST_F(ImageWatermarkTest, LogoAlphaIsKept)
 {
-    Settings.WatermarkSettings.image = Logo("clear.png", qRgba(255, 0, 0, 0));
-    FIBITMAP *picture = WatermarkStage(SolidPicture(40, 30, Blue), 40, 30);
+    run.settings.WatermarkSettings.image = Logo("clear.png", qRgba(255, 0, 0, 0));
+    FIBITMAP *picture = WatermarkStage(SolidPicture(40, 30, Blue), 40, 30, run, job);
     EXPECT_TRUE(ChangedArea(picture, Blue).isNull());
     FreeImage_Unload(picture);
 }
 
 TEST_F(ImageWatermarkTest, MissingFileLeavesThePictureWidened)
 {
-    Settings.WatermarkSettings.image = folder.filePath("missing.png");
-    FIBITMAP *picture = WatermarkStage(SolidPicture(10, 10, Grey, true), 10, 10);
+    run.settings.WatermarkSettings.image = folder.filePath("missing.png");
+    FIBITMAP *picture = WatermarkStage(SolidPicture(10, 10, Grey, true), 10, 10, run, job);
     EXPECT_EQ(FreeImage_GetBPP(picture), 24u);
     EXPECT_TRUE(ChangedArea(picture, Grey).isNull());
     FreeImage_Unload(picture);

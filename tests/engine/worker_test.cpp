@@ -277,7 +277,7 @@ TEST_F(WorkerTest, ATextWatermarkRunHoldsTheFontWhileItRuns)
     EXPECT_EQ(WatermarkFont(), nullptr);
 
     // A font the caller loaded stays the caller's.
-    ASSERT_TRUE(LoadWatermarkFont());
+    ASSERT_TRUE(LoadWatermarkFont(Settings.WatermarkSettings));
     fontDuringRun = false;
     ASSERT_TRUE(StartConversionRun());
     WaitForConversionRun();
@@ -383,9 +383,9 @@ struct HeldFirstFile {
     static inline std::atomic<bool> othersWentOn{false};
     static inline const GuiModuleTable *real = nullptr;
 
-    static FIBITMAP *FrameStage(FIBITMAP *bitmap, int W, int H)
+    static FIBITMAP *FrameStage(FIBITMAP *bitmap, int W, int H, const RunRecord &run, ConversionJobRecord &job)
     {
-        if (holding && CurrentJob().inputPath == path) {
+        if (holding && job.inputPath == path) {
             const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(20);
             while (std::chrono::steady_clock::now() < guard) {
                 const ProgressSnapshot progress = ReadProgress();
@@ -396,7 +396,7 @@ struct HeldFirstFile {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
         }
-        return real->FrameStage(bitmap, W, H);
+        return real->FrameStage(bitmap, W, H, run, job);
     }
 };
 
