@@ -4,9 +4,9 @@
 // policy to the output.
 //
 // A run owns its state: StartConversionRun copies Settings and ConversionJob
-// into the run's record, and each worker converts in its own copy of the job
-// record (engine/run_state.h), so nothing the caller changes during the run
-// reaches it. Workers load, convert and encode files side by side; each
+// into the run's record (engine/run_state.h), which every stage is handed,
+// and each worker converts in its own copy of the job record, so nothing the
+// caller changes during the run reaches it. Workers load, convert and encode files side by side; each
 // output is then named and committed in input order, so the names and the
 // counters (%n%, %rnd%) are those of a run that converts one file at a time.
 // No worker waits for its turn: an encoded file joins the run's queue, and

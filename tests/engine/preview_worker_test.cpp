@@ -46,8 +46,7 @@ protected:
     static PreviewRequest Request(const QString &input)
     {
         PreviewRequest request;
-        request.record.settings = Settings;
-        request.record.job = ConversionJob;
+        request.record = CopyRunRecord();
         request.record.job.inputPath = input;
         return request;
     }
