@@ -6,7 +6,7 @@
 #include "engine/protected_files.h"
 #include "engine/settings.h"
 #include "platform/console.h"
-#include "platform/gui_module.h"
+#include "engine/gui_module.h"
 #include "platform/instance_handover.h"
 #include "platform/instance_lock.h"
 #include "platform/paths.h"

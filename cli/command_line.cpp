@@ -9,7 +9,7 @@
 #include "engine/formats.h"
 #include "engine/settings.h"
 #include "platform/console.h"
-#include "platform/gui_module.h"
+#include "engine/gui_module.h"
 #include "resources/language.h"
 
 #include <cstdlib>

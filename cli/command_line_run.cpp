@@ -11,7 +11,7 @@
 #include "engine/protected_files.h"
 #include "engine/worker.h"
 #include "platform/console.h"
-#include "platform/gui_module.h"
+#include "engine/gui_module.h"
 #include "platform/paths.h"
 #include "resources/configuration.h"
 #include "resources/language.h"

@@ -5,7 +5,7 @@
 #include "engine/formats.h"
 #include "engine/settings_catalogue.h"
 #include "platform/console.h"
-#include "platform/gui_module.h"
+#include "engine/gui_module.h"
 
 #include <QFileInfo>
 #include <cmath>

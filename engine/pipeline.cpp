@@ -14,7 +14,7 @@
 #include "engine/targa_check.h"
 #include "engine/targa_rows.h"
 #include "engine/transforms.h"
-#include "platform/gui_module.h"
+#include "engine/gui_module.h"
 #include "platform/regular_file.h"
 
 #include <QDir>

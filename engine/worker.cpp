@@ -9,7 +9,7 @@
 #include "engine/run_state.h"
 #include "engine/settings.h"
 #include "platform/console.h"
-#include "platform/gui_module.h"
+#include "engine/gui_module.h"
 #include "platform/memory_ceiling.h"
 
 #include <QDir>

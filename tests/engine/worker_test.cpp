@@ -7,7 +7,7 @@
 #include "engine/run_state.h"
 #include "engine/settings.h"
 #include "engine/worker.h"
-#include "platform/gui_module.h"
+#include "engine/gui_module.h"
 #include "platform/local_time.h"
 #include "support/test_support.h"
 

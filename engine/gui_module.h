@@ -1,8 +1,9 @@
 // The on-demand module libmorvale-gui.so holds everything that needs QtGui or
 // QtWidgets: the drawing stages, the fonts, the GUI application, the windows'
 // pictures and themes, and the windowed mode itself. The executable links
-// QtCore only, so a plain conversion never loads QtGui; it reaches the module
-// through this table, loaded on first need.
+// QtCore only, so a plain conversion never loads QtGui; the engine (its
+// drawing stages) and the front doors reach the module through this table,
+// loaded on first need with platform/module_loader.
 #pragma once
 
 #include <FreeImage.h>

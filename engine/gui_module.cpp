@@ -1,4 +1,4 @@
-#include "platform/gui_module.h"
+#include "engine/gui_module.h"
 
 #include "platform/module_loader.h"
 
