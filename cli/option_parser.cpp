@@ -18,18 +18,18 @@ const QString kInvalidProfile = QStringLiteral("Invalid profile file");
 void StoreValue(const OptionRow &row, const QString &value)
 {
     if (row.kind == ValueKind::Count)
-        StoreCode(row.field, ReadCount(value));
+        StoreCode(row.field, ParseCount(value));
     else if (row.keywords)
         StoreCode(row.field, LookupKeyword(*row.keywords, TrimBlanks(value)));
     else if (std::holds_alternative<float *>(row.field))
-        StoreDecimal(row.field, ReadDecimal(value));
+        StoreDecimal(row.field, ParseDecimal(value));
     else if (std::holds_alternative<QString *>(row.field))
         StoreText(row.field, value);
     // Dates are held in 64 bits, so one past 2038 keeps its value.
     else if (std::holds_alternative<LocalSeconds *>(row.field))
-        StoreCode(row.field, ReadInteger64(value));
+        StoreCode(row.field, ParseInteger64(value));
     else
-        StoreCode(row.field, ReadInteger(value));
+        StoreCode(row.field, ParseInteger(value));
 }
 
 bool IsInputRow(const OptionRow &row)

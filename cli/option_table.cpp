@@ -153,13 +153,13 @@ std::vector<OptionRow> BuildOptionTable()
     std::vector<OptionRow> rows(std::begin(kOptions), std::end(kOptions));
     for (const OutputFormatRow &format : OutputFormatRows()) {
         names.push_back("--" + QByteArray(format.extension).toUpper() + "-BPP");
-        rows.push_back({nullptr, names.back().constData(), Value, &(Out.*format.bppField)});
+        rows.push_back({nullptr, names.back().constData(), Value,
+                        static_cast<int32_t *>(format.bitDepthField.in(Settings))});
     }
-    for (OptionRow &row : rows) {
-        const SettingRow *setting = FindSetting(AddressOf(row.field));
-        if (!row.keywords && setting)
-            row.keywords = setting->keywords;
-    }
+    for (OptionRow &row : rows)
+        for (const SettingRow &setting : SettingsCatalogue())
+            if (!row.keywords && setting.field.in(Settings) == AddressOf(row.field))
+                row.keywords = setting.keywords;
     return rows;
 }
 

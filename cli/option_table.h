@@ -15,7 +15,7 @@ enum class ValueKind {
     Flag,         // no value; sets its fixed fields
     Switch,       // a run switch: a flag the profile does not read
     Value,        // "=" value: a keyword, an integer, a decimal or (quote-joined) a text, by its field
-    Count,        // "=" value: a whole number read without wrapping (cli/number_reader.h, ReadCount)
+    Count,        // "=" value: a whole number read without wrapping (cli/number_reader.h, ParseCount)
     Mask,         // a text value; in a profile its quotes are removed too
     Path,         // separate value, quote-joined
     Word,         // separate value, not joined

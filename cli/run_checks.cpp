@@ -14,6 +14,12 @@
 
 namespace {
 
+using Transform = TransformSettings;
+using Adjustment = AdjustmentSettings;
+using Frame = FrameSettings;
+using Watermark = WatermarkSettings;
+using Advanced = AdvancedSettings;
+
 constexpr TransformSettings &Tr = Settings.TransformSettings;
 constexpr AdjustmentSettings &Adj = Settings.AdjustmentSettings;
 constexpr FrameSettings &Fr = Settings.FrameSettings;
@@ -26,43 +32,43 @@ constexpr AdvancedSettings &Adv = Settings.AdvancedSettings;
 QString EchoValue(const SettingRow &row)
 {
     if (row.keywords)
-        return KeywordName(*row.keywords, int(ReadInteger(row.field)));
+        return KeywordName(*row.keywords, int(ReadIntegerSetting(row)));
     switch (row.field.kind) {
-    case FieldKind::Float: return QString::number(ReadFloat(row.field), 'f', 2);
-    case FieldKind::Text: return PrintablePath(ReadText(row.field));
-    default: return QString::number(ReadInteger(row.field));
+    case FieldKind::Float: return QString::number(ReadFloatSetting(row), 'f', 2);
+    case FieldKind::Text: return PrintablePath(ReadTextSetting(row));
+    default: return QString::number(ReadIntegerSetting(row));
     }
 }
 
-QString EchoValue(const void *field)
+template <auto Member>
+const SettingRow *Row()
 {
-    const SettingRow *row = FindSetting(field);
-    return row ? EchoValue(*row) : QString();
+    return &SettingOf<Member>();
 }
 
 // One echo line: a label and one field, or two joined.
 struct EchoLineRow {
     const char *label;
-    const void *field;
+    const SettingRow *setting;
     const char *joiner = nullptr;
-    const void *second = nullptr;
+    const SettingRow *second = nullptr;
 };
 
 // The per-format lines print each option of the format, its bit depth
 // first, under its configuration key, except where the echo names it otherwise.
 struct EchoLabel {
-    const void *field;
+    const SettingRow &(*setting)();
     const char *label;
 };
 
 const EchoLabel kEchoLabels[] = {
-    {&Settings.OutputSettings.jpgChroma, "JPG Chroma Subsampling"},
+    {SettingOf<&OutputSettings::jpgChroma>, "JPG Chroma Subsampling"},
 };
 
 QString LabelOf(const SettingRow &row)
 {
     for (const EchoLabel &label : kEchoLabels)
-        if (row.field.in(Settings) == label.field)
+        if (&label.setting() == &row)
             return QString::fromLatin1(label.label);
     return QString::fromLatin1(row.key);
 }
@@ -109,7 +115,7 @@ QString OutsidePercent(int value, const char *error)
 
 // Where a watermark goes: the same lines for the text and the image.
 struct WatermarkPlace {
-    const void *boundary, *position, *xOffset, *yOffset, *rotation, *size;
+    const SettingRow *boundary, *position, *xOffset, *yOffset, *rotation, *size;
 };
 
 std::vector<EchoLineRow> WatermarkLines(std::vector<EchoLineRow> own, const WatermarkPlace &place)
@@ -122,96 +128,109 @@ std::vector<EchoLineRow> WatermarkLines(std::vector<EchoLineRow> own, const Wate
     return own;
 }
 
-const SettingsEchoRow kSettingsRows[] = {
-    {[] { return Tr.doImageRotation != 0; },
-     {{"Image Rotation Type: ", &Tr.imageRotationType},
-      {"Image Rotation: ", &Tr.imageRotation},
-      {"Image Rotation Back Color: ", &Tr.imageRotationBackColor}}},
-    {[] { return Tr.doImageResize != 0; },
-     {{"Width: ", &Tr.imageWidth, " ", &Tr.imageWidthUnit}},
-     [] { return Tr.imageWidth == 0 ? QStringLiteral("Error: Invalid width value") : QString(); }},
-    {[] { return Tr.doImageResize != 0; },
-     {{"Height: ", &Tr.imageHeight, " ", &Tr.imageHeightUnit}},
-     [] { return Tr.imageHeight == 0 ? QStringLiteral("Error: Invalid height value") : QString(); }},
-    {[] { return Tr.doImageResize != 0; },
-     {{"Keep Aspect Ratio: ", &Tr.keepAspectRatio},
-      {"Image Resize Type: ", &Tr.imageResizeType},
-      {"Image Resize Algorithm: ", &Tr.imageResizeAlgorithm}}},
-    {Always, {{"Flip Horizontal: ", &Tr.doImageFlipHorizontal}, {"Flip Vertical: ", &Tr.doImageFlipVertical}}},
-    {[] { return Adj.doImageColorCorrection != 0; },
-     {{"Brightness: ", &Adj.imageBrightness}},
-     [] { return OutsidePercent(Adj.imageBrightness, "Error: Invalid brightness value"); }},
-    {[] { return Adj.doImageColorCorrection != 0; },
-     {{"Contrast: ", &Adj.imageContrast}},
-     [] { return OutsidePercent(Adj.imageContrast, "Error: Invalid contrast value"); }},
-    {[] { return Adj.doImageColorCorrection != 0; },
-     {{"Gamma: ", &Adj.imageGamma}},
-     [] {
-         const float gamma = Adj.imageGamma;
-         const bool valid = !std::isnan(gamma) && gamma >= 0.01f && gamma <= 9.99f;
-         return valid ? QString() : QStringLiteral("Error: Invalid gamma value");
-     }},
-    {[] { return Adj.doImageColorCorrection != 0; }, {{"Invert: ", &Adj.imageInvert}}},
-    {Always, {{"Greyscale: ", &Adj.doImageGreyscale}}},
-    {[] { return Adj.doImageThreshold != 0; }, {{"Image Threshold: ", &Adj.imageThreshold}}},
-    {Always, {{"Frame: ", &Fr.doFrame}}},
-    {[] { return Fr.doFrame == DoFrame::Solid; },
-     {{"Frame left: ", &Fr.solidLeft},
-      {"Frame right: ", &Fr.solidRight},
-      {"Frame top: ", &Fr.solidTop},
-      {"Frame bottom: ", &Fr.solidBottom},
-      {"Frame left color: ", &Fr.solidLeftColor},
-      {"Frame right color: ", &Fr.solidRightColor},
-      {"Frame top color: ", &Fr.solidTopColor},
-      {"Frame bottom color: ", &Fr.solidBottomColor},
-      {"Frame opacity: ", &Fr.solidOpacity}}},
-    {Always, {{"Watermark: ", &Wm.doWatermark}}},
-    {[] { return Wm.doWatermark == DoWatermark::Text; },
-     WatermarkLines({{"Watermark text: ", &Wm.text},
-      {"Watermark font: ", &Wm.font},
-      {"Watermark font size: ", &Wm.fontSize},
-      {"Watermark font leading: ", &Wm.fontLeading},
-      {"Watermark font color: ", &Wm.fontColor},
-      {"Watermark font style: ", &Wm.fontStyle},
-      {"Watermark font effect: ", &Wm.fontEffect},
-      {"Watermark text antialiasing: ", &Wm.textAntialiasing},
-      {"Watermark text alignment: ", &Wm.textAlignment},
-      {"Watermark text padding: ", &Wm.textPadding},
-      {"Watermark text opacity: ", &Wm.textOpacity},
-      {"Watermark background color: ", &Wm.backColor},
-      {"Watermark background opacity: ", &Wm.backOpacity}},
-                    {&Wm.textBoundary, &Wm.textPosition, &Wm.textXOffset, &Wm.textYOffset, &Wm.textRotation,
-                     &Wm.textSize}),
-     [] {
-         // Fonts need the GUI application; the font stays open for the worker.
-         const GuiModuleTable *gui = GuiModule();
-         const bool opened = gui && gui->EnsureGuiApplication() && gui->LoadWatermarkFont(Wm);
-         return opened ? QString() : QStringLiteral("Error: Invalid watermark font");
-     }},
-    {[] { return Wm.doWatermark == DoWatermark::Image; },
-     WatermarkLines({{"Watermark image: ", &Wm.image},
-      {"Watermark greyscale: ", &Wm.imageGreyscale},
-      {"Watermark opacity: ", &Wm.imageOpacity}},
-                    {&Wm.imageBoundary, &Wm.imagePosition, &Wm.imageXOffset, &Wm.imageYOffset, &Wm.imageRotation,
-                     &Wm.imageSize}),
-     [] {
-         // Loaded with the stage's own loader: a file it cannot read would
-         // give an output without its watermark, reported as a success.
-         const GuiModuleTable *gui = IsNonEmptyFile(Wm.image) ? GuiModule() : nullptr;
-         const bool loads = gui && gui->CanLoadPicture(Wm.image);
-         return loads ? QString() : QStringLiteral("Error: Invalid watermark image");
-     }},
-    {Always, {{"Filename Mask: ", &Adv.filenameMask}, {"File Timestamp: ", &Adv.fileTimestamp}}},
-    {[] { return Adv.fileTimestamp == FileTimestamp::Custom; }, {{"Custom Timestamp: ", &Adv.customTimestamp}}},
-    {Always, {{"Keep Subfolders: ", &Adv.keepSubfolders}}},
-};
+// Built on first use, once the catalogue is.
+const std::vector<SettingsEchoRow> &SettingsEchoRows()
+{
+    static const std::vector<SettingsEchoRow> rows = {
+        {[] { return Tr.doImageRotation != 0; },
+         {{"Image Rotation Type: ", Row<&Transform::imageRotationType>()},
+          {"Image Rotation: ", Row<&Transform::imageRotation>()},
+          {"Image Rotation Back Color: ", Row<&Transform::imageRotationBackColor>()}}},
+        {[] { return Tr.doImageResize != 0; },
+         {{"Width: ", Row<&Transform::imageWidth>(), " ", Row<&Transform::imageWidthUnit>()}},
+         [] { return Tr.imageWidth == 0 ? QStringLiteral("Error: Invalid width value") : QString(); }},
+        {[] { return Tr.doImageResize != 0; },
+         {{"Height: ", Row<&Transform::imageHeight>(), " ", Row<&Transform::imageHeightUnit>()}},
+         [] { return Tr.imageHeight == 0 ? QStringLiteral("Error: Invalid height value") : QString(); }},
+        {[] { return Tr.doImageResize != 0; },
+         {{"Keep Aspect Ratio: ", Row<&Transform::keepAspectRatio>()},
+          {"Image Resize Type: ", Row<&Transform::imageResizeType>()},
+          {"Image Resize Algorithm: ", Row<&Transform::imageResizeAlgorithm>()}}},
+        {Always,
+         {{"Flip Horizontal: ", Row<&Transform::doImageFlipHorizontal>()},
+          {"Flip Vertical: ", Row<&Transform::doImageFlipVertical>()}}},
+        {[] { return Adj.doImageColorCorrection != 0; },
+         {{"Brightness: ", Row<&Adjustment::imageBrightness>()}},
+         [] { return OutsidePercent(Adj.imageBrightness, "Error: Invalid brightness value"); }},
+        {[] { return Adj.doImageColorCorrection != 0; },
+         {{"Contrast: ", Row<&Adjustment::imageContrast>()}},
+         [] { return OutsidePercent(Adj.imageContrast, "Error: Invalid contrast value"); }},
+        {[] { return Adj.doImageColorCorrection != 0; },
+         {{"Gamma: ", Row<&Adjustment::imageGamma>()}},
+         [] {
+             const float gamma = Adj.imageGamma;
+             const bool valid = !std::isnan(gamma) && gamma >= 0.01f && gamma <= 9.99f;
+             return valid ? QString() : QStringLiteral("Error: Invalid gamma value");
+         }},
+        {[] { return Adj.doImageColorCorrection != 0; }, {{"Invert: ", Row<&Adjustment::imageInvert>()}}},
+        {Always, {{"Greyscale: ", Row<&Adjustment::doImageGreyscale>()}}},
+        {[] { return Adj.doImageThreshold != 0; }, {{"Image Threshold: ", Row<&Adjustment::imageThreshold>()}}},
+        {Always, {{"Frame: ", Row<&Frame::doFrame>()}}},
+        {[] { return Fr.doFrame == DoFrame::Solid; },
+         {{"Frame left: ", Row<&Frame::solidLeft>()},
+          {"Frame right: ", Row<&Frame::solidRight>()},
+          {"Frame top: ", Row<&Frame::solidTop>()},
+          {"Frame bottom: ", Row<&Frame::solidBottom>()},
+          {"Frame left color: ", Row<&Frame::solidLeftColor>()},
+          {"Frame right color: ", Row<&Frame::solidRightColor>()},
+          {"Frame top color: ", Row<&Frame::solidTopColor>()},
+          {"Frame bottom color: ", Row<&Frame::solidBottomColor>()},
+          {"Frame opacity: ", Row<&Frame::solidOpacity>()}}},
+        {Always, {{"Watermark: ", Row<&Watermark::doWatermark>()}}},
+        {[] { return Wm.doWatermark == DoWatermark::Text; },
+         WatermarkLines({{"Watermark text: ", Row<&Watermark::text>()},
+          {"Watermark font: ", Row<&Watermark::font>()},
+          {"Watermark font size: ", Row<&Watermark::fontSize>()},
+          {"Watermark font leading: ", Row<&Watermark::fontLeading>()},
+          {"Watermark font color: ", Row<&Watermark::fontColor>()},
+          {"Watermark font style: ", Row<&Watermark::fontStyle>()},
+          {"Watermark font effect: ", Row<&Watermark::fontEffect>()},
+          {"Watermark text antialiasing: ", Row<&Watermark::textAntialiasing>()},
+          {"Watermark text alignment: ", Row<&Watermark::textAlignment>()},
+          {"Watermark text padding: ", Row<&Watermark::textPadding>()},
+          {"Watermark text opacity: ", Row<&Watermark::textOpacity>()},
+          {"Watermark background color: ", Row<&Watermark::backColor>()},
+          {"Watermark background opacity: ", Row<&Watermark::backOpacity>()}},
+                        {Row<&Watermark::textBoundary>(), Row<&Watermark::textPosition>(),
+                         Row<&Watermark::textXOffset>(), Row<&Watermark::textYOffset>(),
+                         Row<&Watermark::textRotation>(), Row<&Watermark::textSize>()}),
+         [] {
+             // Fonts need the GUI application; the font stays open for the worker.
+             const GuiModuleTable *gui = GuiModule();
+             const bool opened = gui && gui->EnsureGuiApplication() && gui->LoadWatermarkFont(Wm);
+             return opened ? QString() : QStringLiteral("Error: Invalid watermark font");
+         }},
+        {[] { return Wm.doWatermark == DoWatermark::Image; },
+         WatermarkLines({{"Watermark image: ", Row<&Watermark::image>()},
+          {"Watermark greyscale: ", Row<&Watermark::imageGreyscale>()},
+          {"Watermark opacity: ", Row<&Watermark::imageOpacity>()}},
+                        {Row<&Watermark::imageBoundary>(), Row<&Watermark::imagePosition>(),
+                         Row<&Watermark::imageXOffset>(), Row<&Watermark::imageYOffset>(),
+                         Row<&Watermark::imageRotation>(), Row<&Watermark::imageSize>()}),
+         [] {
+             // Loaded with the stage's own loader: a file it cannot read would
+             // give an output without its watermark, reported as a success.
+             const GuiModuleTable *gui = IsNonEmptyFile(Wm.image) ? GuiModule() : nullptr;
+             const bool loads = gui && gui->CanLoadPicture(Wm.image);
+             return loads ? QString() : QStringLiteral("Error: Invalid watermark image");
+         }},
+        {Always,
+         {{"Filename Mask: ", Row<&Advanced::filenameMask>()},
+          {"File Timestamp: ", Row<&Advanced::fileTimestamp>()}}},
+        {[] { return Adv.fileTimestamp == FileTimestamp::Custom; },
+         {{"Custom Timestamp: ", Row<&Advanced::customTimestamp>()}}},
+        {Always, {{"Keep Subfolders: ", Row<&Advanced::keepSubfolders>()}}},
+    };
+    return rows;
+}
+
 
 void EchoLines(const std::vector<EchoLineRow> &lines, EchoLine echo)
 {
     for (const EchoLineRow &line : lines) {
-        QString text = QString::fromLatin1(line.label) + EchoValue(line.field);
+        QString text = QString::fromLatin1(line.label) + EchoValue(*line.setting);
         if (line.second)
-            text += QString::fromLatin1(line.joiner) + EchoValue(line.second);
+            text += QString::fromLatin1(line.joiner) + EchoValue(*line.second);
         echo(text);
     }
 }
@@ -237,7 +256,7 @@ void EchoInputFormat(const QString &inputFormat, EchoLine echo)
 QString CheckOutputFormat(const QString &extension, bool debug, EchoLine echo)
 {
     const auto row = FormatTable.find(extension);
-    const int bpp = row == FormatTable.end() ? 0 : Settings.OutputSettings.*(row->second.bppField);
+    const int bpp = row == FormatTable.end() ? 0 : int(ReadIntegerSetting(*row->second.bppSetting));
     if (debug)
         EchoFormatOptions("Output", extension, echo);
     if (!CheckBpp(extension, bpp))
@@ -250,7 +269,7 @@ QString CheckOutputFormat(const QString &extension, bool debug, EchoLine echo)
 
 QString CheckSettings(bool debug, EchoLine echo)
 {
-    for (const SettingsEchoRow &row : kSettingsRows) {
+    for (const SettingsEchoRow &row : SettingsEchoRows()) {
         if (!row.applies())
             continue;
         if (debug)

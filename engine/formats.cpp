@@ -2,6 +2,7 @@
 
 #include "engine/input_file_list.h"
 #include "engine/saving.h"
+#include "engine/settings_catalogue.h"
 #include "platform/paths.h"
 
 #include <FreeImage.h>
@@ -110,7 +111,7 @@ const InputRowData kInputRows[] = {
 template <auto BppField>
 constexpr OutputFormatRow Format(FREE_IMAGE_FORMAT id, const char *extension, const char *description, const char *allowedBpp)
 {
-    return {id, extension, description, allowedBpp, BppField, FieldOf<BppField>()};
+    return {id, extension, description, allowedBpp, FieldOf<BppField>()};
 }
 
 // The settings record keeps bit depths for DDS, PCX and PSD, which cannot be written.
@@ -170,7 +171,7 @@ void BuildFormatTable()
             continue;
         const QString extension = QString::fromLatin1(row.extension);
         FormatTable[extension] = {row.formatId, extension, QString::fromLatin1(row.description),
-                                  QString::fromLatin1(row.allowedBpp), row.bppField};
+                                  QString::fromLatin1(row.allowedBpp), BitDepthSetting(extension)};
     }
 }
 
@@ -248,7 +249,7 @@ void PrepareOutputFormat(const QString &extension, const SettingsRecord &setting
 {
     const FormatTableEntry &row = FormatTable.at(extension);
     job.formatId = row.formatId;
-    job.outputBpp = settings.OutputSettings.*row.bppField;
+    job.outputBpp = int32_t(ReadIntegerSetting(*row.bppSetting, settings));
     job.saveFlags = SaveFlags(extension, settings);
     job.autoBpp = job.outputBpp == 0 ? 1 : 0;
 }

@@ -11,6 +11,8 @@
 #include <map>
 #include <span>
 
+struct SettingRow;
+
 struct InputFormatRow {
     QString family;       // extension naming the row's format
     QString description;
@@ -21,11 +23,12 @@ struct FormatTableEntry {
     QString extension;
     QString description;
     QString allowedBpp;    // ascending decimal depths separated by ","
-    int32_t OutputSettings::*bppField = nullptr;  // the format's bit-depth setting
+    const SettingRow *bppSetting = nullptr;  // the format's "<EXT> BPP" catalogue row
 };
 
-// Every output format the engine describes, with the bit-depth setting the
-// settings record keeps for it. Each row gives the format's "<EXT> BPP"
+// Every output format the engine describes, with the bit-depth field the
+// settings record keeps for it. The settings catalogue makes each row's
+// "<EXT> BPP" row of that field (BitDepthSetting), which gives the format's
 // configuration key, its "--<EXT>-BPP" option and its "<EXT> BPP: " echo
 // line. A row without allowed depths is a format the engine cannot write:
 // it has no FormatTable entry.
@@ -34,8 +37,7 @@ struct OutputFormatRow {
     const char *extension;
     const char *description;
     const char *allowedBpp;  // nullptr for a format that cannot be written
-    int32_t OutputSettings::*bppField;
-    SettingField bppSetting;  // the same field, for the settings catalogue
+    SettingField bitDepthField;
 };
 
 // In extension order.

@@ -196,12 +196,12 @@ std::vector<SettingRow> RowsAfterOutputFormats()
 }
 
 // The bit-depth row of an output format: "<EXT> BPP", 0 (automatic) by default.
-SettingRow BitDepthRow(const OutputFormatRow &format, std::vector<QByteArray> &keys)
+SettingRow MakeBitDepthRow(const OutputFormatRow &format, std::vector<QByteArray> &keys)
 {
     keys.push_back(QByteArray(format.extension).toUpper() + " BPP");
     return {.group = "Output",
             .key = keys.back().constData(),
-            .field = format.bppSetting,
+            .field = format.bitDepthField,
             .extension = format.extension,
             .windowedDefault = int64_t(0),
             .commandLineDefault = int64_t(0)};
@@ -215,7 +215,7 @@ std::vector<SettingRow> BuildCatalogue()
     std::vector<SettingRow> rows = RowsBeforeOutputFormats();
     const std::vector<SettingRow> options = OutputFormatOptions();
     for (const OutputFormatRow &format : OutputFormatRows()) {
-        rows.push_back(BitDepthRow(format, keys));
+        rows.push_back(MakeBitDepthRow(format, keys));
         for (const SettingRow &option : options)
             if (std::strcmp(option.extension, format.extension) == 0)
                 rows.push_back(option);
@@ -261,61 +261,69 @@ std::span<const SettingRow> SettingsCatalogue()
     return rows;
 }
 
-const SettingRow *FindSetting(const void *fieldOfSettings)
+const SettingRow &settings_detail::RowAt(const void *fieldOfSettings)
 {
     for (const SettingRow &row : SettingsCatalogue())
         if (row.field.in(Settings) == fieldOfSettings)
-            return &row;
+            return row;
+    qFatal("A settings field has no catalogue row");
+}
+
+const SettingRow *BitDepthSetting(const QString &extension)
+{
+    for (const OutputFormatRow &format : OutputFormatRows())
+        if (extension == QLatin1String(format.extension))
+            return &settings_detail::RowAt(format.bitDepthField.in(Settings));
     return nullptr;
 }
 
-int64_t ReadInteger(const SettingField &field, const SettingsRecord &record)
+int64_t ReadIntegerSetting(const SettingRow &row, const SettingsRecord &record)
 {
     int64_t value = 0;
-    WithIntegerType(field.kind, [&](auto type) { value = Load<decltype(type)>(field, record); });
+    WithIntegerType(row.field.kind, [&](auto type) { value = Load<decltype(type)>(row.field, record); });
     return value;
 }
 
-void WriteInteger(const SettingField &field, int64_t value, SettingsRecord &record)
+void WriteIntegerSetting(const SettingRow &row, int64_t value, SettingsRecord &record)
 {
-    WithIntegerType(field.kind, [&](auto type) { Store(field, static_cast<decltype(type)>(value), record); });
+    WithIntegerType(row.field.kind, [&](auto type) { Store(row.field, static_cast<decltype(type)>(value), record); });
 }
 
-float ReadFloat(const SettingField &field, const SettingsRecord &record)
+float ReadFloatSetting(const SettingRow &row, const SettingsRecord &record)
 {
-    return field.kind == FieldKind::Float ? Load<float>(field, record) : 0.0f;
+    return row.field.kind == FieldKind::Float ? Load<float>(row.field, record) : 0.0f;
 }
 
-void WriteFloat(const SettingField &field, float value, SettingsRecord &record)
+void WriteFloatSetting(const SettingRow &row, float value, SettingsRecord &record)
 {
-    if (field.kind == FieldKind::Float)
-        Store(field, value, record);
+    if (row.field.kind == FieldKind::Float)
+        Store(row.field, value, record);
 }
 
-const QString &ReadText(const SettingField &field, const SettingsRecord &record)
+const QString &ReadTextSetting(const SettingRow &row, const SettingsRecord &record)
 {
     static const QString none;
-    if (field.kind != FieldKind::Text)
+    if (row.field.kind != FieldKind::Text)
         return none;
-    return *static_cast<const QString *>(field.in(const_cast<SettingsRecord &>(record)));
+    return *static_cast<const QString *>(row.field.in(const_cast<SettingsRecord &>(record)));
 }
 
-void WriteText(const SettingField &field, const QString &value, SettingsRecord &record)
+void WriteTextSetting(const SettingRow &row, const QString &value, SettingsRecord &record)
 {
-    if (field.kind == FieldKind::Text)
-        *static_cast<QString *>(field.in(record)) = value;
+    if (row.field.kind == FieldKind::Text)
+        *static_cast<QString *>(row.field.in(record)) = value;
 }
 
-bool SameValue(const SettingField &field, const SettingsRecord &a, const SettingsRecord &b)
+bool SameSettingValue(const SettingRow &row, const SettingsRecord &a, const SettingsRecord &b)
 {
-    switch (field.kind) {
+    switch (row.field.kind) {
     case FieldKind::Float: {
-        const float left = ReadFloat(field, a);
-        const float right = ReadFloat(field, b);
+        const float left = ReadFloatSetting(row, a);
+        const float right = ReadFloatSetting(row, b);
         return std::memcmp(&left, &right, sizeof left) == 0;
     }
-    case FieldKind::Text: return ReadText(field, a) == ReadText(field, b);
-    default: return ReadInteger(field, a) == ReadInteger(field, b);
+    case FieldKind::Text: return ReadTextSetting(row, a) == ReadTextSetting(row, b);
+    default: return ReadIntegerSetting(row, a) == ReadIntegerSetting(row, b);
     }
 }
 
@@ -337,10 +345,10 @@ void ApplyDefaults(SettingsRecord &record, bool commandLineMode, LocalSeconds no
             break;
         }
         if (const int64_t *number = std::get_if<int64_t>(&value))
-            WriteInteger(row.field, *number, record);
+            WriteIntegerSetting(row, *number, record);
         else if (const double *decimal = std::get_if<double>(&value))
-            WriteFloat(row.field, float(*decimal), record);
+            WriteFloatSetting(row, float(*decimal), record);
         else
-            WriteText(row.field, std::get<QString>(value), record);
+            WriteTextSetting(row, std::get<QString>(value), record);
     }
 }

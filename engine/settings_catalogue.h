@@ -72,20 +72,25 @@ struct SettingRow {
 // Every row, in config.ini order.
 std::span<const SettingRow> SettingsCatalogue();
 
-// The row of a field of the process-wide Settings, e.g.
-// FindSetting(&Settings.OutputSettings.jpgQuality); nullptr for any other address.
-const SettingRow *FindSetting(const void *fieldOfSettings);
+// The row of a field, e.g. SettingOf<&OutputSettings::jpgQuality>(): the
+// handle by which the option table, the debug echo and the preferences
+// window name a setting.
+template <auto Member>
+const SettingRow &SettingOf();
+
+// The "<EXT> BPP" row of an output format; nullptr for an extension without one.
+const SettingRow *BitDepthSetting(const QString &extension);
 
 // Values of a row's field in a record. Integers are cut to the field's width,
 // as a cast to the field's type does.
-int64_t ReadInteger(const SettingField &field, const SettingsRecord &record = Settings);
-void WriteInteger(const SettingField &field, int64_t value, SettingsRecord &record = Settings);
-float ReadFloat(const SettingField &field, const SettingsRecord &record = Settings);
-void WriteFloat(const SettingField &field, float value, SettingsRecord &record = Settings);
-const QString &ReadText(const SettingField &field, const SettingsRecord &record = Settings);
-void WriteText(const SettingField &field, const QString &value, SettingsRecord &record = Settings);
+int64_t ReadIntegerSetting(const SettingRow &row, const SettingsRecord &record = Settings);
+void WriteIntegerSetting(const SettingRow &row, int64_t value, SettingsRecord &record = Settings);
+float ReadFloatSetting(const SettingRow &row, const SettingsRecord &record = Settings);
+void WriteFloatSetting(const SettingRow &row, float value, SettingsRecord &record = Settings);
+const QString &ReadTextSetting(const SettingRow &row, const SettingsRecord &record = Settings);
+void WriteTextSetting(const SettingRow &row, const QString &value, SettingsRecord &record = Settings);
 // The field holds the same value in both records (floats compared bit for bit).
-bool SameValue(const SettingField &field, const SettingsRecord &a, const SettingsRecord &b);
+bool SameSettingValue(const SettingRow &row, const SettingsRecord &a, const SettingsRecord &b);
 
 // Sets every field of the record to its default of one set; now and the
 // desktop size are the values the rules use.
@@ -95,6 +100,10 @@ void ApplyDefaults(SettingsRecord &record, bool commandLineMode, LocalSeconds no
 // ---- Building rows --------------------------------------------------------
 
 namespace settings_detail {
+
+// The row whose field lies at this address of Settings; a field without a
+// row stops the program, as it is a fault of the catalogue.
+const SettingRow &RowAt(const void *fieldOfSettings);
 
 template <typename T>
 SettingValue ValueOf(const T &value)
@@ -144,5 +153,12 @@ SettingRow ComputedSetting(const char *key, DefaultRule rule, RowTraits traits =
 {
     SettingRow row = Setting<Member>(key, FieldType<Member>{}, traits);
     row.rule = rule;
+    return row;
+}
+
+template <auto Member>
+const SettingRow &SettingOf()
+{
+    static const SettingRow &row = settings_detail::RowAt(settings_detail::FieldAddress<Member>(Settings));
     return row;
 }

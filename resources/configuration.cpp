@@ -25,49 +25,49 @@ QString ConfigurationFilePath()
 
 namespace {
 
-void StoreValue(const SettingField &field, QStringView text)
+void StoreValue(const SettingRow &row, QStringView text)
 {
-    switch (field.kind) {
+    switch (row.field.kind) {
     case FieldKind::Int8:
-        WriteInteger(field, ParseIniInteger8(text));
+        WriteIntegerSetting(row, ParseIniInteger8(text));
         break;
     case FieldKind::Int32:
-        WriteInteger(field, ParseIniInteger32(text));
+        WriteIntegerSetting(row, ParseIniInteger32(text));
         break;
     case FieldKind::Int64:
-        WriteInteger(field, ParseIniInteger(text));
+        WriteIntegerSetting(row, ParseIniInteger(text));
         break;
     case FieldKind::Float: {
         // Kept inside the float range so that the narrowing is defined.
         constexpr double largest = std::numeric_limits<float>::max();
         const double value = ParseIniFloat(text);
-        WriteFloat(field, static_cast<float>(value > largest ? largest : value < -largest ? -largest : value));
+        WriteFloatSetting(row, static_cast<float>(value > largest ? largest : value < -largest ? -largest : value));
         break;
     }
     case FieldKind::Text:
-        WriteText(field, text.toString());
+        WriteTextSetting(row, text.toString());
         break;
     }
 }
 
-QString FormatValue(const SettingField &field)
+QString FormatValue(const SettingRow &row)
 {
-    switch (field.kind) {
+    switch (row.field.kind) {
     case FieldKind::Float:
-        return QString::number(double(ReadFloat(field)), 'f', 6);
+        return QString::number(double(ReadFloatSetting(row)), 'f', 6);
     case FieldKind::Text:
-        return ReadText(field);
+        return ReadTextSetting(row);
     default:
-        return QString::number(ReadInteger(field));
+        return QString::number(ReadIntegerSetting(row));
     }
 }
 
 void ReadKey(const IniDocument &document, const SettingRow &row)
 {
     if (const QString *value = FindIniValue(document, row.group, row.key))
-        StoreValue(row.field, *value);
+        StoreValue(row, *value);
     else if (row.loadDefault != nullptr)
-        StoreValue(row.field, QString::fromLatin1(row.loadDefault));
+        StoreValue(row, QString::fromLatin1(row.loadDefault));
 }
 
 void MigrateOlderVersions()
@@ -93,15 +93,15 @@ void MigrateOlderVersions()
 void KeepFolderCountInRange()
 {
     int8_t &count = Settings.AdvancedSettings.outFoldersNumber;
-    const SettingRow *row = FindSetting(&count);
-    if (row != nullptr && row->range)
-        count = static_cast<int8_t>(std::clamp<double>(count, row->range->minimum, row->range->maximum));
+    const SettingRow &row = SettingOf<&AdvancedSettings::outFoldersNumber>();
+    if (row.range)
+        count = static_cast<int8_t>(std::clamp<double>(count, row.range->minimum, row.range->maximum));
 }
 
 void AppendKey(IniGroup &group, const SettingRow &row)
 {
     const QString value = row.written == Written::AsCurrentVersion ? QString::number(CurrentConfigurationVersion)
-                                                                   : FormatValue(row.field);
+                                                                   : FormatValue(row);
     group.keys.push_back({QString::fromLatin1(row.key), value});
 }
 

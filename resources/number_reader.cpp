@@ -41,7 +41,7 @@ struct IntegerText {
     bool beyond = false;     // the digits hold more than 64 bits
 };
 
-IntegerText ParseInteger(const QString &text)
+IntegerText ParseIntegerText(const QString &text)
 {
     IntegerText parsed;
     qsizetype i = SkipBlanks(text, 0);
@@ -73,21 +73,21 @@ IntegerText ParseInteger(const QString &text)
 
 } // namespace
 
-int32_t ReadInteger(const QString &text)
+int32_t ParseInteger(const QString &text)
 {
     // The low 32 bits of the 64-bit wrap are the 32-bit wrap.
-    return static_cast<int32_t>(static_cast<uint32_t>(ReadInteger64(text)));
+    return static_cast<int32_t>(static_cast<uint32_t>(ParseInteger64(text)));
 }
 
-int64_t ReadInteger64(const QString &text)
+int64_t ParseInteger64(const QString &text)
 {
-    const IntegerText parsed = ParseInteger(text);
+    const IntegerText parsed = ParseIntegerText(text);
     return static_cast<int64_t>(parsed.negative ? 0u - parsed.magnitude : parsed.magnitude);
 }
 
-int64_t ReadBoundedInteger(const QString &text, int64_t minimum, int64_t maximum)
+int64_t ParseBoundedInteger(const QString &text, int64_t minimum, int64_t maximum)
 {
-    const IntegerText parsed = ParseInteger(text);
+    const IntegerText parsed = ParseIntegerText(text);
     // Sign and magnitude are compared with the ends before any narrowing.
     if (parsed.negative && parsed.magnitude != 0) {
         const uint64_t lowest = minimum < 0 ? 0u - static_cast<uint64_t>(minimum) : 0u;
@@ -100,9 +100,9 @@ int64_t ReadBoundedInteger(const QString &text, int64_t minimum, int64_t maximum
     return std::max(static_cast<int64_t>(parsed.magnitude), minimum);
 }
 
-int32_t ReadCount(const QString &text)
+int32_t ParseCount(const QString &text)
 {
-    const IntegerText parsed = ParseInteger(text);
+    const IntegerText parsed = ParseIntegerText(text);
     const uint64_t largest = uint64_t(std::numeric_limits<int32_t>::max()) + (parsed.negative ? 1u : 0u);
     if (parsed.beyond || parsed.magnitude > largest)
         return 0;
@@ -110,7 +110,7 @@ int32_t ReadCount(const QString &text)
                                                 : static_cast<int64_t>(parsed.magnitude));
 }
 
-float ReadDecimal(const QString &text)
+float ParseDecimal(const QString &text)
 {
     const QString trimmed = text.trimmed();
     if (trimmed.compare(QLatin1String("+Infinity"), Qt::CaseInsensitive) == 0)

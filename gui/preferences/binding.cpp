@@ -32,13 +32,11 @@ QComboBox *List(QWidget *widget)
     return static_cast<QComboBox *>(widget);
 }
 
-// The bit-depth field of an output format, from its format row.
-int32_t *BitDepthField(const QString &extension, SettingsRecord &record = Settings)
+// The bit-depth setting of an output format the engine writes, from its format row.
+const SettingRow *BitDepthOf(const QString &extension)
 {
     const auto row = FormatTable.find(extension);
-    if (row == FormatTable.end() || row->second.bppField == nullptr)
-        return nullptr;
-    return &(record.OutputSettings.*row->second.bppField);
+    return row == FormatTable.end() ? nullptr : row->second.bppSetting;
 }
 
 void FillEntries(QComboBox *list, const ListEntries &entries)
@@ -68,7 +66,7 @@ void FillList(const RowControls &controls)
     switch (row.source) {
     case ListSource::Entries:
         FillEntries(list, *row.entries);
-        SelectCode(list, ReadInteger(RowSetting(row).field));
+        SelectCode(list, ReadIntegerSetting(RowSetting(row)));
         break;
     case ListSource::Language:
         list->addItem(QStringLiteral("English"));
@@ -78,8 +76,8 @@ void FillList(const RowControls &controls)
     case ListSource::InputFormat: FillInputFormatList(list); break;
     case ListSource::OutputFormat: FillOutputFormatList(list, false); break;
     case ListSource::BitDepth: {
-        const int32_t *field = BitDepthField(controls.extension);
-        FillBitDepthList(list, controls.extension, field != nullptr ? *field : 0);
+        const SettingRow *bitDepth = BitDepthOf(controls.extension);
+        FillBitDepthList(list, controls.extension, bitDepth != nullptr ? int(ReadIntegerSetting(*bitDepth)) : 0);
         break;
     }
     case ListSource::Unstored:
@@ -95,23 +93,23 @@ void WriteList(const RowControls &controls, SettingsRecord &record)
     QComboBox *list = List(controls.control);
     switch (row.source) {
     case ListSource::Entries: {
-        const SettingField &field = RowSetting(row).field;
-        WriteInteger(field, ListCode(controls, ReadInteger(field, record)), record);
+        const SettingRow &setting = RowSetting(row);
+        WriteIntegerSetting(setting, ListCode(controls, ReadIntegerSetting(setting, record)), record);
         break;
     }
-    case ListSource::Language: WriteText(RowSetting(row).field, QStringLiteral("en"), record); break;
-    case ListSource::Theme: WriteText(RowSetting(row).field, SelectedThemeKey(controls), record); break;
+    case ListSource::Language: WriteTextSetting(RowSetting(row), QStringLiteral("en"), record); break;
+    case ListSource::Theme: WriteTextSetting(RowSetting(row), SelectedThemeKey(controls), record); break;
     case ListSource::InputFormat:
         if (list->currentIndex() >= 0)
-            WriteText(RowSetting(row).field, InputExtensions.value(list->currentData().toInt()), record);
+            WriteTextSetting(RowSetting(row), InputExtensions.value(list->currentData().toInt()), record);
         break;
     case ListSource::OutputFormat:
         if (list->currentIndex() >= 0)
-            WriteText(RowSetting(row).field, OutputExtensions.value(list->currentData().toInt()), record);
+            WriteTextSetting(RowSetting(row), OutputExtensions.value(list->currentData().toInt()), record);
         break;
     case ListSource::BitDepth:
-        if (int32_t *field = BitDepthField(controls.extension, record))
-            *field = list->currentIndex() < 1 ? 0 : ReadInteger(list->currentText());
+        if (const SettingRow *bitDepth = BitDepthOf(controls.extension))
+            WriteIntegerSetting(*bitDepth, list->currentIndex() < 1 ? 0 : ParseInteger(list->currentText()), record);
         break;
     case ListSource::Unstored: break;
     }
@@ -138,9 +136,8 @@ void SetColourButton(QWidget *button, const QColor &colour)
 
 const SettingRow &RowSetting(const PreferencesRow &row)
 {
-    const SettingRow *entry = FindSetting(row.setting);
-    Q_ASSERT(entry != nullptr);
-    return *entry;
+    Q_ASSERT(row.setting != nullptr);
+    return *row.setting;
 }
 
 int TrackOffset(const RowControls &controls)
@@ -183,43 +180,43 @@ void FillRow(const RowControls &controls)
         FillList(controls);
         break;
     case RowKind::CheckBox:
-        static_cast<QCheckBox *>(controls.control)->setChecked(ReadInteger(RowSetting(row).field) != 0);
+        static_cast<QCheckBox *>(controls.control)->setChecked(ReadIntegerSetting(RowSetting(row)) != 0);
         break;
     case RowKind::Text:
     case RowKind::File:
-        static_cast<QLineEdit *>(controls.control)->setText(ReadText(RowSetting(row).field));
+        static_cast<QLineEdit *>(controls.control)->setText(ReadTextSetting(RowSetting(row)));
         break;
     case RowKind::NumberUnit: {
-        static_cast<QLineEdit *>(controls.control)->setText(QString::number(ReadInteger(RowSetting(row).field)));
+        static_cast<QLineEdit *>(controls.control)->setText(QString::number(ReadIntegerSetting(RowSetting(row))));
         QComboBox *unit = List(controls.second);
         FillEntries(unit, *row.entries);
         if (row.unitSetting != nullptr)
-            SelectCode(unit, ReadInteger(FindSetting(row.unitSetting)->field));
+            SelectCode(unit, ReadIntegerSetting(*row.unitSetting));
         else
             unit->setCurrentIndex(0);
         break;
     }
     case RowKind::SliderNumber: {
-        const int value = static_cast<int>(ReadInteger(RowSetting(row).field));
+        const int value = static_cast<int>(ReadIntegerSetting(RowSetting(row)));
         static_cast<QSpinBox *>(controls.second)->setValue(value);
         static_cast<QSlider *>(controls.control)->setValue(value + TrackOffset(controls));
         break;
     }
     case RowKind::Gamma: {
-        const int value = GammaHundredths(ReadFloat(RowSetting(row).field));
+        const int value = GammaHundredths(ReadFloatSetting(RowSetting(row)));
         static_cast<QSpinBox *>(controls.second)->setValue(value);
         static_cast<QSlider *>(controls.control)->setValue(value);
         break;
     }
     case RowKind::Colour: {
-        const RgbaColour colour = HexToColor(ReadText(RowSetting(row).field));
+        const RgbaColour colour = HexToColor(ReadTextSetting(RowSetting(row)));
         SetColourButton(controls.control, ToQColor(colour));
         static_cast<QLineEdit *>(controls.second)->setText(ColorToHex(colour));
         break;
     }
     case RowKind::ColourList:
-        FillColorList(List(controls.control), ReadText(FindSetting(row.listSetting)->field),
-                      ReadText(RowSetting(row).field));
+        FillColorList(List(controls.control), ReadTextSetting(*row.listSetting),
+                      ReadTextSetting(RowSetting(row)));
         break;
     case RowKind::FontList:
         FillFontList(List(controls.control));
@@ -229,7 +226,7 @@ void FillRow(const RowControls &controls)
         // gap, one before its first day): what it showed and what was stored
         // are kept, so a date left alone is written back as it was.
         auto *picker = static_cast<QDateTimeEdit *>(controls.control);
-        const int64_t stored = ReadInteger(RowSetting(row).field);
+        const int64_t stored = ReadIntegerSetting(RowSetting(row));
         picker->setDateTime(FromLocalSeconds(stored));
         picker->setProperty(kStoredDateProperty, QVariant::fromValue<qlonglong>(stored));
         picker->setProperty(kShownDateProperty, picker->dateTime());
@@ -247,50 +244,51 @@ void WriteRow(const RowControls &controls, SettingsRecord &record)
         WriteList(controls, record);
         break;
     case RowKind::CheckBox:
-        WriteInteger(RowSetting(row).field, static_cast<QCheckBox *>(controls.control)->isChecked() ? 1 : 0, record);
+        WriteIntegerSetting(RowSetting(row), static_cast<QCheckBox *>(controls.control)->isChecked() ? 1 : 0, record);
         break;
     case RowKind::Text:
     case RowKind::File:
-        WriteText(RowSetting(row).field, SanitizeText(static_cast<QLineEdit *>(controls.control)->text()), record);
+        WriteTextSetting(RowSetting(row), SanitizeText(static_cast<QLineEdit *>(controls.control)->text()), record);
         break;
     case RowKind::NumberUnit: {
         const auto [minimum, maximum] = FieldLimits(RowSetting(row));
-        WriteInteger(RowSetting(row).field,
-                     ReadBoundedInteger(static_cast<QLineEdit *>(controls.control)->text(), minimum, maximum), record);
+        WriteIntegerSetting(RowSetting(row),
+                            ParseBoundedInteger(static_cast<QLineEdit *>(controls.control)->text(), minimum, maximum),
+                            record);
         if (row.unitSetting != nullptr) {
-            const SettingField &unit = FindSetting(row.unitSetting)->field;
             const int position = List(controls.second)->currentIndex();
             if (position >= 0)
-                WriteInteger(unit, position, record);
+                WriteIntegerSetting(*row.unitSetting, position, record);
         }
         break;
     }
     case RowKind::SliderNumber:
-        WriteInteger(RowSetting(row).field, static_cast<QSpinBox *>(controls.second)->value(), record);
+        WriteIntegerSetting(RowSetting(row), static_cast<QSpinBox *>(controls.second)->value(), record);
         break;
     case RowKind::Gamma:
-        WriteFloat(RowSetting(row).field, static_cast<float>(static_cast<QSpinBox *>(controls.second)->value()) / 100.0f,
-                   record);
+        WriteFloatSetting(RowSetting(row),
+                          static_cast<float>(static_cast<QSpinBox *>(controls.second)->value()) / 100.0f, record);
         break;
     case RowKind::Colour:
-        WriteText(RowSetting(row).field, ColorToHex(HexToColor(static_cast<QLineEdit *>(controls.second)->text())),
-                  record);
+        WriteTextSetting(RowSetting(row),
+                         ColorToHex(HexToColor(static_cast<QLineEdit *>(controls.second)->text())), record);
         break;
     case RowKind::ColourList: {
         QComboBox *list = List(controls.control);
         if (list->currentIndex() >= 0)
-            WriteText(RowSetting(row).field, ColorToHex(FromQColor(list->currentData().value<QColor>())), record);
+            WriteTextSetting(RowSetting(row), ColorToHex(FromQColor(list->currentData().value<QColor>())), record);
         break;
     }
     case RowKind::FontList:
-        WriteText(RowSetting(row).field, List(controls.control)->currentText(), record);
+        WriteTextSetting(RowSetting(row), List(controls.control)->currentText(), record);
         break;
     case RowKind::Date: {
         auto *picker = static_cast<QDateTimeEdit *>(controls.control);
         const bool edited = picker->dateTime() != picker->property(kShownDateProperty).toDateTime();
-        WriteInteger(RowSetting(row).field, edited ? ToLocalSeconds(picker->dateTime())
-                                                   : picker->property(kStoredDateProperty).toLongLong(),
-                     record);
+        WriteIntegerSetting(RowSetting(row),
+                            edited ? ToLocalSeconds(picker->dateTime())
+                                   : picker->property(kStoredDateProperty).toLongLong(),
+                            record);
         break;
     }
     }

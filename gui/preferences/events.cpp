@@ -170,11 +170,10 @@ void ColourButtonChooser(const RowControls &row)
 }
 
 // Appends an element to a comma-separated list field of Settings at once.
-void ExtendListSetting(const void *listField, const QString &element)
+void ExtendListSetting(const SettingRow &list, const QString &element)
 {
-    const SettingField &field = FindSetting(listField)->field;
-    const QString &current = ReadText(field);
-    WriteText(field, current.isEmpty() ? element : current + QLatin1Char(',') + element);
+    const QString &current = ReadTextSetting(list);
+    WriteTextSetting(list, current.isEmpty() ? element : current + QLatin1Char(',') + element);
 }
 
 // Font and background colours: a colour not yet offered joins the list and
@@ -189,13 +188,13 @@ void ColourListChooser(const RowControls &row)
     const QColor colour = QColor(chosen->rgb());
     const QString hex = ColorToHex(FromQColor(colour));
     bool listed = false;
-    for (const QString &element : ReadText(FindSetting(row.row->listSetting)->field).split(QLatin1Char(','))) {
+    for (const QString &element : ReadTextSetting(*row.row->listSetting).split(QLatin1Char(','))) {
         if (ToQColor(HexToColor(element.trimmed())).rgb() == colour.rgb())
             listed = true;
     }
     if (!listed) {
         list->addItem(SwatchIcon(16, 16, colour), ColorName(hex), colour);
-        ExtendListSetting(row.row->listSetting, hex);
+        ExtendListSetting(*row.row->listSetting, hex);
     }
     for (int i = 0; i < list->count(); ++i) {
         if (list->itemData(i).value<QColor>().rgb() == colour.rgb()) {
@@ -224,7 +223,7 @@ void FontChooser(const RowControls &row)
     QFont current(stored);
     const QString resolved = QFontInfo(current).family();
     current.setFamily(resolved);
-    const int points = ReadInteger(sizeField->text());
+    const int points = ParseInteger(sizeField->text());
     if (points > 0)
         current.setPointSize(points);
     if (style != nullptr) {
@@ -239,13 +238,13 @@ void FontChooser(const RowControls &row)
     const bool sameFamily = !stored.isEmpty() && chosen->family().compare(resolved, Qt::CaseInsensitive) == 0;
     const QString name = sameFamily ? stored : chosen->family().remove(QLatin1Char(','));
     bool listed = false;
-    for (const QString &element : ReadText(FindSetting(row.row->listSetting)->field).split(QLatin1Char(','))) {
+    for (const QString &element : ReadTextSetting(*row.row->listSetting).split(QLatin1Char(','))) {
         if (element.trimmed() == name)
             listed = true;
     }
     if (!listed) {
         list->addItem(name);
-        ExtendListSetting(row.row->listSetting, name);
+        ExtendListSetting(*row.row->listSetting, name);
     }
     const int position = list->findText(name, Qt::MatchFixedString);
     if (position >= 0)

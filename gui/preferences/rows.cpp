@@ -1,7 +1,7 @@
 #include "gui/preferences/rows.h"
 
-// A row names its catalogue entry by the field the entry describes.
-#define S(group, name) (&Settings.group.name)
+// A row names the catalogue row of the field it shows.
+#define S(group, name) (&SettingOf<&group::name>())
 
 namespace {
 
@@ -278,7 +278,7 @@ const PreferencesRow AdvancedRows[] = {
 
 } // namespace
 
-const PreferencesRow BitDepthRow{.labelKey = "Bits Per Pixel", .kind = K::List, .source = ListSource::BitDepth};
+const PreferencesRow BitDepthPanelRow{.labelKey = "Bits Per Pixel", .kind = K::List, .source = ListSource::BitDepth};
 
 const std::span<const FormatPanel> InputPanels(InputPanelTable);
 const std::span<const FormatPanel> OutputPanels(OutputPanelTable);

@@ -57,11 +57,11 @@ struct ListEntries {
 struct PreferencesRow {
     const char *labelKey;                 // group "Preferences"
     RowKind kind;
-    const void *setting = nullptr;        // the catalogue entry's field (FindSetting)
+    const SettingRow *setting = nullptr;  // the setting the control shows
     const ListEntries *entries = nullptr; // lists; number + unit's unit list
     ListSource source = ListSource::Entries;
-    const void *unitSetting = nullptr;    // a unit list with a field of its own
-    const void *listSetting = nullptr;    // the comma list a chooser extends
+    const SettingRow *unitSetting = nullptr;  // a unit list with a setting of its own
+    const SettingRow *listSetting = nullptr;  // the comma list a chooser extends
     RowRule rule = RowRule::None;
     bool hidden = false;                  // built and filled, never shown
 };
@@ -98,7 +98,7 @@ struct FormatPanel {
 extern const std::span<const FormatPanel> InputPanels;
 extern const std::span<const FormatPanel> OutputPanels;
 // Row 0 of every output sub-panel.
-extern const PreferencesRow BitDepthRow;
+extern const PreferencesRow BitDepthPanelRow;
 
 // The item data of list entry `position` (its position unless the list says otherwise).
 int ListItemData(const ListEntries &entries, int position);

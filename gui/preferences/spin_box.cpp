@@ -19,13 +19,13 @@ int PreferencesSpinBox::valueFromText(const QString &text) const
 {
     if (hundredths_) {
         // Bounded before rounding, so no reading can overflow; NaN reads as 0.
-        const double value = ReadDecimal(text) * 100.0;
+        const double value = ParseDecimal(text) * 100.0;
         if (std::isnan(value))
             return 0;
         return static_cast<int>(std::lround(std::clamp(value, -1e9, 1e9)));
     }
     // Bounded, never wrapped: any number of digits gives the range's end.
-    return static_cast<int>(ReadBoundedInteger(text, minimum(), maximum()));
+    return static_cast<int>(ParseBoundedInteger(text, minimum(), maximum()));
 }
 
 QString PreferencesSpinBox::textFromValue(int value) const

@@ -206,7 +206,7 @@ void BuildFormatPanels(QWidget *page, const PreferencesPage &definition)
         OpenPreferencesState.areas[id] = holder;
         int firstRow = 0;
         if (output) {
-            BuildRows(holder, id, extension, std::span<const PreferencesRow>(&BitDepthRow, 1));
+            BuildRows(holder, id, extension, std::span<const PreferencesRow>(&BitDepthPanelRow, 1));
             firstRow = 1;
         }
         BuildRows(holder, id, extension, rows, firstRow);

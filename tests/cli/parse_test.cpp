@@ -79,7 +79,7 @@ TEST(NumberReaderTest, Integers)
         {"", 0},          {"$", 0},         {"4294967297", 1},   {"2147483648", std::numeric_limits<int32_t>::min()},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(ReadInteger(QString::fromLatin1(c.text)), c.value) << c.text;
+        EXPECT_EQ(ParseInteger(QString::fromLatin1(c.text)), c.value) << c.text;
 }
 
 TEST(NumberReaderTest, WideIntegers)
@@ -93,7 +93,7 @@ TEST(NumberReaderTest, WideIntegers)
         {"18446744073709551617", 1},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(ReadInteger64(QString::fromLatin1(c.text)), c.value) << c.text;
+        EXPECT_EQ(ParseInteger64(QString::fromLatin1(c.text)), c.value) << c.text;
 }
 
 TEST(NumberReaderTest, BoundedIntegersTakeTheNearestEndInsteadOfWrapping)
@@ -118,7 +118,7 @@ TEST(NumberReaderTest, BoundedIntegersTakeTheNearestEndInsteadOfWrapping)
         {"7", -10, -1, -1},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(ReadBoundedInteger(QString::fromLatin1(c.text), c.minimum, c.maximum), c.value) << c.text;
+        EXPECT_EQ(ParseBoundedInteger(QString::fromLatin1(c.text), c.minimum, c.maximum), c.value) << c.text;
 }
 
 TEST(NumberReaderTest, Decimals)
@@ -134,9 +134,9 @@ TEST(NumberReaderTest, Decimals)
         {"abc", 0.0f},   {"", 0.0f},              {"1e400", infinity},      {"1,5", 1.0f},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(ReadDecimal(QString::fromLatin1(c.text)), c.value) << c.text;
-    EXPECT_TRUE(std::isnan(ReadDecimal("nan")));
-    EXPECT_TRUE(std::isnan(ReadDecimal("NaN")));
+        EXPECT_EQ(ParseDecimal(QString::fromLatin1(c.text)), c.value) << c.text;
+    EXPECT_TRUE(std::isnan(ParseDecimal("nan")));
+    EXPECT_TRUE(std::isnan(ParseDecimal("NaN")));
 }
 
 TEST(ParseTest, MalformedValuesAreParseErrors)

@@ -39,9 +39,10 @@ TEST(SettingsCatalogueTest, EveryFieldHasOneRowAndOneKey)
         const void *field = row.field.in(Settings);
         EXPECT_TRUE(fields.insert(field).second) << Name(row);
         EXPECT_TRUE(keys.insert(Name(row)).second) << Name(row);
-        EXPECT_EQ(FindSetting(field), &row) << Name(row);
     }
-    EXPECT_EQ(FindSetting(&ConversionJob.outputBpp), nullptr);
+    EXPECT_EQ(&SettingOf<&OutputSettings::jpgQuality>(), BitDepthSetting("jpg") + 1);
+    EXPECT_STREQ(SettingOf<&OutputSettings::jpgQuality>().key, "JPG Quality");
+    EXPECT_EQ(BitDepthSetting("none"), nullptr);
 }
 
 TEST(SettingsCatalogueTest, DefaultsFitTheirFieldsRangesAndKeywordLists)
@@ -72,7 +73,7 @@ TEST(SettingsCatalogueTest, EachOutputFormatGivesItsBitDepthKeyFirst)
 {
     CreateProductLists();
     for (const OutputFormatRow &format : OutputFormatRows()) {
-        const SettingRow *row = FindSetting(&(Settings.OutputSettings.*format.bppField));
+        const SettingRow *row = BitDepthSetting(QString::fromLatin1(format.extension));
         ASSERT_NE(row, nullptr) << format.extension;
         EXPECT_EQ(std::string(row->key), QByteArray(format.extension).toUpper().toStdString() + " BPP");
         EXPECT_STREQ(row->extension, format.extension);

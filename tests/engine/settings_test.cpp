@@ -35,7 +35,7 @@ TEST_F(SettingsTest, CommandLineAndWindowedDefaultsDifferOnlyInAspectRatio)
 
     QStringList differing;
     for (const SettingRow &row : SettingsCatalogue())
-        if (!SameValue(row.field, windowed, commandLine))
+        if (!SameSettingValue(row, windowed, commandLine))
             differing << QString::fromLatin1(row.group) + "/" + QString::fromLatin1(row.key);
     EXPECT_EQ(differing, QStringList{"Transform/Keep Aspect Ratio"});
     EXPECT_EQ(windowed.TransformSettings.keepAspectRatio, 1);
