@@ -2,40 +2,25 @@
 
 #include "cli/arguments.h"
 #include "cli/input_files.h"
-#include "cli/keywords.h"
 #include "cli/option_table.h"
 #include "engine/formats.h"
 #include "engine/protected_files.h"
 #include "resources/ini_file.h"
-#include "resources/number_reader.h"
 
 namespace {
 
 const QString kIncorrectParameters = QStringLiteral("Incorrect number of parameters");
 const QString kInvalidProfile = QStringLiteral("Invalid profile file");
 
-// Stores a value already freed of its command-line or profile wrapping.
-void StoreValue(const OptionRow &row, const QString &value)
-{
-    if (row.kind == ValueKind::Count)
-        StoreCode(row.field, ParseCount(value));
-    else if (row.keywords)
-        StoreCode(row.field, LookupKeyword(*row.keywords, TrimBlanks(value)));
-    else if (std::holds_alternative<float *>(row.field))
-        StoreDecimal(row.field, ParseDecimal(value));
-    else if (std::holds_alternative<QString *>(row.field))
-        StoreText(row.field, value);
-    // Dates are held in 64 bits, so one past 2038 keeps its value.
-    else if (std::holds_alternative<LocalSeconds *>(row.field))
-        StoreCode(row.field, ParseInteger64(value));
-    else
-        StoreCode(row.field, ParseInteger(value));
-}
-
 bool IsInputRow(const OptionRow &row)
 {
-    QString *const *field = std::get_if<QString *>(&row.field);
-    return field && *field == &ConversionJob.commandLineInput;
+    return row.run == RunField::Input;
+}
+
+// A text setting's value, or a profile path, may be spread over several arguments.
+bool TakesJoinedText(const OptionRow &row)
+{
+    return row.kind == ValueKind::ProfilePath || (row.setting && row.setting->field.kind == FieldKind::Text);
 }
 
 // The arguments right after the input option's value, up to the next one that
@@ -72,7 +57,7 @@ QString ParseOption(const OptionRow &row, const QStringList &arguments, qsizetyp
             return kIncorrectParameters;
         if (row.kind == ValueKind::Path)
             value = QuoteJoin(arguments, index, value);
-        StoreText(row.field, StripQuotes(value));
+        StoreOptionValue(row, StripQuotes(value));
         if (IsInputRow(row))
             CollectFurtherInputs(arguments, index);
         return {};
@@ -85,7 +70,7 @@ QString ParseOption(const OptionRow &row, const QStringList &arguments, qsizetyp
         return kIncorrectParameters;
     // A failing value leaves the option's switches as they were.
     ApplyFixedValues(row);
-    if (std::holds_alternative<QString *>(row.field) || row.kind == ValueKind::ProfilePath)
+    if (TakesJoinedText(row))
         value = StripQuotes(QuoteJoin(arguments, index, value));
     if (row.kind == ValueKind::ProfilePath) {
         if (!ReadProfile(value))
@@ -93,7 +78,7 @@ QString ParseOption(const OptionRow &row, const QStringList &arguments, qsizetyp
         ProtectFromOutputs(value, FileFault::OutputIsProfile);
         return {};
     }
-    StoreValue(row, value);
+    StoreOptionValue(row, value);
     return {};
 }
 
@@ -130,7 +115,7 @@ bool ReadProfile(const QString &path)
             continue;
         // Texts keep their quotes; the mask loses them.
         const QString value = row->kind == ValueKind::Mask ? StripQuotes(key.value) : TrimBlanks(key.value);
-        StoreValue(*row, value);
+        StoreOptionValue(*row, value);
     }
     return true;
 }

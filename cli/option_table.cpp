@@ -1,9 +1,10 @@
 #include "cli/option_table.h"
 
+#include "cli/arguments.h"
 #include "engine/formats.h"
-#include "engine/settings_catalogue.h"
+#include "resources/number_reader.h"
 
-#include <type_traits>
+#include <optional>
 #include <vector>
 
 RunSwitchRecord RunSwitches;
@@ -12,154 +13,143 @@ namespace {
 
 using enum ValueKind;
 
-constexpr InputSettings &In = Settings.InputSettings;
-constexpr OutputSettings &Out = Settings.OutputSettings;
-constexpr TransformSettings &Tr = Settings.TransformSettings;
-constexpr AdjustmentSettings &Adj = Settings.AdjustmentSettings;
-constexpr FrameSettings &Fr = Settings.FrameSettings;
-constexpr WatermarkSettings &Wm = Settings.WatermarkSettings;
-constexpr AdvancedSettings &Adv = Settings.AdvancedSettings;
-constexpr ConversionJobRecord &Job = ConversionJob;
+using Transform = TransformSettings;
+using Adjustment = AdjustmentSettings;
+using Frame = FrameSettings;
+using Watermark = WatermarkSettings;
 
-const OptionRow kOptions[] = {
-    // Command line only.
-    {"-I", "--INPUT", Path, &Job.commandLineInput, {{&Job.commandLineRun}}},
-    {"-O", "--OUTPUT", Path, &Job.outputFolder},
-    {"-C", "--CONVERSION", Word, &Job.conversionType},
-    {nullptr, "--PROFILE", ProfilePath, {}},
-    {"-D", "--DEBUG", Switch, {}, {{&Job.runMode, 0, "DEBUG"}}},
-    {"-Q", "--QUIET", Switch, {}, {{&RunSwitches.quiet}}},
-    {"-P", "--PAUSE", Switch, {}, {{&RunSwitches.pause}}},
-    {nullptr, "--JOBS", Count, &RunSwitches.jobs, {{&RunSwitches.jobsGiven}}},
-
-    // Input.
-    {nullptr, "--DDS-LOAD-AS", Value, &In.ddsLoadAs},
-    {nullptr, "--GIF-FRAME-LOADING", Value, &In.gifFrameLoading},
-    {nullptr, "--ICO-FRAME-LOADING", Value, &In.icoFrameLoading},
-    {nullptr, "--TIFF-FRAME-LOADING", Value, &In.tiffFrameLoading},
-    {nullptr, "--RAW-LOAD-AS", Value, &In.rawLoadAs},
-    {nullptr, "--RAW-HEADER-SIZE", Value, &In.rawHeaderSize},
-    {nullptr, "--RAW-WIDTH", Value, &In.rawImageWidth},
-    {nullptr, "--RAW-HEIGHT", Value, &In.rawImageHeight},
-    {nullptr, "--RAW-TONE-MAPPING", Value, &In.rawToneMapping},
-
-    // Output options.
-    {nullptr, "--BMP-COMPRESSION", Value, &Out.bmpCompression, {}, nullptr, &CompressionKeywords},
-    {nullptr, "--BMP-COLOR-TABLE", Value, &Out.bmpColorTable},
-    {nullptr, "--EXR-COMPRESSION", Value, &Out.exrCompression, {}, nullptr, &CompressionKeywords},
-    {nullptr, "--JPG-QUALITY", Value, &Out.jpgQuality},
-    {nullptr, "--JPG-CHROMA", Value, &Out.jpgChroma},
-    {nullptr, "--JPG-SAVE-AS", Value, &Out.jpgSaveAs},
-    {nullptr, "--PNG-COMPRESSION", Value, &Out.pngCompression, {}, nullptr, &CompressionKeywords},
-    {nullptr, "--PNG-INTERLACED", Flag, {}, {{&Out.pngInterlaced}}},
-    {nullptr, "--TGA-COMPRESSION", Value, &Out.tgaCompression, {}, nullptr, &CompressionKeywords},
-    {nullptr, "--TIFF-COMPRESSION", Value, &Out.tiffCompression, {}, nullptr, &CompressionKeywords},
-    {nullptr, "--TIFF-COLOR-MODEL", Value, &Out.tiffColorModel},
-
-    // Transforms.
-    {nullptr, "--ROTATION-TYPE", Value, &Tr.imageRotationType},
-    {nullptr, "--ROTATION", Value, &Tr.imageRotation, {{&Tr.doImageRotation}}},
-    {nullptr, "--ROTATION-BACK-COLOR", Value, &Tr.imageRotationBackColor},
-    {nullptr, "--WIDTH", Value, &Tr.imageWidth, {{&Tr.doImageResize}}},
-    {nullptr, "--WIDTH-UNIT", Value, &Tr.imageWidthUnit},
-    {nullptr, "--HEIGHT", Value, &Tr.imageHeight, {{&Tr.doImageResize}}},
-    {nullptr, "--HEIGHT-UNIT", Value, &Tr.imageHeightUnit},
-    {nullptr, "--KEEP-ASPECT-RATIO", Flag, {}, {{&Tr.keepAspectRatio}}},
-    {nullptr, "--RESIZE-TYPE", Value, &Tr.imageResizeType},
-    {nullptr, "--RESIZE-ALGORITHM", Value, &Tr.imageResizeAlgorithm},
-    {nullptr, "--FLIP-HORIZONTAL", Flag, {}, {{&Tr.doImageFlipHorizontal}}},
-    {nullptr, "--FLIP-VERTICAL", Flag, {}, {{&Tr.doImageFlipVertical}}},
-
-    // Colour adjustments.
-    {nullptr, "--BRIGHTNESS", Value, &Adj.imageBrightness, {{&Adj.doImageColorCorrection}}},
-    {nullptr, "--CONTRAST", Value, &Adj.imageContrast, {{&Adj.doImageColorCorrection}}},
-    {nullptr, "--GAMMA", Value, &Adj.imageGamma, {{&Adj.doImageColorCorrection}}},
-    {nullptr, "--INVERT", Flag, {}, {{&Adj.doImageColorCorrection}, {&Adj.imageInvert}}},
-    {nullptr, "--GREYSCALE", Flag, {}, {{&Adj.doImageGreyscale}}},
-    {nullptr, "--THRESHOLD", Value, &Adj.imageThreshold, {{&Adj.doImageThreshold}}},
-
-    // Frame.
-    {nullptr, "--FR-SOLID-LEFT", Value, &Fr.solidLeft, {{&Fr.doFrame}}},
-    {nullptr, "--FR-SOLID-RIGHT", Value, &Fr.solidRight, {{&Fr.doFrame}}},
-    {nullptr, "--FR-SOLID-TOP", Value, &Fr.solidTop, {{&Fr.doFrame}}},
-    {nullptr, "--FR-SOLID-BOTTOM", Value, &Fr.solidBottom, {{&Fr.doFrame}}},
-    {nullptr, "--FR-SOLID-LEFT-COLOR", Value, &Fr.solidLeftColor},
-    {nullptr, "--FR-SOLID-RIGHT-COLOR", Value, &Fr.solidRightColor},
-    {nullptr, "--FR-SOLID-TOP-COLOR", Value, &Fr.solidTopColor},
-    {nullptr, "--FR-SOLID-BOTTOM-COLOR", Value, &Fr.solidBottomColor},
-    {nullptr, "--FR-SOLID-OPACITY", Value, &Fr.solidOpacity, {}, "--WM-SOLID-OPACITY"},
-
-    // Text watermark.
-    {nullptr, "--WM-TEXT", Value, &Wm.text, {{&Wm.doWatermark, 1}}},
-    {nullptr, "--WM-FONT", Value, &Wm.font},
-    {nullptr, "--WM-FONT-SIZE", Value, &Wm.fontSize},
-    {nullptr, "--WM-FONT-LEADING", Value, &Wm.fontLeading},
-    {nullptr, "--WM-FONT-COLOR", Value, &Wm.fontColor},
-    {nullptr, "--WM-FONT-STYLE", Value, &Wm.fontStyle},
-    {nullptr, "--WM-FONT-EFFECT", Value, &Wm.fontEffect},
-    {nullptr, "--WM-TEXT-ANTIALIASING", Flag, {}, {{&Wm.textAntialiasing}}},
-    {nullptr, "--WM-TEXT-ALIGNMENT", Value, &Wm.textAlignment},
-    {nullptr, "--WM-TEXT-PADDING", Value, &Wm.textPadding},
-    {nullptr, "--WM-TEXT-OPACITY", Value, &Wm.textOpacity},
-    {nullptr, "--WM-BACK-COLOR", Value, &Wm.backColor},
-    {nullptr, "--WM-BACK-OPACITY", Value, &Wm.backOpacity},
-    {nullptr, "--WM-TEXT-BOUNDARY", Value, &Wm.textBoundary},
-    {nullptr, "--WM-TEXT-POSITION", Value, &Wm.textPosition},
-    {nullptr, "--WM-TEXT-X-OFFSET", Value, &Wm.textXOffset},
-    {nullptr, "--WM-TEXT-Y-OFFSET", Value, &Wm.textYOffset},
-    {nullptr, "--WM-TEXT-ROTATION", Value, &Wm.textRotation},
-    {nullptr, "--WM-TEXT-SIZE", Value, &Wm.textSize},
-
-    // Image watermark.
-    {nullptr, "--WM-IMAGE", Value, &Wm.image, {{&Wm.doWatermark, 2}}},
-    {nullptr, "--WM-IMAGE-GREYSCALE", Flag, {}, {{&Wm.imageGreyscale}}},
-    {nullptr, "--WM-IMAGE-OPACITY", Value, &Wm.imageOpacity},
-    {nullptr, "--WM-IMAGE-BOUNDARY", Value, &Wm.imageBoundary},
-    {nullptr, "--WM-IMAGE-POSITION", Value, &Wm.imagePosition},
-    {nullptr, "--WM-IMAGE-X-OFFSET", Value, &Wm.imageXOffset},
-    {nullptr, "--WM-IMAGE-Y-OFFSET", Value, &Wm.imageYOffset},
-    {nullptr, "--WM-IMAGE-ROTATION", Value, &Wm.imageRotation},
-    {nullptr, "--WM-IMAGE-SIZE", Value, &Wm.imageSize},
-
-    // Advanced.
-    {nullptr, "--FILENAME-MASK", Mask, &Adv.filenameMask},
-    {nullptr, "--FILE-TIMESTAMP", Value, &Adv.fileTimestamp},
-    {nullptr, "--FILE-TIMESTAMP-CUSTOM", Value, &Adv.customTimestamp},
-    {nullptr, "--NO-SUBFOLDERS", Flag, {}, {{&Adv.keepSubfolders, 0}}},
-};
-
-bool ProfileReads(ValueKind kind)
+template <auto Member>
+const SettingRow *Row()
 {
-    return kind != Path && kind != Word && kind != ProfilePath && kind != Switch;
+    return &SettingOf<Member>();
 }
 
-const void *AddressOf(const FieldPointer &field)
+OptionRow RunOption(const char *shortName, const char *longName, ValueKind kind, RunField run = RunField::None)
 {
-    return std::visit(
-        [](auto target) -> const void * {
-            if constexpr (std::is_same_v<decltype(target), std::monostate>)
-                return nullptr;
-            else
-                return target;
-        },
-        field);
+    OptionRow row{shortName, longName, kind};
+    row.run = run;
+    return row;
+}
+
+// An option of a setting that may set a further setting whenever it is met.
+OptionRow ForSetting(const char *longName, ValueKind kind, const SettingRow *setting, FixedValue fixed = {})
+{
+    return {nullptr, longName, kind, setting, 1, {fixed}};
+}
+
+// A compression option: its words are those of every format's compression.
+OptionRow CompressionOption(const char *longName, const SettingRow *setting)
+{
+    OptionRow row = ForSetting(longName, Value, setting);
+    row.keywords = &CompressionKeywords;
+    return row;
+}
+
+// The command line's own options, and --DDS-LOAD-AS, which has always been
+// listed ahead of the other input options; they open the table in this order.
+std::vector<OptionRow> LeadingOptions()
+{
+    return {
+        RunOption("-I", "--INPUT", Path, RunField::Input),
+        RunOption("-O", "--OUTPUT", Path, RunField::Output),
+        RunOption("-C", "--CONVERSION", Word, RunField::Conversion),
+        RunOption(nullptr, "--PROFILE", ProfilePath),
+        RunOption("-D", "--DEBUG", Switch, RunField::Debug),
+        RunOption("-Q", "--QUIET", Switch, RunField::Quiet),
+        RunOption("-P", "--PAUSE", Switch, RunField::Pause),
+        RunOption(nullptr, "--JOBS", Count, RunField::Jobs),
+        ForSetting("--DDS-LOAD-AS", Value, Row<&InputSettings::ddsLoadAs>()),
+    };
+}
+
+// The settings' options that set more than their own setting, read another
+// keyword list or have a profile key of another name; each takes its
+// setting's place in the table.
+std::vector<OptionRow> FurtherOptions()
+{
+    const FixedValue rotation{Row<&Transform::doImageRotation>()};
+    const FixedValue resize{Row<&Transform::doImageResize>()};
+    const FixedValue colourCorrection{Row<&Adjustment::doImageColorCorrection>()};
+    const FixedValue solidFrame{Row<&Frame::doFrame>()};
+    const SettingRow *watermark = Row<&Watermark::doWatermark>();
+    OptionRow frameOpacity = ForSetting("--FR-SOLID-OPACITY", Value, Row<&Frame::solidOpacity>());
+    frameOpacity.profileName = "--WM-SOLID-OPACITY";
+    return {
+        CompressionOption("--BMP-COMPRESSION", Row<&OutputSettings::bmpCompression>()),
+        CompressionOption("--EXR-COMPRESSION", Row<&OutputSettings::exrCompression>()),
+        CompressionOption("--PNG-COMPRESSION", Row<&OutputSettings::pngCompression>()),
+        CompressionOption("--TGA-COMPRESSION", Row<&OutputSettings::tgaCompression>()),
+        CompressionOption("--TIFF-COMPRESSION", Row<&OutputSettings::tiffCompression>()),
+
+        ForSetting("--ROTATION", Value, Row<&Transform::imageRotation>(), rotation),
+        ForSetting("--WIDTH", Value, Row<&Transform::imageWidth>(), resize),
+        ForSetting("--HEIGHT", Value, Row<&Transform::imageHeight>(), resize),
+
+        ForSetting("--BRIGHTNESS", Value, Row<&Adjustment::imageBrightness>(), colourCorrection),
+        ForSetting("--CONTRAST", Value, Row<&Adjustment::imageContrast>(), colourCorrection),
+        ForSetting("--GAMMA", Value, Row<&Adjustment::imageGamma>(), colourCorrection),
+        ForSetting("--INVERT", Flag, Row<&Adjustment::imageInvert>(), colourCorrection),
+        ForSetting("--THRESHOLD", Value, Row<&Adjustment::imageThreshold>(), {Row<&Adjustment::doImageThreshold>()}),
+
+        ForSetting("--FR-SOLID-LEFT", Value, Row<&Frame::solidLeft>(), solidFrame),
+        ForSetting("--FR-SOLID-RIGHT", Value, Row<&Frame::solidRight>(), solidFrame),
+        ForSetting("--FR-SOLID-TOP", Value, Row<&Frame::solidTop>(), solidFrame),
+        ForSetting("--FR-SOLID-BOTTOM", Value, Row<&Frame::solidBottom>(), solidFrame),
+        frameOpacity,
+
+        ForSetting("--WM-TEXT", Value, Row<&Watermark::text>(), {watermark, 1}),
+        ForSetting("--WM-IMAGE", Value, Row<&Watermark::image>(), {watermark, 2}),
+    };
+}
+
+ValueKind KindOf(OptionForm form)
+{
+    switch (form) {
+    case OptionForm::Flag: return Flag;
+    case OptionForm::Mask: return Mask;
+    case OptionForm::Value: break;
+    }
+    return Value;
+}
+
+const OptionRow *RowFor(const std::vector<OptionRow> &rows, const SettingRow &setting)
+{
+    for (const OptionRow &row : rows)
+        if (row.setting == &setting)
+            return &row;
+    return nullptr;
+}
+
+// The row of a setting: a hand-written one, else the one its plain option gives.
+std::optional<OptionRow> OptionOf(const SettingRow &setting, const std::vector<OptionRow> &further)
+{
+    if (const OptionRow *row = RowFor(further, setting))
+        return *row;
+    if (!setting.option.name)
+        return std::nullopt;
+    return OptionRow{nullptr, setting.option.name, KindOf(setting.option.form), &setting, setting.option.code};
+}
+
+bool IsBitDepth(const SettingRow &setting)
+{
+    return setting.extension && BitDepthSetting(QString::fromLatin1(setting.extension)) == &setting;
 }
 
 std::vector<OptionRow> BuildOptionTable()
 {
-    // The generated names live as long as the table.
-    static std::vector<QByteArray> names;
-    names.reserve(OutputFormatRows().size());
-    std::vector<OptionRow> rows(std::begin(kOptions), std::end(kOptions));
-    for (const OutputFormatRow &format : OutputFormatRows()) {
-        names.push_back("--" + QByteArray(format.extension).toUpper() + "-BPP");
-        rows.push_back({nullptr, names.back().constData(), Value,
-                        static_cast<int32_t *>(format.bitDepthField.in(Settings))});
+    std::vector<OptionRow> rows = LeadingOptions();
+    const std::vector<OptionRow> further = FurtherOptions();
+    std::vector<OptionRow> bitDepths;
+    for (const SettingRow &setting : SettingsCatalogue()) {
+        if (RowFor(rows, setting))
+            continue;
+        if (std::optional<OptionRow> row = OptionOf(setting, further))
+            (IsBitDepth(setting) ? bitDepths : rows).push_back(*row);
     }
+    rows.insert(rows.end(), bitDepths.begin(), bitDepths.end());
     for (OptionRow &row : rows)
-        for (const SettingRow &setting : SettingsCatalogue())
-            if (!row.keywords && setting.field.in(Settings) == AddressOf(row.field))
-                row.keywords = setting.keywords;
+        if (!row.keywords && row.setting)
+            row.keywords = row.setting->keywords;
     return rows;
 }
 
@@ -167,6 +157,39 @@ const std::vector<OptionRow> &Rows()
 {
     static const std::vector<OptionRow> rows = BuildOptionTable();
     return rows;
+}
+
+bool ProfileReads(ValueKind kind)
+{
+    return kind != Path && kind != Word && kind != ProfilePath && kind != Switch;
+}
+
+void MarkRunField(RunField run)
+{
+    switch (run) {
+    case RunField::Input: ConversionJob.commandLineRun = 1; break;
+    case RunField::Debug: ConversionJob.runMode = QStringLiteral("DEBUG"); break;
+    case RunField::Quiet: RunSwitches.quiet = 1; break;
+    case RunField::Pause: RunSwitches.pause = 1; break;
+    case RunField::Jobs: RunSwitches.jobsGiven = 1; break;
+    case RunField::None:
+    case RunField::Output:
+    case RunField::Conversion: break;
+    }
+}
+
+void StoreRunValue(RunField run, const QString &value)
+{
+    switch (run) {
+    case RunField::Input: ConversionJob.commandLineInput = value; break;
+    case RunField::Output: ConversionJob.outputFolder = value; break;
+    case RunField::Conversion: ConversionJob.conversionType = value; break;
+    case RunField::Jobs: RunSwitches.jobs = ParseCount(value); break;
+    case RunField::None:
+    case RunField::Debug:
+    case RunField::Quiet:
+    case RunField::Pause: break;
+    }
 }
 
 } // namespace
@@ -209,39 +232,32 @@ const OptionRow *FindProfileKey(const QString &key)
     return nullptr;
 }
 
-void StoreCode(const FieldPointer &field, int64_t code)
-{
-    std::visit(
-        [code](auto target) {
-            if constexpr (!std::is_same_v<decltype(target), std::monostate>) {
-                using T = std::remove_pointer_t<decltype(target)>;
-                if constexpr (std::is_same_v<T, QString>)
-                    *target = QString::number(code);
-                else
-                    *target = static_cast<T>(code);
-            }
-        },
-        field);
-}
-
-void StoreDecimal(const FieldPointer &field, float value)
-{
-    if (float *const *target = std::get_if<float *>(&field))
-        **target = value;
-}
-
-void StoreText(const FieldPointer &field, const QString &text)
-{
-    if (QString *const *target = std::get_if<QString *>(&field))
-        **target = text;
-}
-
 void ApplyFixedValues(const OptionRow &row)
 {
-    for (const FixedValue &fixed : row.fixed) {
-        if (fixed.text)
-            StoreText(fixed.field, QString::fromLatin1(fixed.text));
-        else
-            StoreCode(fixed.field, fixed.code);
+    if (row.kind == Flag && row.setting)
+        WriteIntegerSetting(*row.setting, row.code);
+    for (const FixedValue &fixed : row.fixed)
+        if (fixed.setting)
+            WriteIntegerSetting(*fixed.setting, fixed.code);
+    MarkRunField(row.run);
+}
+
+void StoreOptionValue(const OptionRow &row, const QString &value)
+{
+    if (!row.setting) {
+        StoreRunValue(row.run, value);
+        return;
+    }
+    const SettingRow &setting = *row.setting;
+    if (row.keywords) {
+        WriteIntegerSetting(setting, LookupKeyword(*row.keywords, TrimBlanks(value)));
+        return;
+    }
+    switch (setting.field.kind) {
+    case FieldKind::Float: WriteFloatSetting(setting, ParseDecimal(value)); break;
+    case FieldKind::Text: WriteTextSetting(setting, value); break;
+    // Dates are held in 64 bits, so one past 2038 keeps its value.
+    case FieldKind::Int64: WriteIntegerSetting(setting, ParseInteger64(value)); break;
+    default: WriteIntegerSetting(setting, ParseInteger(value)); break;
     }
 }

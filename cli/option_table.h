@@ -1,53 +1,57 @@
 // Every command-line option and profile key: its names, the kind of value it
-// takes and the fields it sets. How a value is read follows the field it
-// goes to: its keyword list (from the settings catalogue) or its type.
+// takes and the settings (or parts of the run) it sets. A setting's plain
+// option comes from its catalogue row; how a value is read follows the
+// setting it goes to: its keyword list or its field's type.
 #pragma once
 
 #include "cli/keywords.h"
-#include "engine/settings.h"
+#include "engine/settings_catalogue.h"
 
 #include <QString>
 #include <QStringList>
 #include <span>
-#include <variant>
 
 enum class ValueKind {
-    Flag,         // no value; sets its fixed fields
+    Flag,         // no value; sets its setting to its code
     Switch,       // a run switch: a flag the profile does not read
-    Value,        // "=" value: a keyword, an integer, a decimal or (quote-joined) a text, by its field
-    Count,        // "=" value: a whole number read without wrapping (cli/number_reader.h, ParseCount)
+    Value,        // "=" value: a keyword, an integer, a decimal or (quote-joined) a text, by its setting
+    Count,        // "=" value: a whole number read without wrapping (resources/number_reader.h, ParseCount)
     Mask,         // a text value; in a profile its quotes are removed too
     Path,         // separate value, quote-joined
     Word,         // separate value, not joined
     ProfilePath,  // "=" value naming a profile file, applied at once
 };
 
-// Any field an option can write.
-using FieldPointer = std::variant<std::monostate, int8_t *, int32_t *, LocalSeconds *, float *, QString *,
-                                  DdsLoadAs *, FrameLoading *, RawLoadAs *, RawToneMapping *,
-                                  BmpCompression *, BmpColorTable *, ExrCompression *, JpgChroma *,
-                                  JpgSaveAs *, PngCompression *, TgaCompression *, TiffCompression *,
-                                  TiffColorModel *, ImageRotationType *, SizeUnit *, ImageResizeType *,
-                                  ImageResizeAlgorithm *, DoFrame *, DoWatermark *, FontStyle *,
-                                  FontEffect *, TextAlignment *, WatermarkBoundary *,
-                                  WatermarkPosition *, WatermarkSize *, FileTimestamp *>;
+// What a command-line-only option sets: a part of the job or of the run
+// switches, never a setting.
+enum class RunField {
+    None,
+    Input,       // the job's command-line input; meeting it marks a command-line run
+    Output,      // the job's output folder
+    Conversion,  // the job's output extension
+    Debug,       // the job's run mode "DEBUG"
+    Quiet,
+    Pause,
+    Jobs,        // the number of files converted side by side; meeting it marks the count given
+};
 
-// A field set to a fixed code (or text) whenever its option is met.
+// A further setting set to a fixed code whenever its option is met.
 struct FixedValue {
-    FieldPointer field;
+    const SettingRow *setting = nullptr;
     int code = 1;
-    const char *text = nullptr;
 };
 
 struct OptionRow {
     const char *shortName;   // "-I", or nullptr
     const char *longName;    // "--INPUT"
     ValueKind kind;
-    FieldPointer field;      // receives the option's value
+    // The setting the option's value goes to; a flag sets it to its code.
+    const SettingRow *setting = nullptr;
+    int code = 1;
     FixedValue fixed[2] = {};
+    RunField run = RunField::None;      // a command-line-only option's target instead
     const char *profileName = nullptr;  // the profile key where it is spelt otherwise
-    // The words of a keyword value: the field's list in the settings
-    // catalogue, unless the row names another.
+    // The words of a keyword value: the setting's list, unless the row names another.
     const KeywordList *keywords = nullptr;
 };
 
@@ -63,7 +67,8 @@ struct RunSwitchRecord {
 };
 extern RunSwitchRecord RunSwitches;
 
-// Every row; the bit-depth options come from the output format rows.
+// Every row: the command line's own options, then the settings' options in
+// catalogue order, the bit depths last.
 struct OptionTableRows {
     const OptionRow *begin() const;
     const OptionRow *end() const;
@@ -79,10 +84,10 @@ const OptionRow *FindProfileKey(const QString &key);
 // The key that names a row in a profile; empty when the profile does not read it.
 QString ProfileKeyOf(const OptionRow &row);
 
-// Store a number (or keyword code), a decimal or a text in a field.
-void StoreCode(const FieldPointer &field, int64_t code);
-void StoreDecimal(const FieldPointer &field, float value);
-void StoreText(const FieldPointer &field, const QString &text);
-
-// Sets the row's fixed fields.
+// Sets what meeting the option sets whatever its value: a flag's code, the
+// fixed values, the mark of a command-line-only option.
 void ApplyFixedValues(const OptionRow &row);
+
+// Stores a value, already freed of its command-line or profile wrapping, in
+// the row's setting or part of the run.
+void StoreOptionValue(const OptionRow &row, const QString &value);

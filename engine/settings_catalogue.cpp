@@ -29,6 +29,9 @@ constexpr SettingRange Codes(int last)
     return {0, double(last)};
 }
 
+// Traits of a row that has none but its option or window label.
+const RowTraits Plain{};
+
 constexpr SettingRange Opacity{1, 255};
 constexpr SettingRange Angle{0, 360};
 constexpr SettingRange Scale{1, 200};
@@ -43,10 +46,11 @@ std::vector<SettingRow> RowsBeforeOutputFormats()
     return {
         Setting<&General::cfg>("CFG", CurrentConfigurationVersion,
                                {.written = Written::AsCurrentVersion, .loadDefault = "0"}),
-        Setting<&General::language>("Language", "en"),
-        Setting<&General::updateRange>("Update Range", UpdateRange::EveryMonth, {.range = Codes(5)}),
+        Setting<&General::language>("Language", "en", Plain.Label("Language")),
+        Setting<&General::updateRange>("Update Range", UpdateRange::EveryMonth,
+                                       RowTraits{.range = Codes(5)}.Label("Check For Updates")),
         ComputedSetting<&General::updateDate>("Update Date", DefaultRule::Now),
-        Setting<&General::saveWindowPosition>("Save Window Position", 1),
+        Setting<&General::saveWindowPosition>("Save Window Position", 1, Plain.Label("Save window position")),
 
         Setting<&Window::isMaximized>("IsMaximized", 0, {.written = WhenWindowSaved}),
         Setting<&Window::width>("Width", 510, {.written = WhenWindowSaved}),
@@ -54,23 +58,34 @@ std::vector<SettingRow> RowsBeforeOutputFormats()
         ComputedSetting<&Window::x>("X", DefaultRule::DesktopX, {.written = WhenWindowSaved, .loadDefault = "100"}),
         ComputedSetting<&Window::y>("Y", DefaultRule::DesktopY, {.written = WhenWindowSaved, .loadDefault = "100"}),
 
-        Setting<&Interface::uiTheme>("UI Theme", "handdrawn"),
+        Setting<&Interface::uiTheme>("UI Theme", "handdrawn", Plain.Label("UI Theme")),
         // The window offers Small, Medium and Large only.
-        Setting<&Interface::uiSize>("UI Size", UiSize::Large, {.range = Codes(2)}),
+        Setting<&Interface::uiSize>("UI Size", UiSize::Large, RowTraits{.range = Codes(2)}.Label("UI Size")),
 
-        ComputedSetting<&In::format>("Format", DefaultRule::FirstInputFormat),
-        Setting<&In::gifFrameLoading>("GIF Frame Loading", FrameLoading::All, Listed(FrameLoadingKeywords, 4, "gif")),
-        Setting<&In::icoFrameLoading>("ICO Frame Loading", FrameLoading::All, Listed(FrameLoadingKeywords, 4, "ico")),
-        Setting<&In::tiffFrameLoading>("TIFF Frame Loading", FrameLoading::All,
-                                       Listed(FrameLoadingKeywords, 4, "tiff")),
-        Setting<&In::ddsLoadAs>("DDS Load As", DdsLoadAs::Auto, Listed(DdsLoadAsKeywords, 2, "dds")),
-        Setting<&In::rawLoadAs>("RAW Load As", RawLoadAs::Auto, Listed(RawLoadAsKeywords, 5, "raw")),
-        Setting<&In::rawHeaderSize>("RAW Header Size", 0, {.extension = "raw"}),
-        Setting<&In::rawImageWidth>("RAW Image Width", 0, {.extension = "raw"}),
-        Setting<&In::rawImageHeight>("RAW Image Height", 0, {.extension = "raw"}),
-        Setting<&In::rawToneMapping>("RAW Tone Mapping", RawToneMapping::Al, Listed(RawToneMappingKeywords, 4, "raw")),
+        ComputedSetting<&In::format>("Format", DefaultRule::FirstInputFormat, Plain.Label("Input Format")),
+        Setting<&In::gifFrameLoading>(
+            "GIF Frame Loading", FrameLoading::All,
+            Listed(FrameLoadingKeywords, 4, "gif").Option("--GIF-FRAME-LOADING").Label("Frame Loading")),
+        Setting<&In::icoFrameLoading>(
+            "ICO Frame Loading", FrameLoading::All,
+            Listed(FrameLoadingKeywords, 4, "ico").Option("--ICO-FRAME-LOADING").Label("Frame Loading")),
+        Setting<&In::tiffFrameLoading>(
+            "TIFF Frame Loading", FrameLoading::All,
+            Listed(FrameLoadingKeywords, 4, "tiff").Option("--TIFF-FRAME-LOADING").Label("Frame Loading")),
+        Setting<&In::ddsLoadAs>("DDS Load As", DdsLoadAs::Auto, Listed(DdsLoadAsKeywords, 2, "dds").Label("Load As")),
+        Setting<&In::rawLoadAs>("RAW Load As", RawLoadAs::Auto,
+                                Listed(RawLoadAsKeywords, 5, "raw").Option("--RAW-LOAD-AS").Label("Load As")),
+        Setting<&In::rawHeaderSize>("RAW Header Size", 0,
+                                    RowTraits{.extension = "raw"}.Option("--RAW-HEADER-SIZE").Label("Header Size")),
+        Setting<&In::rawImageWidth>("RAW Image Width", 0,
+                                    RowTraits{.extension = "raw"}.Option("--RAW-WIDTH").Label("Image Width")),
+        Setting<&In::rawImageHeight>("RAW Image Height", 0,
+                                     RowTraits{.extension = "raw"}.Option("--RAW-HEIGHT").Label("Image Height")),
+        Setting<&In::rawToneMapping>(
+            "RAW Tone Mapping", RawToneMapping::Al,
+            Listed(RawToneMappingKeywords, 4, "raw").Option("--RAW-TONE-MAPPING").Label("Tone Mapping")),
 
-        ComputedSetting<&Out::format>("Format", DefaultRule::FirstOutputFormat),
+        ComputedSetting<&Out::format>("Format", DefaultRule::FirstOutputFormat, Plain.Label("Output Format")),
     };
 }
 
@@ -80,111 +95,167 @@ std::vector<SettingRow> OutputFormatOptions()
 {
     return {
         Setting<&Out::bmpCompression>("BMP Compression", BmpCompression::None,
-                                      Listed(BmpCompressionKeywords, 1, "bmp")),
-        Setting<&Out::bmpColorTable>("BMP Color Table", BmpColorTable::Auto, Listed(BmpColorTableKeywords, 1, "bmp")),
+                                      Listed(BmpCompressionKeywords, 1, "bmp").Label("Compression")),
+        Setting<&Out::bmpColorTable>(
+            "BMP Color Table", BmpColorTable::Auto,
+            Listed(BmpColorTableKeywords, 1, "bmp").Option("--BMP-COLOR-TABLE").Label("Color Table")),
         Setting<&Out::exrCompression>("EXR Compression", ExrCompression::None,
-                                      Listed(ExrCompressionKeywords, 4, "exr")),
-        Setting<&Out::jpgQuality>("JPG Quality", 95, {.extension = "jpg", .range = SettingRange{1, 100}}),
-        Setting<&Out::jpgChroma>("JPG Chroma", JpgChroma::None, Listed(JpgChromaKeywords, 3, "jpg")),
-        Setting<&Out::jpgSaveAs>("JPG Save As", JpgSaveAs::Standard, Listed(JpgSaveAsKeywords, 3, "jpg")),
+                                      Listed(ExrCompressionKeywords, 4, "exr").Label("Compression")),
+        Setting<&Out::jpgQuality>("JPG Quality", 95,
+                                  RowTraits{.extension = "jpg", .range = SettingRange{1, 100}}
+                                      .Option("--JPG-QUALITY")
+                                      .Label("Image Quality")),
+        Setting<&Out::jpgChroma>(
+            "JPG Chroma", JpgChroma::None,
+            Listed(JpgChromaKeywords, 3, "jpg").Option("--JPG-CHROMA").Label("Chroma Subsampling")),
+        Setting<&Out::jpgSaveAs>("JPG Save As", JpgSaveAs::Standard,
+                                 Listed(JpgSaveAsKeywords, 3, "jpg").Option("--JPG-SAVE-AS").Label("Save As")),
         Setting<&Out::pngCompression>("PNG Compression", PngCompression::None,
-                                      Listed(PngCompressionKeywords, 3, "png")),
-        Setting<&Out::pngInterlaced>("PNG Interlaced", 0, {.extension = "png"}),
+                                      Listed(PngCompressionKeywords, 3, "png").Label("Compression")),
+        Setting<&Out::pngInterlaced>(
+            "PNG Interlaced", 0,
+            RowTraits{.extension = "png"}.Option("--PNG-INTERLACED", OptionForm::Flag).Label("Interlaced")),
         Setting<&Out::tgaCompression>("TGA Compression", TgaCompression::None,
-                                      Listed(TgaCompressionKeywords, 1, "tga")),
+                                      Listed(TgaCompressionKeywords, 1, "tga").Label("Compression")),
         Setting<&Out::tiffCompression>("TIFF Compression", TiffCompression::None,
-                                       Listed(TiffCompressionKeywords, 8, "tiff")),
+                                       Listed(TiffCompressionKeywords, 8, "tiff").Label("Compression")),
         // The window offers RGB and CMYK; LAB comes only from the command line.
-        Setting<&Out::tiffColorModel>("TIFF Color Model", TiffColorModel::Rgb,
-                                      Listed(TiffColorModelKeywords, 1, "tiff")),
+        Setting<&Out::tiffColorModel>(
+            "TIFF Color Model", TiffColorModel::Rgb,
+            Listed(TiffColorModelKeywords, 1, "tiff").Option("--TIFF-COLOR-MODEL").Label("Color Model")),
     };
 }
 
 std::vector<SettingRow> RowsAfterOutputFormats()
 {
     return {
-        Setting<&Tr::doImageRotation>("Do Image Rotation", 0),
-        Setting<&Tr::imageRotationType>("Image Rotation Type", ImageRotationType::Simple,
-                                        Listed(ImageRotationTypeKeywords, 1)),
-        Setting<&Tr::imageRotation>("Image Rotation", 0, {.range = Angle}),
-        Setting<&Tr::imageRotationBackColor>("Image Rotation Back Color", "000000"),
-        Setting<&Tr::doImageResize>("Do Image Resize", 0),
-        Setting<&Tr::imageWidth>("Image Width", 0),
-        Setting<&Tr::imageWidthUnit>("Image Width Unit", SizeUnit::Pixels, Listed(SizeUnitKeywords, 1)),
-        Setting<&Tr::imageHeight>("Image Height", 0),
-        Setting<&Tr::imageHeightUnit>("Image Height Unit", SizeUnit::Pixels, Listed(SizeUnitKeywords, 1)),
-        SettingByMode<&Tr::keepAspectRatio>("Keep Aspect Ratio", 1, 0),
+        Setting<&Tr::doImageRotation>("Do Image Rotation", 0, Plain.Label("Image Rotation")),
+        Setting<&Tr::imageRotationType>(
+            "Image Rotation Type", ImageRotationType::Simple,
+            Listed(ImageRotationTypeKeywords, 1).Option("--ROTATION-TYPE").Label("Rotation Type")),
+        Setting<&Tr::imageRotation>("Image Rotation", 0, RowTraits{.range = Angle}.Label("Rotation Angle")),
+        Setting<&Tr::imageRotationBackColor>("Image Rotation Back Color", "000000",
+                                             Plain.Option("--ROTATION-BACK-COLOR").Label("Background Color")),
+        Setting<&Tr::doImageResize>("Do Image Resize", 0, Plain.Label("Image Resize")),
+        Setting<&Tr::imageWidth>("Image Width", 0, Plain.Label("Image Width")),
+        Setting<&Tr::imageWidthUnit>("Image Width Unit", SizeUnit::Pixels,
+                                     Listed(SizeUnitKeywords, 1).Option("--WIDTH-UNIT")),
+        Setting<&Tr::imageHeight>("Image Height", 0, Plain.Label("Image Height")),
+        Setting<&Tr::imageHeightUnit>("Image Height Unit", SizeUnit::Pixels,
+                                      Listed(SizeUnitKeywords, 1).Option("--HEIGHT-UNIT")),
+        SettingByMode<&Tr::keepAspectRatio>(
+            "Keep Aspect Ratio", 1, 0,
+            Plain.Option("--KEEP-ASPECT-RATIO", OptionForm::Flag).Label("Keep Aspect Ratio")),
         Setting<&Tr::imageResizeType>("Image Resize Type", ImageResizeType::AllImages,
-                                      Listed(ImageResizeTypeKeywords, 1)),
-        Setting<&Tr::imageResizeAlgorithm>("Image Resize Algorithm", ImageResizeAlgorithm::Bicubic,
-                                           Listed(ImageResizeAlgorithmKeywords, 5)),
-        Setting<&Tr::doImageFlipHorizontal>("Do Image Flip Horizontal", 0),
-        Setting<&Tr::doImageFlipVertical>("Do Image Flip Vertical", 0),
+                                      Listed(ImageResizeTypeKeywords, 1).Option("--RESIZE-TYPE").Label("Resize Type")),
+        Setting<&Tr::imageResizeAlgorithm>(
+            "Image Resize Algorithm", ImageResizeAlgorithm::Bicubic,
+            Listed(ImageResizeAlgorithmKeywords, 5).Option("--RESIZE-ALGORITHM").Label("Resize Algorithm")),
+        Setting<&Tr::doImageFlipHorizontal>(
+            "Do Image Flip Horizontal", 0,
+            Plain.Option("--FLIP-HORIZONTAL", OptionForm::Flag).Label("Image Flip Horizontal")),
+        Setting<&Tr::doImageFlipVertical>(
+            "Do Image Flip Vertical", 0,
+            Plain.Option("--FLIP-VERTICAL", OptionForm::Flag).Label("Image Flip Vertical")),
 
         Setting<&Adj::doImageColorCorrection>("Do Image Color Correction", 0),
-        Setting<&Adj::imageBrightness>("Image Brightness", 0, {.range = SettingRange{-100, 100}}),
-        Setting<&Adj::imageContrast>("Image Contrast", 0, {.range = SettingRange{-100, 100}}),
-        Setting<&Adj::imageGamma>("Image Gamma", 1.0f, {.range = SettingRange{0.01, 9.99}}),
-        Setting<&Adj::imageInvert>("Image Invert", 0),
-        Setting<&Adj::doImageGreyscale>("Do Image Greyscale", 0),
-        Setting<&Adj::doImageThreshold>("Do Image Threshold", 0),
-        Setting<&Adj::imageThreshold>("Image Threshold", 0, {.range = SettingRange{0, 255}}),
+        Setting<&Adj::imageBrightness>("Image Brightness", 0,
+                                       RowTraits{.range = SettingRange{-100, 100}}.Label("Image Brightness")),
+        Setting<&Adj::imageContrast>("Image Contrast", 0,
+                                     RowTraits{.range = SettingRange{-100, 100}}.Label("Image Contrast")),
+        Setting<&Adj::imageGamma>("Image Gamma", 1.0f,
+                                  RowTraits{.range = SettingRange{0.01, 9.99}}.Label("Image Gamma")),
+        Setting<&Adj::imageInvert>("Image Invert", 0, Plain.Label("Image Invert")),
+        Setting<&Adj::doImageGreyscale>("Do Image Greyscale", 0,
+                                        Plain.Option("--GREYSCALE", OptionForm::Flag).Label("Image Greyscale")),
+        Setting<&Adj::doImageThreshold>("Do Image Threshold", 0, Plain.Label("Image Threshold")),
+        Setting<&Adj::imageThreshold>("Image Threshold", 0,
+                                      RowTraits{.range = SettingRange{0, 255}}.Label("Threshold Level")),
 
-        Setting<&Fr::doFrame>("Do Frame", DoFrame::None, Listed(DoFrameKeywords, 1)),
-        Setting<&Fr::solidLeft>("Solid Left", 0),
-        Setting<&Fr::solidRight>("Solid Right", 0),
-        Setting<&Fr::solidTop>("Solid Top", 0),
-        Setting<&Fr::solidBottom>("Solid Bottom", 0),
-        Setting<&Fr::solidLeftColor>("Solid Left Color", "000000"),
-        Setting<&Fr::solidRightColor>("Solid Right Color", "000000"),
-        Setting<&Fr::solidTopColor>("Solid Top Color", "000000"),
-        Setting<&Fr::solidBottomColor>("Solid Bottom Color", "000000"),
-        Setting<&Fr::solidOpacity>("Solid Opacity", 255, {.range = Opacity}),
+        Setting<&Fr::doFrame>("Do Frame", DoFrame::None, Listed(DoFrameKeywords, 1).Label("Frame Type")),
+        Setting<&Fr::solidLeft>("Solid Left", 0, Plain.Label("Left")),
+        Setting<&Fr::solidRight>("Solid Right", 0, Plain.Label("Right")),
+        Setting<&Fr::solidTop>("Solid Top", 0, Plain.Label("Top")),
+        Setting<&Fr::solidBottom>("Solid Bottom", 0, Plain.Label("Bottom")),
+        Setting<&Fr::solidLeftColor>("Solid Left Color", "000000",
+                                     Plain.Option("--FR-SOLID-LEFT-COLOR").Label("Left Color")),
+        Setting<&Fr::solidRightColor>("Solid Right Color", "000000",
+                                      Plain.Option("--FR-SOLID-RIGHT-COLOR").Label("Right Color")),
+        Setting<&Fr::solidTopColor>("Solid Top Color", "000000",
+                                    Plain.Option("--FR-SOLID-TOP-COLOR").Label("Top Color")),
+        Setting<&Fr::solidBottomColor>("Solid Bottom Color", "000000",
+                                       Plain.Option("--FR-SOLID-BOTTOM-COLOR").Label("Bottom Color")),
+        Setting<&Fr::solidOpacity>("Solid Opacity", 255, RowTraits{.range = Opacity}.Label("Opacity")),
 
-        Setting<&Wm::doWatermark>("Do Watermark", DoWatermark::None, Listed(DoWatermarkKeywords, 2)),
-        Setting<&Wm::text>("Text", DefaultWatermarkText),
+        Setting<&Wm::doWatermark>("Do Watermark", DoWatermark::None,
+                                  Listed(DoWatermarkKeywords, 2).Label("Watermark Type")),
+        Setting<&Wm::text>("Text", DefaultWatermarkText, Plain.Label("Text")),
         Setting<&Wm::fonts>("Fonts", "Arial,Tahoma,Verdana"),
-        Setting<&Wm::font>("Font", "Arial"),
-        Setting<&Wm::fontSize>("Font Size", 14),
-        Setting<&Wm::fontLeading>("Font Leading", 0),
+        Setting<&Wm::font>("Font", "Arial", Plain.Option("--WM-FONT").Label("Font")),
+        Setting<&Wm::fontSize>("Font Size", 14, Plain.Option("--WM-FONT-SIZE").Label("Font Size")),
+        Setting<&Wm::fontLeading>("Font Leading", 0, Plain.Option("--WM-FONT-LEADING").Label("Font Leading")),
         Setting<&Wm::fontColors>("Font Colors", DefaultColorList),
-        Setting<&Wm::fontColor>("Font Color", "FFFFFF"),
-        Setting<&Wm::fontStyle>("Font Style", FontStyle::Regular, Listed(FontStyleKeywords, 3)),
-        Setting<&Wm::fontEffect>("Font Effect", FontEffect::None, Listed(FontEffectKeywords, 2)),
-        Setting<&Wm::textAntialiasing>("Text Antialiasing", 0),
-        Setting<&Wm::textAlignment>("Text Alignment", TextAlignment::Left, Listed(TextAlignmentKeywords, 2)),
-        Setting<&Wm::textPadding>("Text Padding", 0),
-        Setting<&Wm::textOpacity>("Text Opacity", 255, {.range = Opacity}),
+        Setting<&Wm::fontColor>("Font Color", "FFFFFF", Plain.Option("--WM-FONT-COLOR").Label("Font Color")),
+        Setting<&Wm::fontStyle>("Font Style", FontStyle::Regular,
+                                Listed(FontStyleKeywords, 3).Option("--WM-FONT-STYLE").Label("Font Style")),
+        Setting<&Wm::fontEffect>("Font Effect", FontEffect::None,
+                                 Listed(FontEffectKeywords, 2).Option("--WM-FONT-EFFECT").Label("Font Effect")),
+        Setting<&Wm::textAntialiasing>("Text Antialiasing", 0,
+                                       Plain.Option("--WM-TEXT-ANTIALIASING", OptionForm::Flag).Label("Antialiasing")),
+        Setting<&Wm::textAlignment>(
+            "Text Alignment", TextAlignment::Left,
+            Listed(TextAlignmentKeywords, 2).Option("--WM-TEXT-ALIGNMENT").Label("Text Alignment")),
+        Setting<&Wm::textPadding>("Text Padding", 0, Plain.Option("--WM-TEXT-PADDING").Label("Text Padding")),
+        Setting<&Wm::textOpacity>("Text Opacity", 255,
+                                  RowTraits{.range = Opacity}.Option("--WM-TEXT-OPACITY").Label("Text Opacity")),
         Setting<&Wm::backColors>("Back Colors", DefaultColorList),
-        Setting<&Wm::backColor>("Back Color", "000000"),
+        Setting<&Wm::backColor>("Back Color", "000000", Plain.Option("--WM-BACK-COLOR").Label("Background Color")),
         // The default 1 leaves the background box all but invisible.
-        Setting<&Wm::backOpacity>("Back Opacity", 1, {.range = Opacity}),
-        Setting<&Wm::textBoundary>("Text Boundary", WatermarkBoundary::Image, Listed(WatermarkBoundaryKeywords, 1)),
+        Setting<&Wm::backOpacity>("Back Opacity", 1,
+                                  RowTraits{.range = Opacity}.Option("--WM-BACK-OPACITY").Label("Background Opacity")),
+        Setting<&Wm::textBoundary>("Text Boundary", WatermarkBoundary::Image,
+                                   Listed(WatermarkBoundaryKeywords, 1).Option("--WM-TEXT-BOUNDARY").Label("Boundary")),
         Setting<&Wm::textPosition>("Text Position", WatermarkPosition::BottomRight,
-                                   Listed(WatermarkPositionKeywords, 8)),
-        Setting<&Wm::textXOffset>("Text X Offset", 10),
-        Setting<&Wm::textYOffset>("Text Y Offset", 10),
-        Setting<&Wm::textRotation>("Text Rotation", 0, {.range = Angle}),
-        Setting<&Wm::textSize>("Text Size", WatermarkSize::Fixed, Listed(WatermarkSizeKeywords, 0)),
-        Setting<&Wm::textScale>("Text Scale", 10, {.range = Scale}),
-        Setting<&Wm::image>("Image", ""),
-        Setting<&Wm::imageGreyscale>("Image Greyscale", 0),
-        Setting<&Wm::imageOpacity>("Image Opacity", 255, {.range = Opacity}),
-        Setting<&Wm::imageBoundary>("Image Boundary", WatermarkBoundary::Image, Listed(WatermarkBoundaryKeywords, 1)),
-        Setting<&Wm::imagePosition>("Image Position", WatermarkPosition::BottomRight,
-                                    Listed(WatermarkPositionKeywords, 8)),
-        Setting<&Wm::imageXOffset>("Image X Offset", 10),
-        Setting<&Wm::imageYOffset>("Image Y Offset", 10),
-        Setting<&Wm::imageRotation>("Image Rotation", 0, {.range = Angle}),
-        Setting<&Wm::imageSize>("Image Size", WatermarkSize::Fixed, Listed(WatermarkSizeKeywords, 0)),
-        Setting<&Wm::imageScale>("Image Scale", 10, {.range = Scale}),
+                                   Listed(WatermarkPositionKeywords, 8).Option("--WM-TEXT-POSITION").Label("Position")),
+        Setting<&Wm::textXOffset>("Text X Offset", 10, Plain.Option("--WM-TEXT-X-OFFSET").Label("X-Offset")),
+        Setting<&Wm::textYOffset>("Text Y Offset", 10, Plain.Option("--WM-TEXT-Y-OFFSET").Label("Y-Offset")),
+        Setting<&Wm::textRotation>("Text Rotation", 0,
+                                   RowTraits{.range = Angle}.Option("--WM-TEXT-ROTATION").Label("Rotation Angle")),
+        Setting<&Wm::textSize>("Text Size", WatermarkSize::Fixed,
+                               Listed(WatermarkSizeKeywords, 0).Option("--WM-TEXT-SIZE").Label("Size")),
+        Setting<&Wm::textScale>("Text Scale", 10, RowTraits{.range = Scale}.Label("Scale")),
+        Setting<&Wm::image>("Image", "", Plain.Label("Image")),
+        Setting<&Wm::imageGreyscale>("Image Greyscale", 0,
+                                     Plain.Option("--WM-IMAGE-GREYSCALE", OptionForm::Flag).Label("Image Greyscale")),
+        Setting<&Wm::imageOpacity>("Image Opacity", 255,
+                                   RowTraits{.range = Opacity}.Option("--WM-IMAGE-OPACITY").Label("Opacity")),
+        Setting<&Wm::imageBoundary>(
+            "Image Boundary", WatermarkBoundary::Image,
+            Listed(WatermarkBoundaryKeywords, 1).Option("--WM-IMAGE-BOUNDARY").Label("Boundary")),
+        Setting<&Wm::imagePosition>(
+            "Image Position", WatermarkPosition::BottomRight,
+            Listed(WatermarkPositionKeywords, 8).Option("--WM-IMAGE-POSITION").Label("Position")),
+        Setting<&Wm::imageXOffset>("Image X Offset", 10, Plain.Option("--WM-IMAGE-X-OFFSET").Label("X-Offset")),
+        Setting<&Wm::imageYOffset>("Image Y Offset", 10, Plain.Option("--WM-IMAGE-Y-OFFSET").Label("Y-Offset")),
+        Setting<&Wm::imageRotation>("Image Rotation", 0,
+                                    RowTraits{.range = Angle}.Option("--WM-IMAGE-ROTATION").Label("Rotation Angle")),
+        Setting<&Wm::imageSize>("Image Size", WatermarkSize::Fixed,
+                                Listed(WatermarkSizeKeywords, 0).Option("--WM-IMAGE-SIZE").Label("Size")),
+        Setting<&Wm::imageScale>("Image Scale", 10, RowTraits{.range = Scale}.Label("Scale")),
 
-        Setting<&Adv::filenameMask>("Filename Mask", "%filename%.%ext%"),
-        Setting<&Adv::fileTimestamp>("File Timestamp", FileTimestamp::Current, Listed(FileTimestampKeywords, 2)),
-        ComputedSetting<&Adv::customTimestamp>("Custom Timestamp", DefaultRule::Now),
-        Setting<&Adv::outFoldersHistory>("Out Folders History", OutFoldersHistory::KeepFolders, {.range = Codes(1)}),
-        Setting<&Adv::outFoldersNumber>("Out Folders Number", 5, {.range = SettingRange{1, 50}}),
-        Setting<&Adv::keepSubfolders>("Keep Subfolders", 1),
+        Setting<&Adv::filenameMask>("Filename Mask", "%filename%.%ext%",
+                                    Plain.Option("--FILENAME-MASK", OptionForm::Mask).Label("Filename Mask")),
+        Setting<&Adv::fileTimestamp>(
+            "File Timestamp", FileTimestamp::Current,
+            Listed(FileTimestampKeywords, 2).Option("--FILE-TIMESTAMP").Label("File Timestamp")),
+        ComputedSetting<&Adv::customTimestamp>("Custom Timestamp", DefaultRule::Now,
+                                               Plain.Option("--FILE-TIMESTAMP-CUSTOM").Label("Custom Timestamp")),
+        Setting<&Adv::outFoldersHistory>("Out Folders History", OutFoldersHistory::KeepFolders,
+                                         RowTraits{.range = Codes(1)}.Label("Out Folders History")),
+        Setting<&Adv::outFoldersNumber>("Out Folders Number", 5,
+                                        RowTraits{.range = SettingRange{1, 50}}.Label("Out Folders Number")),
+        Setting<&Adv::keepSubfolders>("Keep Subfolders", 1,
+                                      Plain.Option("--NO-SUBFOLDERS", OptionForm::Flag, 0).Label("Keep Subfolders")),
 
         Setting<&File::recentOutFolders>("Recent Out Folders", ""),
 
@@ -195,27 +266,38 @@ std::vector<SettingRow> RowsAfterOutputFormats()
     };
 }
 
-// The bit-depth row of an output format: "<EXT> BPP", 0 (automatic) by default.
-SettingRow MakeBitDepthRow(const OutputFormatRow &format, std::vector<QByteArray> &keys)
+// The generated keys and option names of the bit-depth rows; they live as
+// long as the catalogue.
+struct BitDepthNames {
+    std::vector<QByteArray> keys;
+    std::vector<QByteArray> options;
+};
+
+// The bit-depth row of an output format: "<EXT> BPP", set by "--<EXT>-BPP",
+// 0 (automatic) by default.
+SettingRow MakeBitDepthRow(const OutputFormatRow &format, BitDepthNames &names)
 {
-    keys.push_back(QByteArray(format.extension).toUpper() + " BPP");
+    const QByteArray extension = QByteArray(format.extension).toUpper();
+    names.keys.push_back(extension + " BPP");
+    names.options.push_back("--" + extension + "-BPP");
     return {.group = "Output",
-            .key = keys.back().constData(),
+            .key = names.keys.back().constData(),
             .field = format.bitDepthField,
             .extension = format.extension,
             .windowedDefault = int64_t(0),
-            .commandLineDefault = int64_t(0)};
+            .commandLineDefault = int64_t(0),
+            .option = {names.options.back().constData()}};
 }
 
 std::vector<SettingRow> BuildCatalogue()
 {
-    // The generated keys live as long as the catalogue.
-    static std::vector<QByteArray> keys;
-    keys.reserve(OutputFormatRows().size());
+    static BitDepthNames names;
+    names.keys.reserve(OutputFormatRows().size());
+    names.options.reserve(OutputFormatRows().size());
     std::vector<SettingRow> rows = RowsBeforeOutputFormats();
     const std::vector<SettingRow> options = OutputFormatOptions();
     for (const OutputFormatRow &format : OutputFormatRows()) {
-        rows.push_back(MakeBitDepthRow(format, keys));
+        rows.push_back(MakeBitDepthRow(format, names));
         for (const SettingRow &option : options)
             if (std::strcmp(option.extension, format.extension) == 0)
                 rows.push_back(option);

@@ -2,18 +2,33 @@
 // config.ini. A row names its field (through a member pointer, so the
 // compiler checks it), its configuration group and key and when the key is
 // written, its windowed and command-line defaults or the rule that computes
-// them, the range the preferences window offers and, for an enumerated
-// field, its keyword list. LoadDefaultSettings, config.ini, the option
-// table, the debug echo and the preferences window all read what they say
-// about a field from its row.
+// them, the range the preferences window offers, for an enumerated field
+// its keyword list, and where it has them its plain command-line option and
+// its preferences window label. LoadDefaultSettings, config.ini, the option
+// table, the debug echo and the preferences window all name a setting by
+// its row (SettingOf) and read and write its value through it.
 //
-// Adding a setting is one row: declare the field in its group record
-// (settings.h) and add its row to the catalogue (settings_catalogue.cpp) at
-// the place its key takes in config.ini; its defaults and its key in
-// config.ini follow. A bit depth of a new output format comes from the
-// format's row (formats.cpp) instead. A setting that the command line or
-// the debug echo should reach also gets a row in the option table or the
-// echo (cli/option_table.cpp, cli/run_checks.cpp), which point at the field.
+// Adding a setting:
+// - its field in its group record (settings.h);
+// - its row here (settings_catalogue.cpp), at the place its key takes in
+//   config.ini, with .Option("--NAME") for a plain command-line option and
+//   profile key (a value, a flag or a mask) and .Label("Key") for its label
+//   in the preferences window; its defaults, its config.ini key and its
+//   option follow from the row;
+// - for a window control, its row in its area's table (gui/preferences/rows.cpp),
+//   which names the setting (S(Group, field)) and the kind of control, and
+//   the label's text (group "Preferences", resources/language_data.cpp);
+// - an enumeration's keyword list (setting_keywords.h, .cpp) and, for a list
+//   control, its entries (rows.cpp);
+// - an option that sets more than its own setting, reads another keyword list
+//   or has a profile key of another name is a row of cli/option_table.cpp
+//   instead of .Option; a line of the debug echo is a row of cli/run_checks.cpp;
+// - the tests' fixtures: the option's case (tests/cli/option_table_test.cpp,
+//   which needs one for every option), the key in the written configurations
+//   (tests/data/config/default-settings.ini, every-key.ini), and the option's
+//   entry in the manual (docs/manual.html, which the manual test reads).
+// A new output format's bit depth, its key, option and echo line come from
+// the format's row (formats.cpp).
 #pragma once
 
 #include "engine/setting_field.h"
@@ -52,6 +67,20 @@ struct SettingRange {
 
 using SettingValue = std::variant<int64_t, double, QString>;
 
+// How a setting's plain command-line option (and profile key of the same
+// name) sets it; options that set more stay rows of the option table.
+enum class OptionForm {
+    Value,  // "--NAME=value", read as the field's keyword list or type says
+    Flag,   // "--NAME": sets the field to the option's code
+    Mask,   // a text value whose quotes a profile removes too
+};
+
+struct SettingOption {
+    const char *name = nullptr;  // "--JPG-QUALITY"; nullptr for no plain option
+    OptionForm form = OptionForm::Value;
+    int code = 1;                // what a flag sets
+};
+
 struct SettingRow {
     const char *group;   // config.ini group: the field's group record
     const char *key;     // config.ini key
@@ -67,6 +96,8 @@ struct SettingRow {
     const char *loadDefault = nullptr;
     std::optional<SettingRange> range = std::nullopt;
     const KeywordList *keywords = nullptr;
+    SettingOption option = {};
+    const char *windowLabel = nullptr;  // the preferences window's label, group "Preferences"
 };
 
 // Every row, in config.ini order.
@@ -125,6 +156,23 @@ struct RowTraits {
     const char *loadDefault = nullptr;
     std::optional<SettingRange> range = std::nullopt;
     const KeywordList *keywords = nullptr;
+    SettingOption option = {};
+    const char *windowLabel = nullptr;
+
+    // The same traits with the setting's plain command-line option.
+    RowTraits Option(const char *name, OptionForm form = OptionForm::Value, int code = 1) const
+    {
+        RowTraits traits = *this;
+        traits.option = {name, form, code};
+        return traits;
+    }
+    // The same traits with the setting's label in the preferences window.
+    RowTraits Label(const char *label) const
+    {
+        RowTraits traits = *this;
+        traits.windowLabel = label;
+        return traits;
+    }
 };
 
 // A row whose two default sets agree.
@@ -134,7 +182,8 @@ SettingRow Setting(const char *key, const FieldType<Member> &value, RowTraits tr
     using Group = typename settings_detail::MemberTraits<decltype(Member)>::GroupType;
     const SettingValue fixed = settings_detail::ValueOf(value);
     return {settings_detail::GroupInfo<Group>::name, key, FieldOf<Member>(), traits.written, traits.extension,
-            DefaultRule::Fixed, fixed, fixed, traits.loadDefault, traits.range, traits.keywords};
+            DefaultRule::Fixed, fixed, fixed, traits.loadDefault, traits.range, traits.keywords,
+            traits.option, traits.windowLabel};
 }
 
 // A row whose default differs between the windowed and the command-line set.

@@ -9,17 +9,14 @@ namespace {
 
 // The options whose value is a file, a folder or an output extension; the
 // others are told by their keyword list or take free text.
-ValueCompletion CompletionOfField(const FieldPointer &field)
+ValueCompletion CompletionOfRun(RunField run)
 {
-    if (const auto *text = std::get_if<QString *>(&field)) {
-        if (*text == &ConversionJob.commandLineInput)
-            return ValueCompletion::InputFiles;
-        if (*text == &ConversionJob.outputFolder)
-            return ValueCompletion::Folders;
-        if (*text == &ConversionJob.conversionType)
-            return ValueCompletion::Words;
+    switch (run) {
+    case RunField::Input: return ValueCompletion::InputFiles;
+    case RunField::Output: return ValueCompletion::Folders;
+    case RunField::Conversion: return ValueCompletion::Words;
+    default: return ValueCompletion::Nothing;
     }
-    return ValueCompletion::Nothing;
 }
 
 ValueForm FormOfKind(ValueKind kind)
@@ -45,7 +42,7 @@ CompletedOption FromRow(const OptionRow &row)
     option.form = FormOfKind(row.kind);
     if (option.form == ValueForm::None)
         return option;
-    option.completion = CompletionOfField(row.field);
+    option.completion = CompletionOfRun(row.run);
     if (row.keywords) {
         option.completion = ValueCompletion::Words;
         for (const Keyword &keyword : *row.keywords)

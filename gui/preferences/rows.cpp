@@ -87,40 +87,40 @@ const ListEntries UnitPoints{Keys(PointsKeys), {}};
 using K = RowKind;
 
 const PreferencesRow GeneralRows[] = {
-    {.labelKey = "Language", .kind = K::List, .setting = S(GeneralSettings, language), .source = ListSource::Language},
-    {.labelKey = "Check For Updates", .kind = K::List, .setting = S(GeneralSettings, updateRange), .entries = &LUpdate},
-    {.labelKey = "Save window position", .kind = K::CheckBox, .setting = S(GeneralSettings, saveWindowPosition)},
+    {.kind = K::List, .setting = S(GeneralSettings, language), .source = ListSource::Language},
+    {.kind = K::List, .setting = S(GeneralSettings, updateRange), .entries = &LUpdate},
+    {.kind = K::CheckBox, .setting = S(GeneralSettings, saveWindowPosition)},
 };
 
 const PreferencesRow InterfaceRows[] = {
-    {.labelKey = "UI Theme", .kind = K::List, .setting = S(InterfaceSettings, uiTheme), .source = ListSource::Theme},
-    {.labelKey = "UI Size", .kind = K::List, .setting = S(InterfaceSettings, uiSize), .entries = &LSize},
+    {.kind = K::List, .setting = S(InterfaceSettings, uiTheme), .source = ListSource::Theme},
+    {.kind = K::List, .setting = S(InterfaceSettings, uiSize), .entries = &LSize},
 };
 
 const PreferencesRow InputRows[] = {
-    {.labelKey = "Input Format", .kind = K::ImageList, .setting = S(InputSettings, format),
+    {.kind = K::ImageList, .setting = S(InputSettings, format),
      .source = ListSource::InputFormat, .rule = RowRule::ShowInputPanel},
 };
 
 const PreferencesRow DdsRows[] = {
-    {.labelKey = "Load As", .kind = K::List, .setting = S(InputSettings, ddsLoadAs), .entries = &LDdsLoad},
+    {.kind = K::List, .setting = S(InputSettings, ddsLoadAs), .entries = &LDdsLoad},
 };
 const PreferencesRow GifRows[] = {
-    {.labelKey = "Frame Loading", .kind = K::List, .setting = S(InputSettings, gifFrameLoading), .entries = &LFrames},
+    {.kind = K::List, .setting = S(InputSettings, gifFrameLoading), .entries = &LFrames},
 };
 const PreferencesRow IcoRows[] = {
-    {.labelKey = "Frame Loading", .kind = K::List, .setting = S(InputSettings, icoFrameLoading), .entries = &LFrames},
+    {.kind = K::List, .setting = S(InputSettings, icoFrameLoading), .entries = &LFrames},
 };
 const PreferencesRow RawRows[] = {
-    {.labelKey = "Load As", .kind = K::List, .setting = S(InputSettings, rawLoadAs), .entries = &LRawLoad,
+    {.kind = K::List, .setting = S(InputSettings, rawLoadAs), .entries = &LRawLoad,
      .rule = RowRule::RawLoadRows},
-    {.labelKey = "Header Size", .kind = K::NumberUnit, .setting = S(InputSettings, rawHeaderSize), .entries = &UnitBytes},
-    {.labelKey = "Image Width", .kind = K::NumberUnit, .setting = S(InputSettings, rawImageWidth), .entries = &UnitPixels},
-    {.labelKey = "Image Height", .kind = K::NumberUnit, .setting = S(InputSettings, rawImageHeight), .entries = &UnitPixels},
-    {.labelKey = "Tone Mapping", .kind = K::List, .setting = S(InputSettings, rawToneMapping), .entries = &LTone},
+    {.kind = K::NumberUnit, .setting = S(InputSettings, rawHeaderSize), .entries = &UnitBytes},
+    {.kind = K::NumberUnit, .setting = S(InputSettings, rawImageWidth), .entries = &UnitPixels},
+    {.kind = K::NumberUnit, .setting = S(InputSettings, rawImageHeight), .entries = &UnitPixels},
+    {.kind = K::List, .setting = S(InputSettings, rawToneMapping), .entries = &LTone},
 };
 const PreferencesRow TiffInRows[] = {
-    {.labelKey = "Frame Loading", .kind = K::List, .setting = S(InputSettings, tiffFrameLoading), .entries = &LFrames},
+    {.kind = K::List, .setting = S(InputSettings, tiffFrameLoading), .entries = &LFrames},
 };
 
 const FormatPanel InputPanelTable[] = {
@@ -128,35 +128,35 @@ const FormatPanel InputPanelTable[] = {
 };
 
 const PreferencesRow OutputRows[] = {
-    {.labelKey = "Output Format", .kind = K::ImageList, .setting = S(OutputSettings, format),
+    {.kind = K::ImageList, .setting = S(OutputSettings, format),
      .source = ListSource::OutputFormat, .rule = RowRule::ShowOutputPanel},
 };
 
 const PreferencesRow BmpRows[] = {
-    {.labelKey = "Compression", .kind = K::List, .setting = S(OutputSettings, bmpCompression), .entries = &LBmpComp},
-    {.labelKey = "Color Table", .kind = K::List, .setting = S(OutputSettings, bmpColorTable), .entries = &LColorTable},
+    {.kind = K::List, .setting = S(OutputSettings, bmpCompression), .entries = &LBmpComp},
+    {.kind = K::List, .setting = S(OutputSettings, bmpColorTable), .entries = &LColorTable},
 };
 const PreferencesRow ExrRows[] = {
-    {.labelKey = "Compression", .kind = K::List, .setting = S(OutputSettings, exrCompression), .entries = &LExrComp},
+    {.kind = K::List, .setting = S(OutputSettings, exrCompression), .entries = &LExrComp},
 };
 const PreferencesRow JpgRows[] = {
-    {.labelKey = "Image Quality", .kind = K::SliderNumber, .setting = S(OutputSettings, jpgQuality)},
-    {.labelKey = "Chroma Subsampling", .kind = K::List, .setting = S(OutputSettings, jpgChroma), .entries = &LChroma},
-    {.labelKey = "Save As", .kind = K::List, .setting = S(OutputSettings, jpgSaveAs), .entries = &LJpgSave},
+    {.kind = K::SliderNumber, .setting = S(OutputSettings, jpgQuality)},
+    {.kind = K::List, .setting = S(OutputSettings, jpgChroma), .entries = &LChroma},
+    {.kind = K::List, .setting = S(OutputSettings, jpgSaveAs), .entries = &LJpgSave},
 };
 const PreferencesRow PcxRows[] = {
     {.labelKey = "Compression", .kind = K::List, .entries = &LRle, .source = ListSource::Unstored},
 };
 const PreferencesRow PngRows[] = {
-    {.labelKey = "Compression", .kind = K::List, .setting = S(OutputSettings, pngCompression), .entries = &LPngComp},
-    {.labelKey = "Interlaced", .kind = K::CheckBox, .setting = S(OutputSettings, pngInterlaced)},
+    {.kind = K::List, .setting = S(OutputSettings, pngCompression), .entries = &LPngComp},
+    {.kind = K::CheckBox, .setting = S(OutputSettings, pngInterlaced)},
 };
 const PreferencesRow TgaRows[] = {
-    {.labelKey = "Compression", .kind = K::List, .setting = S(OutputSettings, tgaCompression), .entries = &LTgaComp},
+    {.kind = K::List, .setting = S(OutputSettings, tgaCompression), .entries = &LTgaComp},
 };
 const PreferencesRow TiffOutRows[] = {
-    {.labelKey = "Compression", .kind = K::List, .setting = S(OutputSettings, tiffCompression), .entries = &LTiffComp},
-    {.labelKey = "Color Model", .kind = K::List, .setting = S(OutputSettings, tiffColorModel), .entries = &LColorModel},
+    {.kind = K::List, .setting = S(OutputSettings, tiffCompression), .entries = &LTiffComp},
+    {.kind = K::List, .setting = S(OutputSettings, tiffColorModel), .entries = &LColorModel},
 };
 
 const FormatPanel OutputPanelTable[] = {
@@ -165,99 +165,99 @@ const FormatPanel OutputPanelTable[] = {
 };
 
 const PreferencesRow TransformRows[] = {
-    {.labelKey = "Image Rotation", .kind = K::CheckBox, .setting = S(TransformSettings, doImageRotation),
+    {.kind = K::CheckBox, .setting = S(TransformSettings, doImageRotation),
      .rule = RowRule::RotationRows},
-    {.labelKey = "Rotation Type", .kind = K::List, .setting = S(TransformSettings, imageRotationType), .entries = &LRotType},
-    {.labelKey = "Rotation Angle", .kind = K::SliderNumber, .setting = S(TransformSettings, imageRotation)},
-    {.labelKey = "Background Color", .kind = K::Colour, .setting = S(TransformSettings, imageRotationBackColor)},
-    {.labelKey = "Image Resize", .kind = K::CheckBox, .setting = S(TransformSettings, doImageResize),
+    {.kind = K::List, .setting = S(TransformSettings, imageRotationType), .entries = &LRotType},
+    {.kind = K::SliderNumber, .setting = S(TransformSettings, imageRotation)},
+    {.kind = K::Colour, .setting = S(TransformSettings, imageRotationBackColor)},
+    {.kind = K::CheckBox, .setting = S(TransformSettings, doImageResize),
      .rule = RowRule::ResizeRows},
-    {.labelKey = "Image Width", .kind = K::NumberUnit, .setting = S(TransformSettings, imageWidth), .entries = &LUnit,
+    {.kind = K::NumberUnit, .setting = S(TransformSettings, imageWidth), .entries = &LUnit,
      .unitSetting = S(TransformSettings, imageWidthUnit)},
-    {.labelKey = "Image Height", .kind = K::NumberUnit, .setting = S(TransformSettings, imageHeight), .entries = &LUnit,
+    {.kind = K::NumberUnit, .setting = S(TransformSettings, imageHeight), .entries = &LUnit,
      .unitSetting = S(TransformSettings, imageHeightUnit)},
-    {.labelKey = "Keep Aspect Ratio", .kind = K::CheckBox, .setting = S(TransformSettings, keepAspectRatio)},
-    {.labelKey = "Resize Type", .kind = K::List, .setting = S(TransformSettings, imageResizeType), .entries = &LResizeType},
-    {.labelKey = "Resize Algorithm", .kind = K::List, .setting = S(TransformSettings, imageResizeAlgorithm),
+    {.kind = K::CheckBox, .setting = S(TransformSettings, keepAspectRatio)},
+    {.kind = K::List, .setting = S(TransformSettings, imageResizeType), .entries = &LResizeType},
+    {.kind = K::List, .setting = S(TransformSettings, imageResizeAlgorithm),
      .entries = &LAlgorithm},
-    {.labelKey = "Image Flip Horizontal", .kind = K::CheckBox, .setting = S(TransformSettings, doImageFlipHorizontal)},
-    {.labelKey = "Image Flip Vertical", .kind = K::CheckBox, .setting = S(TransformSettings, doImageFlipVertical)},
+    {.kind = K::CheckBox, .setting = S(TransformSettings, doImageFlipHorizontal)},
+    {.kind = K::CheckBox, .setting = S(TransformSettings, doImageFlipVertical)},
 };
 
 const PreferencesRow AdjustmentRows[] = {
-    {.labelKey = "Image Brightness", .kind = K::SliderNumber, .setting = S(AdjustmentSettings, imageBrightness)},
-    {.labelKey = "Image Contrast", .kind = K::SliderNumber, .setting = S(AdjustmentSettings, imageContrast)},
-    {.labelKey = "Image Gamma", .kind = K::Gamma, .setting = S(AdjustmentSettings, imageGamma)},
-    {.labelKey = "Image Invert", .kind = K::CheckBox, .setting = S(AdjustmentSettings, imageInvert)},
-    {.labelKey = "Image Greyscale", .kind = K::CheckBox, .setting = S(AdjustmentSettings, doImageGreyscale)},
-    {.labelKey = "Image Threshold", .kind = K::CheckBox, .setting = S(AdjustmentSettings, doImageThreshold),
+    {.kind = K::SliderNumber, .setting = S(AdjustmentSettings, imageBrightness)},
+    {.kind = K::SliderNumber, .setting = S(AdjustmentSettings, imageContrast)},
+    {.kind = K::Gamma, .setting = S(AdjustmentSettings, imageGamma)},
+    {.kind = K::CheckBox, .setting = S(AdjustmentSettings, imageInvert)},
+    {.kind = K::CheckBox, .setting = S(AdjustmentSettings, doImageGreyscale)},
+    {.kind = K::CheckBox, .setting = S(AdjustmentSettings, doImageThreshold),
      .rule = RowRule::ThresholdRows},
-    {.labelKey = "Threshold Level", .kind = K::SliderNumber, .setting = S(AdjustmentSettings, imageThreshold)},
+    {.kind = K::SliderNumber, .setting = S(AdjustmentSettings, imageThreshold)},
 };
 
 const PreferencesRow FrameRows[] = {
-    {.labelKey = "Frame Type", .kind = K::List, .setting = S(FrameSettings, doFrame), .entries = &LFrame,
+    {.kind = K::List, .setting = S(FrameSettings, doFrame), .entries = &LFrame,
      .rule = RowRule::FrameArea},
 };
 const PreferencesRow SolidFrameRows[] = {
-    {.labelKey = "Left", .kind = K::NumberUnit, .setting = S(FrameSettings, solidLeft), .entries = &UnitPixels},
-    {.labelKey = "Right", .kind = K::NumberUnit, .setting = S(FrameSettings, solidRight), .entries = &UnitPixels},
-    {.labelKey = "Top", .kind = K::NumberUnit, .setting = S(FrameSettings, solidTop), .entries = &UnitPixels},
-    {.labelKey = "Bottom", .kind = K::NumberUnit, .setting = S(FrameSettings, solidBottom), .entries = &UnitPixels},
-    {.labelKey = "Left Color", .kind = K::Colour, .setting = S(FrameSettings, solidLeftColor)},
-    {.labelKey = "Right Color", .kind = K::Colour, .setting = S(FrameSettings, solidRightColor)},
-    {.labelKey = "Top Color", .kind = K::Colour, .setting = S(FrameSettings, solidTopColor)},
-    {.labelKey = "Bottom Color", .kind = K::Colour, .setting = S(FrameSettings, solidBottomColor)},
-    {.labelKey = "Opacity", .kind = K::SliderNumber, .setting = S(FrameSettings, solidOpacity)},
+    {.kind = K::NumberUnit, .setting = S(FrameSettings, solidLeft), .entries = &UnitPixels},
+    {.kind = K::NumberUnit, .setting = S(FrameSettings, solidRight), .entries = &UnitPixels},
+    {.kind = K::NumberUnit, .setting = S(FrameSettings, solidTop), .entries = &UnitPixels},
+    {.kind = K::NumberUnit, .setting = S(FrameSettings, solidBottom), .entries = &UnitPixels},
+    {.kind = K::Colour, .setting = S(FrameSettings, solidLeftColor)},
+    {.kind = K::Colour, .setting = S(FrameSettings, solidRightColor)},
+    {.kind = K::Colour, .setting = S(FrameSettings, solidTopColor)},
+    {.kind = K::Colour, .setting = S(FrameSettings, solidBottomColor)},
+    {.kind = K::SliderNumber, .setting = S(FrameSettings, solidOpacity)},
 };
 const PreferencesArea FrameAreas[] = {
     {"frame:solid", AreaKind::Scroll, 420, 310, SolidFrameRows},
 };
 
 const PreferencesRow WatermarkRows[] = {
-    {.labelKey = "Watermark Type", .kind = K::List, .setting = S(WatermarkSettings, doWatermark),
+    {.kind = K::List, .setting = S(WatermarkSettings, doWatermark),
      .entries = &LWatermark, .rule = RowRule::WatermarkAreas},
 };
 const PreferencesRow TextWatermarkRows[] = {
-    {.labelKey = "Text", .kind = K::Text, .setting = S(WatermarkSettings, text)},
-    {.labelKey = "Font", .kind = K::FontList, .setting = S(WatermarkSettings, font),
+    {.kind = K::Text, .setting = S(WatermarkSettings, text)},
+    {.kind = K::FontList, .setting = S(WatermarkSettings, font),
      .listSetting = S(WatermarkSettings, fonts)},
-    {.labelKey = "Font Size", .kind = K::NumberUnit, .setting = S(WatermarkSettings, fontSize), .entries = &UnitPoints},
-    {.labelKey = "Font Leading", .kind = K::NumberUnit, .setting = S(WatermarkSettings, fontLeading),
+    {.kind = K::NumberUnit, .setting = S(WatermarkSettings, fontSize), .entries = &UnitPoints},
+    {.kind = K::NumberUnit, .setting = S(WatermarkSettings, fontLeading),
      .entries = &UnitPixels},
-    {.labelKey = "Font Color", .kind = K::ColourList, .setting = S(WatermarkSettings, fontColor),
+    {.kind = K::ColourList, .setting = S(WatermarkSettings, fontColor),
      .listSetting = S(WatermarkSettings, fontColors)},
-    {.labelKey = "Font Style", .kind = K::List, .setting = S(WatermarkSettings, fontStyle), .entries = &LStyle},
-    {.labelKey = "Font Effect", .kind = K::List, .setting = S(WatermarkSettings, fontEffect), .entries = &LEffect},
-    {.labelKey = "Antialiasing", .kind = K::CheckBox, .setting = S(WatermarkSettings, textAntialiasing)},
-    {.labelKey = "Text Alignment", .kind = K::List, .setting = S(WatermarkSettings, textAlignment), .entries = &LAlign},
-    {.labelKey = "Text Padding", .kind = K::NumberUnit, .setting = S(WatermarkSettings, textPadding),
+    {.kind = K::List, .setting = S(WatermarkSettings, fontStyle), .entries = &LStyle},
+    {.kind = K::List, .setting = S(WatermarkSettings, fontEffect), .entries = &LEffect},
+    {.kind = K::CheckBox, .setting = S(WatermarkSettings, textAntialiasing)},
+    {.kind = K::List, .setting = S(WatermarkSettings, textAlignment), .entries = &LAlign},
+    {.kind = K::NumberUnit, .setting = S(WatermarkSettings, textPadding),
      .entries = &UnitPixels},
-    {.labelKey = "Text Opacity", .kind = K::SliderNumber, .setting = S(WatermarkSettings, textOpacity)},
-    {.labelKey = "Background Color", .kind = K::ColourList, .setting = S(WatermarkSettings, backColor),
+    {.kind = K::SliderNumber, .setting = S(WatermarkSettings, textOpacity)},
+    {.kind = K::ColourList, .setting = S(WatermarkSettings, backColor),
      .listSetting = S(WatermarkSettings, backColors)},
-    {.labelKey = "Background Opacity", .kind = K::SliderNumber, .setting = S(WatermarkSettings, backOpacity)},
-    {.labelKey = "Boundary", .kind = K::List, .setting = S(WatermarkSettings, textBoundary), .entries = &LBound},
-    {.labelKey = "Position", .kind = K::List, .setting = S(WatermarkSettings, textPosition), .entries = &LPosition},
-    {.labelKey = "X-Offset", .kind = K::NumberUnit, .setting = S(WatermarkSettings, textXOffset), .entries = &UnitPixels},
-    {.labelKey = "Y-Offset", .kind = K::NumberUnit, .setting = S(WatermarkSettings, textYOffset), .entries = &UnitPixels},
-    {.labelKey = "Rotation Angle", .kind = K::SliderNumber, .setting = S(WatermarkSettings, textRotation)},
-    {.labelKey = "Size", .kind = K::List, .setting = S(WatermarkSettings, textSize), .entries = &LWmSize,
+    {.kind = K::SliderNumber, .setting = S(WatermarkSettings, backOpacity)},
+    {.kind = K::List, .setting = S(WatermarkSettings, textBoundary), .entries = &LBound},
+    {.kind = K::List, .setting = S(WatermarkSettings, textPosition), .entries = &LPosition},
+    {.kind = K::NumberUnit, .setting = S(WatermarkSettings, textXOffset), .entries = &UnitPixels},
+    {.kind = K::NumberUnit, .setting = S(WatermarkSettings, textYOffset), .entries = &UnitPixels},
+    {.kind = K::SliderNumber, .setting = S(WatermarkSettings, textRotation)},
+    {.kind = K::List, .setting = S(WatermarkSettings, textSize), .entries = &LWmSize,
      .rule = RowRule::ScaleRow},
-    {.labelKey = "Scale", .kind = K::SliderNumber, .setting = S(WatermarkSettings, textScale)},
+    {.kind = K::SliderNumber, .setting = S(WatermarkSettings, textScale)},
 };
 const PreferencesRow ImageWatermarkRows[] = {
-    {.labelKey = "Image", .kind = K::File, .setting = S(WatermarkSettings, image)},
-    {.labelKey = "Image Greyscale", .kind = K::CheckBox, .setting = S(WatermarkSettings, imageGreyscale)},
-    {.labelKey = "Opacity", .kind = K::SliderNumber, .setting = S(WatermarkSettings, imageOpacity)},
-    {.labelKey = "Boundary", .kind = K::List, .setting = S(WatermarkSettings, imageBoundary), .entries = &LBound},
-    {.labelKey = "Position", .kind = K::List, .setting = S(WatermarkSettings, imagePosition), .entries = &LPosition},
-    {.labelKey = "X-Offset", .kind = K::NumberUnit, .setting = S(WatermarkSettings, imageXOffset), .entries = &UnitPixels},
-    {.labelKey = "Y-Offset", .kind = K::NumberUnit, .setting = S(WatermarkSettings, imageYOffset), .entries = &UnitPixels},
-    {.labelKey = "Rotation Angle", .kind = K::SliderNumber, .setting = S(WatermarkSettings, imageRotation)},
-    {.labelKey = "Size", .kind = K::List, .setting = S(WatermarkSettings, imageSize), .entries = &LWmSize,
+    {.kind = K::File, .setting = S(WatermarkSettings, image)},
+    {.kind = K::CheckBox, .setting = S(WatermarkSettings, imageGreyscale)},
+    {.kind = K::SliderNumber, .setting = S(WatermarkSettings, imageOpacity)},
+    {.kind = K::List, .setting = S(WatermarkSettings, imageBoundary), .entries = &LBound},
+    {.kind = K::List, .setting = S(WatermarkSettings, imagePosition), .entries = &LPosition},
+    {.kind = K::NumberUnit, .setting = S(WatermarkSettings, imageXOffset), .entries = &UnitPixels},
+    {.kind = K::NumberUnit, .setting = S(WatermarkSettings, imageYOffset), .entries = &UnitPixels},
+    {.kind = K::SliderNumber, .setting = S(WatermarkSettings, imageRotation)},
+    {.kind = K::List, .setting = S(WatermarkSettings, imageSize), .entries = &LWmSize,
      .rule = RowRule::ScaleRow},
-    {.labelKey = "Scale", .kind = K::SliderNumber, .setting = S(WatermarkSettings, imageScale)},
+    {.kind = K::SliderNumber, .setting = S(WatermarkSettings, imageScale)},
 };
 const PreferencesArea WatermarkAreas[] = {
     {"watermark:text", AreaKind::Scroll, 420, 610, TextWatermarkRows},
@@ -265,14 +265,14 @@ const PreferencesArea WatermarkAreas[] = {
 };
 
 const PreferencesRow AdvancedRows[] = {
-    {.labelKey = "Filename Mask", .kind = K::Text, .setting = S(AdvancedSettings, filenameMask)},
-    {.labelKey = "File Timestamp", .kind = K::List, .setting = S(AdvancedSettings, fileTimestamp), .entries = &LStamp,
+    {.kind = K::Text, .setting = S(AdvancedSettings, filenameMask)},
+    {.kind = K::List, .setting = S(AdvancedSettings, fileTimestamp), .entries = &LStamp,
      .rule = RowRule::CustomTimestampRow},
-    {.labelKey = "Custom Timestamp", .kind = K::Date, .setting = S(AdvancedSettings, customTimestamp)},
-    {.labelKey = "Out Folders History", .kind = K::List, .setting = S(AdvancedSettings, outFoldersHistory),
+    {.kind = K::Date, .setting = S(AdvancedSettings, customTimestamp)},
+    {.kind = K::List, .setting = S(AdvancedSettings, outFoldersHistory),
      .entries = &LHistory},
-    {.labelKey = "Out Folders Number", .kind = K::SliderNumber, .setting = S(AdvancedSettings, outFoldersNumber)},
-    {.labelKey = "Keep Subfolders", .kind = K::CheckBox, .setting = S(AdvancedSettings, keepSubfolders),
+    {.kind = K::SliderNumber, .setting = S(AdvancedSettings, outFoldersNumber)},
+    {.kind = K::CheckBox, .setting = S(AdvancedSettings, keepSubfolders),
      .hidden = true},
 };
 
@@ -300,4 +300,9 @@ int ListItemData(const ListEntries &entries, int position)
     if (position >= 0 && position < static_cast<int>(entries.itemData.size()))
         return entries.itemData[position];
     return position;
+}
+
+const char *RowLabel(const PreferencesRow &row)
+{
+    return row.labelKey ? row.labelKey : row.setting->windowLabel;
 }

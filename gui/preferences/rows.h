@@ -55,7 +55,7 @@ struct ListEntries {
 };
 
 struct PreferencesRow {
-    const char *labelKey;                 // group "Preferences"
+    const char *labelKey = nullptr;       // group "Preferences"; a setting's row takes its setting's
     RowKind kind;
     const SettingRow *setting = nullptr;  // the setting the control shows
     const ListEntries *entries = nullptr; // lists; number + unit's unit list
@@ -99,6 +99,9 @@ extern const std::span<const FormatPanel> InputPanels;
 extern const std::span<const FormatPanel> OutputPanels;
 // Row 0 of every output sub-panel.
 extern const PreferencesRow BitDepthPanelRow;
+
+// The row's label key: its own, else its setting's window label.
+const char *RowLabel(const PreferencesRow &row);
 
 // The item data of list entry `position` (its position unless the list says otherwise).
 int ListItemData(const ListEntries &entries, int position);

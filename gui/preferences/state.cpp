@@ -10,7 +10,7 @@ PreferencesState OpenPreferencesState;
 RowControls *FindRow(const QString &areaId, const char *labelKey)
 {
     for (RowControls &controls : OpenPreferencesState.rows) {
-        if (controls.areaId == areaId && qstrcmp(controls.row->labelKey, labelKey) == 0)
+        if (controls.areaId == areaId && qstrcmp(RowLabel(*controls.row), labelKey) == 0)
             return &controls;
     }
     return nullptr;

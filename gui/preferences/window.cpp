@@ -70,7 +70,7 @@ void BuildRow(QWidget *parent, int k, RowControls &controls)
 {
     const PreferencesRow &row = *controls.row;
     const int y = 10 + 30 * k;
-    const QString name = PreferencesText(row.labelKey);
+    const QString name = PreferencesText(RowLabel(row));
     controls.label = Place(new QLabel(name, parent), 10, y + 3, 160, 20, name);
 
     switch (row.kind) {

@@ -178,7 +178,7 @@ TEST_F(PreferencesFillTest, EveryControlHasAnAccessibleName)
     for (const RowControls &row : state.rows) {
         for (QWidget *widget : {row.control, row.second}) {
             if (widget != nullptr) {
-                EXPECT_FALSE(widget->accessibleName().isEmpty()) << row.row->labelKey;
+                EXPECT_FALSE(widget->accessibleName().isEmpty()) << RowLabel(*row.row);
             }
         }
     }
