@@ -1,5 +1,7 @@
-// The handle of one field of a settings record, and FieldOf, which makes it
-// from a member pointer (so the compiler checks the field and its type).
+// How a settings catalogue row reaches its field in a settings record, and
+// FieldOf, which makes it from a member pointer (so the compiler checks the
+// field and its type). Code outside the catalogue names a setting by its
+// row (settings_catalogue.h, SettingOf) and reads and writes it through the row.
 #pragma once
 
 #include "engine/settings.h"

@@ -23,10 +23,11 @@
 // - an option that sets more than its own setting, reads another keyword list
 //   or has a profile key of another name is a row of cli/option_table.cpp
 //   instead of .Option; a line of the debug echo is a row of cli/run_checks.cpp;
-// - the tests' fixtures: the option's case (tests/cli/option_table_test.cpp,
-//   which needs one for every option), the key in the written configurations
-//   (tests/data/config/default-settings.ini, every-key.ini), and the option's
-//   entry in the manual (docs/manual.html, which the manual test reads).
+// - the tests' fixtures and the documents they read: the option's case
+//   (tests/cli/option_table_test.cpp, which needs one for every option), the
+//   key in the written configurations (tests/data/config/default-settings.ini,
+//   every-key.ini) and the option's entry in the manual and the manual page
+//   (docs/manual.html, docs/morvale.1).
 // A new output format's bit depth, its key, option and echo line come from
 // the format's row (formats.cpp).
 #pragma once

@@ -200,6 +200,21 @@ TEST(OptionTableTest, EveryOptionHasACase)
     }
 }
 
+// The table is made from the catalogue and hand-written rows: a name or
+// profile key given twice would leave the later row unreachable.
+TEST(OptionTableTest, EveryNameAndProfileKeyFindsItsOwnRow)
+{
+    for (const OptionRow &row : OptionTable) {
+        EXPECT_EQ(FindOption(QString::fromLatin1(row.longName)), &row) << row.longName;
+        if (row.shortName) {
+            EXPECT_EQ(FindOption(QString::fromLatin1(row.shortName)), &row) << row.shortName;
+        }
+        if (const QString key = ProfileKeyOf(row); !key.isEmpty()) {
+            EXPECT_EQ(FindProfileKey(key), &row) << row.longName;
+        }
+    }
+}
+
 TEST(OptionTableTest, EveryOptionSetsItsFieldsFromTheCommandLine)
 {
     for (const auto *cases : {&SharedCases(), &CommandLineOnlyCases()}) {

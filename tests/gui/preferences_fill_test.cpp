@@ -1,6 +1,8 @@
 // The preferences window as it opens: pages, rows and what the controls show.
 #include "preferences_support.h"
 
+#include "gui/preferences/rows.h"
+#include "resources/language.h"
 #include "resources/qtgui/themes.h"
 
 #include <QScrollArea>
@@ -199,6 +201,30 @@ TEST_F(PreferencesFillTest, KeepSubfoldersIsFilledButNeverShown)
     EXPECT_FALSE(CheckOf("Advanced", "Keep Subfolders")->isChecked());
     Click(OpenPreferencesState.okButton);
     EXPECT_EQ(Settings.AdvancedSettings.keepSubfolders, 0);
+}
+
+// Every row of every table, the sub-panels of formats this product does not
+// offer too, has a label with a text: a setting's row takes its label from
+// the setting's catalogue row.
+TEST(PreferencesRowsTest, EveryRowHasALabelWithItsText)
+{
+    const QString missing = Translate(QStringLiteral("Preferences"), QStringLiteral("No Such Label"));
+    auto check = [&](std::span<const PreferencesRow> rows) {
+        for (const PreferencesRow &row : rows) {
+            const char *label = RowLabel(row);
+            ASSERT_NE(label, nullptr) << (row.setting ? row.setting->key : "?");
+            EXPECT_NE(Translate(QStringLiteral("Preferences"), QLatin1String(label)), missing) << label;
+        }
+    };
+    for (const PreferencesPage &page : PreferencesPages) {
+        check(page.page.rows);
+        for (const PreferencesArea &area : page.areas)
+            check(area.rows);
+    }
+    for (const auto *panels : {&InputPanels, &OutputPanels})
+        for (const FormatPanel &panel : *panels)
+            check(panel.rows);
+    check(std::span<const PreferencesRow>(&BitDepthPanelRow, 1));
 }
 
 } // namespace
