@@ -224,7 +224,6 @@ const std::vector<SettingsEchoRow> &SettingsEchoRows()
     return rows;
 }
 
-
 void EchoLines(const std::vector<EchoLineRow> &lines, EchoLine echo)
 {
     for (const EchoLineRow &line : lines) {
