@@ -54,12 +54,12 @@ void ResetPeak()
 double AwaitRepaint(const QElapsedTimer &clock)
 {
     for (;;) {
-        const PreviewShown shown = ShownPreview();
-        if (!shown.busy && (!shown.after.isNull() || !shown.message.isEmpty()))
+        const PreviewShown shown = ShownPreview(false);
+        if (!shown.busy && (shown.hasAfter || !shown.message.isEmpty()))
             break;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     }
-    while (ShownPreview().repaints <= ShownPreview().shownAt)
+    while (ShownPreview(false).repaints <= ShownPreview(false).shownAt)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     return double(clock.nsecsElapsed()) / 1e6;
 }

@@ -22,8 +22,8 @@ struct Held {
     ~Held() { Unload(bitmap); }
 };
 
-void Render(PreviewPicture &picture, bool withBefore, const std::function<bool()> &wanted, const RunRecord &run,
-            ConversionJobRecord &job)
+void Render(PreviewPicture &picture, bool withBefore, bool decodeAfter, const std::function<bool()> &wanted,
+            const RunRecord &run, ConversionJobRecord &job)
 {
     Held current{LoadInputPicture(run, job)};
     if (current.bitmap == nullptr)
@@ -46,8 +46,27 @@ void Render(PreviewPicture &picture, bool withBefore, const std::function<bool()
         picture.superseded = true;
         return;
     }
-    picture.after = EncodeAndDecode(std::exchange(current.bitmap, nullptr), job.formatId, job.saveFlags,
-                                    picture.encodedBytes);
+    picture.width = int(FreeImage_GetWidth(current.bitmap));
+    picture.height = int(FreeImage_GetHeight(current.bitmap));
+    picture.formatId = job.formatId;
+    picture.encoded = EncodeToMemory(current.bitmap, job.formatId, job.saveFlags);
+    // The encoding alone is held while it is decoded.
+    Unload(current.bitmap);
+    picture.encodedBytes = picture.encoded.size();
+    if (picture.encoded.isEmpty())
+        return;
+    if (decodeAfter || job.formatId != FIF_JPEG) {
+        if (!wanted()) {
+            picture.superseded = true;
+            return;
+        }
+        picture.after = DecodeEncoding(picture.encoded, job.formatId);
+    }
+}
+
+bool Made(const PreviewPicture &picture, bool decodeAfter)
+{
+    return picture.after != nullptr || (!decodeAfter && picture.formatId == FIF_JPEG && !picture.encoded.isEmpty());
 }
 
 } // namespace
@@ -56,17 +75,14 @@ void ReleasePreviewPicture(PreviewPicture &picture)
 {
     Unload(picture.before);
     Unload(picture.after);
+    picture.encoded.clear();
 }
 
-FIBITMAP *EncodeAndDecode(FIBITMAP *bitmap, int32_t formatId, int32_t flags, int64_t &bytes)
+FIBITMAP *DecodeEncoding(const QByteArray &encoded, int32_t formatId)
 {
-    QByteArray encoded = EncodeToMemory(bitmap, formatId, flags);
-    // The encoding alone is held while it is decoded.
-    Unload(bitmap);
-    bytes = encoded.size();
-    if (encoded.isEmpty())
-        return nullptr;
-    FIMEMORY *memory = FreeImage_OpenMemory(reinterpret_cast<BYTE *>(encoded.data()), DWORD(encoded.size()));
+    // FreeImage only reads memory it is handed.
+    FIMEMORY *memory = FreeImage_OpenMemory(reinterpret_cast<BYTE *>(const_cast<char *>(encoded.constData())),
+                                            DWORD(encoded.size()));
     FIBITMAP *decoded = memory ? FreeImage_LoadFromMemory(FREE_IMAGE_FORMAT(formatId), memory, 0) : nullptr;
     if (memory)
         FreeImage_CloseMemory(memory);
@@ -75,20 +91,21 @@ FIBITMAP *EncodeAndDecode(FIBITMAP *bitmap, int32_t formatId, int32_t flags, int
     return decoded;
 }
 
-PreviewPicture RenderPreview(const RunRecord &record, bool withBefore, const std::function<bool()> &wanted)
+PreviewPicture RenderPreview(const RunRecord &record, bool withBefore, bool decodeAfter,
+                             const std::function<bool()> &wanted)
 {
     PreviewPicture picture;
     ConversionJobRecord job = record.job;  // the file's own record, as a run worker keeps
     TakeFileFault();
     try {
-        Render(picture, withBefore, wanted, record, job);
+        Render(picture, withBefore, decodeAfter, wanted, record, job);
     } catch (const std::bad_alloc &) {
         ReleasePreviewPicture(picture);
         NoteFileFault(FileFault::OutOfMemory);
     }
     ReleaseFileMemory();
     const FileFault fault = TakeFileFault();
-    if (picture.after == nullptr && !picture.superseded) {
+    if (!Made(picture, decodeAfter) && !picture.superseded) {
         ReleasePreviewPicture(picture);
         // Every failure has a reason, as a refused file has.
         picture.fault = fault == FileFault::None ? FileFault::StageFailed : fault;

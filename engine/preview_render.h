@@ -8,12 +8,17 @@
 #include "engine/run_state.h"
 
 #include <FreeImage.h>
+#include <QByteArray>
 #include <cstdint>
 #include <functional>
 
 struct PreviewPicture {
     FIBITMAP *before = nullptr;  // the input as the decoder gave it, when asked for
-    FIBITMAP *after = nullptr;   // the decoded encoding
+    FIBITMAP *after = nullptr;   // the decoded encoding, when decoded
+    QByteArray encoded;          // the encoding, when a picture was made
+    int32_t formatId = -1;       // the encoding's format
+    int width = 0;               // the encoded picture's size
+    int height = 0;
     int64_t encodedBytes = 0;    // the size the output file would have
     FileFault fault = FileFault::None;  // why there is no picture; None when superseded
     bool superseded = false;     // stopped because a newer render is wanted
@@ -25,10 +30,11 @@ void ReleasePreviewPicture(PreviewPicture &picture);
 // Renders record.job.inputPath on the calling thread, in a copy of its job
 // record as a run worker converts in. wanted() is asked between the steps; once it says false
 // the render stops with superseded set. withBefore also hands back a copy of
-// the loaded input.
-PreviewPicture RenderPreview(const RunRecord &record, bool withBefore, const std::function<bool()> &wanted);
+// the loaded input. decodeAfter false leaves a JPEG encoding undecoded, for
+// the caller to decode as far as it shows it; other formats are decoded.
+PreviewPicture RenderPreview(const RunRecord &record, bool withBefore, bool decodeAfter,
+                             const std::function<bool()> &wanted);
 
-// The bitmap (taken over and unloaded once encoded) encoded into memory with
-// a format and flags and decoded back; null (reason noted) when the encoder
-// or the decoder refuses. bytes: the encoding's size.
-FIBITMAP *EncodeAndDecode(FIBITMAP *bitmap, int32_t formatId, int32_t flags, int64_t &bytes);
+// The encoding decoded whole, as a reader of the written file gets it; null
+// (reason noted) when the decoder refuses.
+FIBITMAP *DecodeEncoding(const QByteArray &encoded, int32_t formatId);

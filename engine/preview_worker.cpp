@@ -36,7 +36,7 @@ void RenderLoop()
         if (request.onThread)
             request.onThread();
         const auto wanted = [number] { return newest == number; };
-        PreviewPicture picture = RenderPreview(request.record, request.withBefore, wanted);
+        PreviewPicture picture = RenderPreview(request.record, request.withBefore, request.decodeAfter, wanted);
         if (picture.superseded || !wanted() || !delivery) {
             ReleasePreviewPicture(picture);
             continue;

@@ -12,6 +12,7 @@
 struct PreviewRequest {
     RunRecord record;
     bool withBefore = false;          // hand back the loaded input as well
+    bool decodeAfter = true;          // false: a JPEG encoding is handed back undecoded
     std::function<void()> onThread;   // run on the render thread before rendering (its font, say)
 };
 

@@ -1,5 +1,7 @@
 #include "gui/preview_picture.h"
 
+#include "engine/jpeg_scaled_reader.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -92,4 +94,25 @@ QImage FittedImage(const QImage &image, QSize bounds)
     const int factor = std::max(1, std::min(image.width() / target.width(), image.height() / target.height()) / 2);
     const QImage reduced = factor > 1 ? BlockAverage(image, factor) : image;
     return reduced.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QImage FittedJpegImage(const QByteArray &encoded, QSize size, QSize bounds)
+{
+    const QSize target = FittedSize(size, bounds);
+    if (target.isEmpty())
+        return {};
+    QImage decoded;
+    const bool read = ReadJpegScaled(
+        reinterpret_cast<const uint8_t *>(encoded.constData()), size_t(encoded.size()), target.width(),
+        target.height(), [&decoded](int width, int height, size_t &stride) -> uint8_t * {
+            // Blue, green, red, 0xff in memory is Qt's opaque 32-bit format on this byte order.
+            decoded = QImage(width, height, QImage::Format_RGB32);
+            stride = size_t(decoded.bytesPerLine());
+            return decoded.isNull() ? nullptr : decoded.bits();
+        });
+    if (!read)
+        return {};
+    if (decoded.size() == target)
+        return decoded;
+    return decoded.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }

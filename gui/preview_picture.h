@@ -2,6 +2,7 @@
 #pragma once
 
 #include <FreeImage.h>
+#include <QByteArray>
 #include <QImage>
 #include <QSize>
 
@@ -19,3 +20,9 @@ QImage FittedImage(const QImage &image, QSize bounds);
 
 // The size an image of `size` is shown at to fit within `bounds`.
 QSize FittedSize(QSize size, QSize bounds);
+
+// A JPEG encoding of a picture of `size` decoded straight to the size that
+// fits within `bounds`: scaled while decoding to the nearest size that still
+// covers it, then filtered smoothly, so the whole picture is never decoded.
+// Null when the encoding does not decode.
+QImage FittedJpegImage(const QByteArray &encoded, QSize size, QSize bounds);

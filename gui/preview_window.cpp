@@ -1,5 +1,6 @@
 #include "gui/preview_window.h"
 
+#include "engine/file_faults.h"
 #include "engine/formats.h"
 #include "engine/preview_worker.h"
 #include "engine/qtgui/watermark_font.h"
@@ -62,9 +63,13 @@ struct PreviewState {
     QLabel *facts = nullptr;
     PreviewView *view = nullptr;
 
-    QImage after;    // the decoded output at 1:1
-    QImage fitted;   // the shown picture fitted to the view
-    QImage before;   // the input as loaded
+    QByteArray encoded;   // the output's encoding
+    int32_t formatId = -1;
+    QSize afterSize;      // the output's size; empty while there is none
+    QImage after;         // the decoded output at 1:1, decoded when first shown so
+    QImage fitted;        // the output fitted to the view
+    QImage fittedBefore;  // the input fitted to the view
+    QImage before;        // the input as loaded
     QString beforePath;
     QString requestedInput;  // the input of the newest request
     QImage frozen;   // the view as it was when the render under way was asked for
@@ -91,10 +96,40 @@ bool ShowingBefore()
     return State.originalButton && State.originalButton->isChecked() && !State.before.isNull();
 }
 
+bool HasAfter()
+{
+    return !State.afterSize.isEmpty();
+}
+
+// The output at 1:1: the encoding decoded whole, the first time it is needed.
+const QImage &FullAfter()
+{
+    if (State.after.isNull() && HasAfter()) {
+        State.after = ShownImage(DecodeEncoding(State.encoded, State.formatId));
+        TakeFileFault();  // a refusal shows as no picture
+    }
+    return State.after;
+}
+
+// The output fitted to the view: a JPEG encoding is decoded straight to that
+// size.
+QImage FittedAfter(QSize bounds)
+{
+    if (State.formatId == FIF_JPEG && !State.encoded.isEmpty())
+        return FittedJpegImage(State.encoded, State.afterSize, bounds);
+    return FittedImage(FullAfter(), bounds);
+}
+
 // The picture the current mode shows at 1:1.
 const QImage &ShownFull()
 {
-    return ShowingBefore() ? State.before : State.after;
+    return ShowingBefore() ? State.before : FullAfter();
+}
+
+// The size of the picture the current mode shows.
+QSize ShownSize()
+{
+    return ShowingBefore() ? State.before.size() : State.afterSize;
 }
 
 void UpdateFacts();
@@ -112,7 +147,7 @@ public:
 
     void UpdateScrollBars()
     {
-        const QSize picture = OneToOne() ? ShownFull().size() : QSize();
+        const QSize picture = OneToOne() ? ShownSize() : QSize();
         const QSize area = AreaPixels();
         horizontalScrollBar()->setRange(0, std::max(0, picture.width() - area.width()));
         verticalScrollBar()->setRange(0, std::max(0, picture.height() - area.height()));
@@ -171,8 +206,7 @@ protected:
         QPainter painter(viewport());
         const QRect area = viewport()->rect();
         painter.fillRect(area, palette().color(QPalette::Dark));
-        const QImage &full = ShownFull();
-        if (full.isNull()) {
+        if (ShownSize().isEmpty()) {
             if (!State.frozen.isNull() && State.rendering) {
                 painter.drawImage(QPoint(0, 0), State.frozen);
             } else if (!State.message.isEmpty()) {
@@ -182,12 +216,17 @@ protected:
             return;
         }
         if (!OneToOne()) {
-            if (State.fitted.isNull() || State.fitted.size() != FittedSize(full.size(), area.size()))
-                State.fitted = FittedImage(full, area.size());
-            const QRect target(QPoint(0, 0), State.fitted.size());
-            painter.drawImage(target.translated(area.center() - target.center()), State.fitted);
+            const bool before = ShowingBefore();
+            QImage &fitted = before ? State.fittedBefore : State.fitted;
+            if (fitted.isNull() || fitted.size() != FittedSize(ShownSize(), area.size()))
+                fitted = before ? FittedImage(State.before, area.size()) : FittedAfter(area.size());
+            const QRect target(QPoint(0, 0), fitted.size());
+            painter.drawImage(target.translated(area.center() - target.center()), fitted);
             return;
         }
+        const QImage &full = ShownFull();
+        if (full.isNull())
+            return;
         // At 1:1 only the visible part is handed to the painter, over the
         // picture's own pixels: a large picture is never converted whole.
         const QSize pixels = AreaPixels();
@@ -229,7 +268,6 @@ void UpdateView()
 {
     if (State.view == nullptr)
         return;
-    State.fitted = QImage();
     State.view->UpdateScrollBars();
     State.view->viewport()->setCursor(OneToOne() ? Qt::OpenHandCursor : Qt::ArrowCursor);
     State.view->viewport()->update();
@@ -243,7 +281,7 @@ void UpdateFacts()
     if (ShowingBefore()) {
         facts = FillPlaceholders(Text("Original Facts"), QString::number(State.before.width()),
                                  QString::number(State.before.height()));
-    } else if (!State.after.isNull()) {
+    } else if (HasAfter()) {
         facts = State.afterFacts;
     } else if (!State.message.isEmpty()) {
         facts = State.message;
@@ -261,14 +299,17 @@ void SetRendering(bool rendering)
 }
 
 // The picture's facts: pixel size and the encoded size in bytes.
-QString AfterFacts(const QImage &after, int64_t bytes)
+QString AfterFacts(QSize after, int64_t bytes)
 {
     return FillPlaceholders(Text("Facts"), QString::number(after.width()), QString::number(after.height()),
                             QLocale(QLocale::English).toString(qlonglong(bytes)));
 }
 
 struct Delivered {
-    QImage after;
+    QByteArray encoded;
+    int32_t formatId = -1;
+    QSize size;      // empty when there is no picture
+    QImage after;    // null when not decoded whole
     QImage fitted;
     QImage before;
     int64_t bytes = 0;
@@ -285,14 +326,19 @@ void ShowDelivered(const Delivered &result, uint64_t number)
     State.frozen = QImage();
     if (!result.before.isNull()) {
         State.before = result.before;
+        State.fittedBefore = QImage();
         State.beforePath = input;
     }
+    State.encoded = result.encoded;
+    State.formatId = result.formatId;
+    State.afterSize = result.size;
     State.after = result.after;
     State.fitted = result.fitted;
-    State.message = result.after.isNull() ? FileFaultReason(result.fault) : QString();
-    State.afterFacts = result.after.isNull() ? QString() : AfterFacts(result.after, result.bytes);
-    if (result.after.isNull() && result.before.isNull()) {
+    State.message = result.size.isEmpty() ? FileFaultReason(result.fault) : QString();
+    State.afterFacts = result.size.isEmpty() ? QString() : AfterFacts(result.size, result.bytes);
+    if (result.size.isEmpty() && result.before.isNull()) {
         State.before = QImage();
+        State.fittedBefore = QImage();
         State.beforePath.clear();
     }
     UpdateFacts();
@@ -310,9 +356,23 @@ void Deliver(PreviewPicture picture, uint64_t number)
     result.before = ShownImage(picture.before);
     result.bytes = picture.encodedBytes;
     result.fault = picture.fault;
+    if (picture.fault == FileFault::None) {
+        result.encoded = picture.encoded;
+        result.formatId = picture.formatId;
+        result.size = QSize(picture.width, picture.height);
+    }
     const QSize bounds(fitWidth, fitHeight);
-    if (!result.after.isNull() && !bounds.isEmpty())
-        result.fitted = FittedImage(result.after, bounds);
+    if (!result.size.isEmpty() && !bounds.isEmpty()) {
+        result.fitted = result.after.isNull() ? FittedJpegImage(result.encoded, result.size, bounds)
+                                              : FittedImage(result.after, bounds);
+        if (result.fitted.isNull()) {
+            // The encoding did not decode: refused as the written file would be.
+            result.size = QSize();
+            result.encoded.clear();
+            result.after = QImage();
+            result.fault = FileFault::CannotDecode;
+        }
+    }
     QMetaObject::invokeMethod(
         qApp, [result, number] { ShowDelivered(result, number); }, Qt::QueuedConnection);
 }
@@ -494,12 +554,15 @@ void RefreshPreview()
     QString fontDescription;
     const QString refusal = Refusal(input, settings, fontDescription);
     // The shown output goes now; its look stays until the new one is shown.
-    if (!State.after.isNull() && State.view != nullptr && !ShowingBefore())
+    if (HasAfter() && State.view != nullptr && !ShowingBefore())
         State.frozen = State.view->viewport()->grab().toImage();
+    State.encoded.clear();
+    State.afterSize = QSize();
     State.after = QImage();
     State.fitted = QImage();
     if (input != State.beforePath) {
         State.before = QImage();
+        State.fittedBefore = QImage();
         State.beforePath.clear();
     }
     if (!refusal.isEmpty()) {
@@ -513,12 +576,15 @@ void RefreshPreview()
         return;
     }
     State.message.clear();
-    const QSize bounds = State.view->viewport()->size();
+    // At 1:1 the output is decoded whole on the render thread; fitted to the
+    // window, only as far as the view shows it.
+    const QSize bounds = OneToOne() ? QSize() : State.view->viewport()->size();
     fitWidth = bounds.width();
     fitHeight = bounds.height();
     PreviewRequest request;
     request.record = PreviewRecord(settings, input);
     request.withBefore = State.before.isNull();
+    request.decodeAfter = OneToOne();
     request.onThread = [fontDescription] { UseThreadWatermarkFont(fontDescription); };
     State.requestedInput = input;
     RequestPreview(std::move(request));
@@ -550,11 +616,14 @@ void ClosePreviewWindow()
     window->close();
 }
 
-PreviewShown ShownPreview()
+PreviewShown ShownPreview(bool withPictures)
 {
     PreviewShown shown;
-    shown.after = State.after;
-    shown.before = State.before;
+    if (withPictures) {
+        shown.after = FullAfter();
+        shown.before = State.before;
+    }
+    shown.hasAfter = HasAfter();
     shown.message = State.message;
     shown.facts = State.facts ? State.facts->text() : QString();
     shown.busy = State.rendering;

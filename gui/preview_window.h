@@ -30,6 +30,7 @@ void StorePreviewPlacement();
 struct PreviewShown {
     QImage after;        // the decoded output at 1:1; null while rendering or failed
     QImage before;       // the input as loaded
+    bool hasAfter = false;  // an output is shown
     QString message;     // the reason when there is no picture, else empty
     QString facts;       // the facts line under the picture
     bool busy = false;   // a render is under way
@@ -38,7 +39,8 @@ struct PreviewShown {
     int repaints = 0;    // the picture area's paints so far
     int shownAt = 0;     // the paints before the newest result was shown; a later one shows it
 };
-PreviewShown ShownPreview();
+// withPictures false leaves after and before null and decodes nothing.
+PreviewShown ShownPreview(bool withPictures = true);
 
 // The controls, for tests: the zoom and before/after buttons and the
 // picture area.

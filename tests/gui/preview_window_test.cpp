@@ -4,6 +4,7 @@
 
 #include "engine/input_file_list.h"
 #include "engine/worker.h"
+#include "gui/preview_picture.h"
 #include "gui/preview_window.h"
 #include "support/run_support.h"
 
@@ -15,6 +16,8 @@
 
 #include <FreeImage.h>
 
+#include <cmath>
+
 namespace {
 
 // A 24-bit Targa with a pattern that JPEG cannot reproduce exactly.
@@ -24,6 +27,19 @@ QString PatternTarga(const QString &path, int width, int height)
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             bytes.append(char(x * 5 + y)).append(char((x ^ y) * 3)).append(char(y * 2 - x));
+    WriteBytes(path, bytes);
+    return path;
+}
+
+// A 24-bit Targa of smooth gradients and waves, as a photograph has.
+QString SmoothTarga(const QString &path, int width, int height)
+{
+    QByteArray bytes = TargaHeader(2, width, height, 24);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            bytes.append(char(x * 255 / width))
+                .append(char(y * 255 / height))
+                .append(char(128 + 120 * std::sin((x + 2 * y) / 40.0)));
     WriteBytes(path, bytes);
     return path;
 }
@@ -147,6 +163,51 @@ TEST_F(PreviewWindowTest, ItsPixelsAreThoseOfARealConversionAtOneToOne)
         const QPoint origin(std::max(0, (painted.width() - converted.width()) / 2),
                             std::max(0, (painted.height() - converted.height()) / 2));
         EXPECT_EQ(painted.copy(QRect(origin, overlap.size())), converted.copy(overlap)) << c.title;
+        ClosePreviewWindow();
+    }
+}
+
+TEST_F(PreviewWindowTest, FittedToTheWindowItLooksAsTheWholeDecodedPictureReduced)
+{
+    const struct {
+        const char *title;
+        QSize window;
+        int greyscale;
+        DoFrame frame;
+    } cases[] = {
+        {"colour in a large window", QSize(700, 560), 0, DoFrame::None},
+        {"colour with a frame in a small window", QSize(330, 250), 0, DoFrame::Solid},
+        {"grey", QSize(500, 400), 1, DoFrame::None},
+    };
+    const QString input = SmoothTarga(work.filePath("smooth.tga"), 1500, 1100);
+    ASSERT_TRUE(AddInputFile(input));
+    for (const auto &c : cases) {
+        Settings.AdjustmentSettings.doImageGreyscale = c.greyscale;
+        Settings.FrameSettings.doFrame = c.frame;
+        Settings.FrameSettings.solidLeft = Settings.FrameSettings.solidTop = 40;
+        OpenPreviewWindow();
+        PreviewWindow()->resize(c.window);
+        QWidget *viewport = PreviewWindowControls().viewport;
+        QApplication::processEvents();
+        RefreshPreview();
+        const QImage whole = Rendered().after;
+        ASSERT_FALSE(whole.isNull()) << c.title;
+        const QImage reduced = Rgb(FittedImage(whole, viewport->size()));
+        const QImage painted = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect target(QPoint((painted.width() - reduced.width()) / 2, (painted.height() - reduced.height()) / 2),
+                           reduced.size());
+        ASSERT_TRUE(painted.rect().contains(target)) << c.title;
+        const QImage shown = painted.copy(target);
+        double difference = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb a = shown.pixel(x, y);
+                const QRgb b = reduced.pixel(x, y);
+                difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                              std::abs(qBlue(a) - qBlue(b));
+            }
+        // The mean difference of a channel, in levels of 255.
+        EXPECT_LT(difference / (3.0 * shown.width() * shown.height()), 3.0) << c.title;
         ClosePreviewWindow();
     }
 }
