@@ -66,7 +66,7 @@ struct PreviewState {
     QByteArray encoded;   // the output's encoding
     int32_t formatId = -1;
     QSize afterSize;      // the output's size; empty while there is none
-    QImage after;         // the decoded output at 1:1, decoded when first shown so
+    QImage after;         // the decoded output at 1:1, decoded when first needed
     QImage fitted;        // the output fitted to the view
     QImage fittedBefore;  // the input fitted to the view
     QImage before;        // the input as loaded
