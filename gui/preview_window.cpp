@@ -111,11 +111,17 @@ const QImage &FullAfter()
     return State.after;
 }
 
-// The output fitted to the view: a JPEG encoding is decoded straight to that
-// size.
+// Whether the fitted view shows an encoding of `size` reduced straight from
+// the encoding; one that fits whole is shown as decoded whole.
+bool DecodedReduced(int32_t formatId, QSize size, QSize bounds)
+{
+    return formatId == FIF_JPEG && FittedSize(size, bounds) != size;
+}
+
+// The output fitted to the view.
 QImage FittedAfter(QSize bounds)
 {
-    if (State.formatId == FIF_JPEG && !State.encoded.isEmpty())
+    if (DecodedReduced(State.formatId, State.afterSize, bounds))
         return FittedJpegImage(State.encoded, State.afterSize, bounds);
     return FittedImage(FullAfter(), bounds);
 }
@@ -363,6 +369,10 @@ void Deliver(PreviewPicture picture, uint64_t number)
     }
     const QSize bounds(fitWidth, fitHeight);
     if (!result.size.isEmpty() && !bounds.isEmpty()) {
+        if (result.after.isNull() && !DecodedReduced(result.formatId, result.size, bounds)) {
+            result.after = ShownImage(DecodeEncoding(result.encoded, result.formatId));
+            TakeFileFault();  // a refusal shows as no picture
+        }
         result.fitted = result.after.isNull() ? FittedJpegImage(result.encoded, result.size, bounds)
                                               : FittedImage(result.after, bounds);
         if (result.fitted.isNull()) {

@@ -68,6 +68,15 @@ QImage Rgb(const QImage &image)
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
+// What the picture area paints of a picture of `size` fitted to it, which
+// it centres.
+QImage PaintedFitted(QWidget *viewport, QSize size)
+{
+    const QImage painted = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect picture(QPoint(), size);
+    return painted.copy(picture.translated(painted.rect().center() - picture.center()));
+}
+
 class PreviewWindowTest : public PreferencesTest {
 protected:
     void SetUp() override
@@ -153,6 +162,8 @@ TEST_F(PreviewWindowTest, ItsPixelsAreThoseOfARealConversionAtOneToOne)
                                                .arg(converted.width())
                                                .arg(converted.height())))
             << c.title << " " << shown.facts.toStdString();
+        // Fitted to the window, a picture that fits whole is shown as decoded too.
+        EXPECT_EQ(PaintedFitted(PreviewWindowControls().viewport, converted.size()), converted) << c.title;
 
         // What the window paints at 1:1 is that picture too, from its top left.
         PreviewWindow()->resize(500, 400);
@@ -193,11 +204,8 @@ TEST_F(PreviewWindowTest, FittedToTheWindowItLooksAsTheWholeDecodedPictureReduce
         const QImage whole = Rendered().after;
         ASSERT_FALSE(whole.isNull()) << c.title;
         const QImage reduced = Rgb(FittedImage(whole, viewport->size()));
-        const QImage painted = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QRect target(QPoint((painted.width() - reduced.width()) / 2, (painted.height() - reduced.height()) / 2),
-                           reduced.size());
-        ASSERT_TRUE(painted.rect().contains(target)) << c.title;
-        const QImage shown = painted.copy(target);
+        ASSERT_LT(reduced.width(), whole.width()) << c.title;
+        const QImage shown = PaintedFitted(viewport, reduced.size());
         double difference = 0;
         for (int y = 0; y < shown.height(); ++y)
             for (int x = 0; x < shown.width(); ++x) {
