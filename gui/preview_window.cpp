@@ -67,6 +67,7 @@ struct PreviewState {
     int32_t formatId = -1;
     QSize afterSize;      // the output's size; empty while there is none
     QImage after;         // the decoded output at 1:1, decoded when first needed
+    FileFault afterFault = FileFault::None;  // why that decoding failed; it is not tried again
     QImage fitted;        // the output fitted to the view
     QImage fittedBefore;  // the input fitted to the view
     QImage before;        // the input as loaded
@@ -104,9 +105,11 @@ bool HasAfter()
 // The output at 1:1: the encoding decoded whole, the first time it is needed.
 const QImage &FullAfter()
 {
-    if (State.after.isNull() && HasAfter()) {
+    if (State.after.isNull() && HasAfter() && State.afterFault == FileFault::None) {
         State.after = ShownImage(DecodeEncoding(State.encoded, State.formatId));
-        TakeFileFault();  // a refusal shows as no picture
+        const FileFault fault = TakeFileFault();
+        if (State.after.isNull())
+            State.afterFault = fault == FileFault::None ? FileFault::CannotDecode : fault;
     }
     return State.after;
 }
@@ -231,8 +234,13 @@ protected:
             return;
         }
         const QImage &full = ShownFull();
-        if (full.isNull())
+        if (full.isNull()) {
+            // The fitted view decoded, the whole picture did not (out of memory).
+            painter.setPen(palette().color(QPalette::BrightText));
+            painter.drawText(area.adjusted(20, 20, -20, -20), Qt::AlignCenter | Qt::TextWordWrap,
+                             FileFaultReason(State.afterFault));
             return;
+        }
         // At 1:1 only the visible part is handed to the painter, over the
         // picture's own pixels: a large picture is never converted whole.
         const QSize pixels = AreaPixels();
@@ -339,6 +347,7 @@ void ShowDelivered(const Delivered &result, uint64_t number)
     State.formatId = result.formatId;
     State.afterSize = result.size;
     State.after = result.after;
+    State.afterFault = FileFault::None;
     State.fitted = result.fitted;
     State.message = result.size.isEmpty() ? FileFaultReason(result.fault) : QString();
     State.afterFacts = result.size.isEmpty() ? QString() : AfterFacts(result.size, result.bytes);
