@@ -106,6 +106,7 @@ QImage FittedJpegImage(const QByteArray &encoded, QSize size, QSize bounds)
         reinterpret_cast<const uint8_t *>(encoded.constData()), size_t(encoded.size()), target.width(),
         target.height(), [&decoded](int width, int height, size_t &stride) -> uint8_t * {
             // Blue, green, red, 0xff in memory is Qt's opaque 32-bit format on this byte order.
+            static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the decoder writes blue first");
             decoded = QImage(width, height, QImage::Format_RGB32);
             stride = size_t(decoded.bytesPerLine());
             return decoded.isNull() ? nullptr : decoded.bits();
