@@ -34,6 +34,7 @@ namespace {
 {
     SetConsoleTitle(ProductTitle());
     ConsoleError("Error: " + outcome.error);
+    ConsoleError(outcome.reason);
     if (outcome.pause)
         WaitForKeyPress();
     EndConsole(ExitParseError);
@@ -126,6 +127,9 @@ void CommandLineEntry(const QStringList &arguments)
     }
 
     const ParseOutcome outcome = ParseArguments(arguments);
+    if (!outcome.error.isEmpty() || ConversionJob.commandLineRun)
+        for (const QString &line : outcome.ignored)
+            ConsoleError(line);
     if (!outcome.error.isEmpty())
         ReportParseError(outcome);
     if (ConversionJob.commandLineRun)

@@ -47,7 +47,7 @@ QString FolderPart(const QString &path)
 // option each output goes beside its own input.
 bool ManyFiles()
 {
-    return !RunSwitches.furtherInputs.isEmpty() || IsListFile(ConversionJob.inputPath);
+    return RunSwitches.inputs.size() > 1 || IsListFile(ConversionJob.inputPath);
 }
 
 // The output folder from the option, or the input's own folder; relative
@@ -109,7 +109,7 @@ bool ValidateAndPrepare(bool debug)
     ConversionJob.inputPath = ConversionJob.commandLineInput;
     ConversionJob.commandLineInput.clear();
     // With several inputs each one is checked when it is queued.
-    if (RunSwitches.furtherInputs.isEmpty() && !IsNonEmptyFile(ConversionJob.inputPath))
+    if (RunSwitches.inputs.size() <= 1 && !IsNonEmptyFile(ConversionJob.inputPath))
         return Fail(QStringLiteral("Error: Invalid input file"));
     if (!ResolveOutputFolder(debug))
         return false;
@@ -144,7 +144,7 @@ int QueueInput(int &skipped)
 {
     skipped = 0;
     if (ManyFiles())
-        return QueueInputs(QStringList{ConversionJob.inputPath} + RunSwitches.furtherInputs, skipped);
+        return QueueInputs(RunSwitches.inputs, skipped);
     if (AddInputFile(ConversionJob.inputPath))
         return 1;
     PrintRefusedFile(ConversionJob.inputPath, FileFault::NotInputExtension);

@@ -73,7 +73,7 @@ bool IsListFile(const QString &path)
     return ListFileExtensions().contains(FileExtension(path).toLower());
 }
 
-bool IsFurtherInputName(const QString &argument)
+bool IsInputName(const QString &argument)
 {
     return IsListFile(argument) || AcceptedInputExtensions.contains(FileExtension(argument).toLower());
 }

@@ -15,9 +15,9 @@ const QStringList &ListFileExtensions();
 // The lower-cased extension is one of ListFileExtensions.
 bool IsListFile(const QString &path);
 
-// A name that can follow the input option as a further input: its lower-cased
+// A name that is an input wherever it stands in a run: its lower-cased
 // extension is an accepted input extension or a list extension.
-bool IsFurtherInputName(const QString &argument);
+bool IsInputName(const QString &argument);
 
 // Queues every input (list files opened, their entries read in place) into
 // InputFileList in the given order, each path once. Each input that cannot be

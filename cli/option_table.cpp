@@ -181,7 +181,11 @@ void MarkRunField(RunField run)
 void StoreRunValue(RunField run, const QString &value)
 {
     switch (run) {
-    case RunField::Input: ConversionJob.commandLineInput = value; break;
+    case RunField::Input:
+        RunSwitches.inputs << value;
+        if (ConversionJob.commandLineInput.isEmpty())
+            ConversionJob.commandLineInput = value;
+        break;
     case RunField::Output: ConversionJob.outputFolder = value; break;
     case RunField::Conversion: ConversionJob.conversionType = value; break;
     case RunField::Jobs: RunSwitches.jobs = ParseCount(value); break;

@@ -56,12 +56,13 @@ struct OptionRow {
 };
 
 // The run switches of one command line, and what it gives beyond the
-// settings: the inputs after the input option's own value and the number of
-// files converted side by side.
+// settings: every input in the order the arguments name them (the input
+// options' values and the input files standing anywhere else) and the number
+// of files converted side by side.
 struct RunSwitchRecord {
     int8_t quiet = 0;
     int8_t pause = 0;
-    QStringList furtherInputs;
+    QStringList inputs;
     int32_t jobs = 0;
     int8_t jobsGiven = 0;
 };

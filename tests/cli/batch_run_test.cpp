@@ -45,18 +45,24 @@ QByteArray Reason(const QString &path, const char *reason)
 
 } // namespace
 
-TEST(BatchRunTest, FurtherInputsAfterTheInputOption)
+TEST(BatchRunTest, InputsWhereverTheyStand)
 {
     const struct {
         const char *title;
         QStringList arguments;  // "@name" is the sandbox path of name
         QStringList outputs;    // in the folder out
+        const char *ignored;    // what standard error names as ignored
     } cases[] = {
-        {"a shell glob", {"-i", "@a.tga", "@b.TGA", "@c.targa", "-o", "@out"}, {"a.jpg", "b.jpg", "c.jpg"}},
-        {"a stray argument is skipped", {"-o", "@out", "-i", "@a.tga", "stray"}, {"a.jpg"}},
-        {"names after another option are not inputs", {"-i", "@a.tga", "-o", "@out", "@b.TGA"}, {"a.jpg"}},
-        {"a second input option starts anew", {"-i", "@a.tga", "@b.TGA", "--input=@c.targa", "-o", "@out"},
-         {"c.jpg"}},
+        {"a shell glob", {"-i", "@a.tga", "@b.TGA", "@c.targa", "-o", "@out"}, {"a.jpg", "b.jpg", "c.jpg"}, ""},
+        {"a stray argument is named", {"-o", "@out", "-i", "@a.tga", "stray"}, {"a.jpg"},
+         "morvale: stray: not a Targa or list file, ignored\n"},
+        {"after another option", {"-i", "@a.tga", "--jpg-quality=95", "@b.TGA", "-o", "@out"}, {"a.jpg", "b.jpg"}, ""},
+        {"before the input option", {"@c.targa", "-o", "@out", "-i", "@a.tga"}, {"a.jpg", "c.jpg"}, ""},
+        {"repeated input options", {"-i", "@a.tga", "-i", "@b.TGA", "--input=@c.targa", "-o", "@out"},
+         {"a.jpg", "b.jpg", "c.jpg"}, ""},
+        {"a typing error", {"-i", "@a.tga", "--jpg-qualty=90", "-o", "@out", "x.png", "-h"}, {"a.jpg"},
+         "morvale: --jpg-qualty=90: unknown option, ignored\nmorvale: x.png: not a Targa or list file, ignored\n"
+         "morvale: -h: counts only as the first argument, ignored\n"},
     };
     for (const auto &c : cases) {
         RunSandbox box;
@@ -68,10 +74,24 @@ TEST(BatchRunTest, FurtherInputsAfterTheInputOption)
             arguments << argument.replace(QRegularExpression("@(\\S+)"), box.path("\\1"));
         const ProcessResult result = box.run(arguments);
         EXPECT_EQ(result.exitCode, 0) << c.title;
-        EXPECT_EQ(result.standardError, "") << c.title;
+        EXPECT_EQ(result.standardError, c.ignored) << c.title;
         EXPECT_EQ(result.standardOutput, Progress(c.outputs.size(), c.outputs.size())) << c.title;
         EXPECT_EQ(FilesIn(box.path("out")), c.outputs) << c.title;
     }
+}
+
+TEST(BatchRunTest, DoubleDashEndsTheOptions)
+{
+    RunSandbox box;
+    QDir(box.work.path()).mkdir("out");
+    box.copy(kGood, "-dash.tga");
+    box.copy(kGood, "--flip-vertical.tga");
+    // Without an input option: what follows "--" is meant for the command line.
+    const ProcessResult result =
+        box.runIn(box.work.path(), {"-q", "-o", box.path("out"), "--", "-dash.tga", "--flip-vertical.tga", "-q"});
+    EXPECT_EQ(result.standardError, "morvale: -q: not a Targa or list file, ignored\n");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(FilesIn(box.path("out")), QStringList({"--flip-vertical.jpg", "-dash.jpg"}));
 }
 
 TEST(BatchRunTest, AListFileNamesTheInputsInItsOrder)

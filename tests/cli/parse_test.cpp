@@ -1,5 +1,6 @@
 #include "cli/arguments.h"
 #include "cli/option_parser.h"
+#include "cli/option_table.h"
 #include "resources/number_reader.h"
 #include "cli_state.h"
 #include "support/test_support.h"
@@ -252,4 +253,57 @@ TEST(ParseTest, MissingProfileStopsTheParse)
     EXPECT_FALSE(outcome.pause);
 
     EXPECT_TRUE(Parse({"-p", "-i"}).pause);
+}
+
+TEST(ParseTest, InputsStandAnywhereInTheirOrder)
+{
+    const ParseOutcome outcome =
+        Parse({"b.tga", "-i", "a.tga", "--width=5", "c.lst", "-i", "d.TGA", "x.png", "--jpg-qualty=90", "-v"});
+    EXPECT_EQ(outcome.error, "");
+    EXPECT_EQ(RunSwitches.inputs, QStringList({"b.tga", "a.tga", "c.lst", "d.TGA"}));
+    EXPECT_EQ(ConversionJob.commandLineInput, "b.tga");
+    EXPECT_EQ(outcome.ignored, QStringList({"morvale: x.png: not a Targa or list file, ignored",
+                                            "morvale: --jpg-qualty=90: unknown option, ignored",
+                                            "morvale: -v: counts only as the first argument, ignored"}));
+
+    // After "--" nothing is an option; an input there makes a run of its own.
+    const ParseOutcome ended = Parse({"--width=5", "--", "-a.tga", "--height=5", "--", "-q"});
+    EXPECT_EQ(ended.error, "");
+    EXPECT_FALSE(ended.quiet);
+    EXPECT_EQ(ConversionJob.commandLineRun, 1);
+    EXPECT_EQ(RunSwitches.inputs, QStringList{"-a.tga"});
+    EXPECT_EQ(Settings.TransformSettings.imageHeight, 0);
+    EXPECT_EQ(ended.ignored, QStringList({"morvale: --height=5: not a Targa or list file, ignored",
+                                          "morvale: --: not a Targa or list file, ignored",
+                                          "morvale: -q: not a Targa or list file, ignored"}));
+
+    // Without an input option, input names alone open the window.
+    Parse({"a.tga", "b.tga"});
+    EXPECT_EQ(ConversionJob.commandLineRun, 0);
+}
+
+TEST(ParseTest, ARefusedValueNamesTheOptionAndWhy)
+{
+    const struct {
+        QStringList arguments;
+        const char *reason;
+    } cases[] = {
+        {{"-i", "a.tga", "--jpg-quality", "90"},
+         "morvale: --jpg-quality 90: the value goes after \"=\", as in --jpg-quality=90"},
+        {{"--jpg-quality"}, "morvale: --jpg-quality: needs a value after \"=\", as in --jpg-quality=VALUE"},
+        {{"--input", "a.tga"}, "morvale: --input a.tga: the value goes after \"=\", as in --input=a.tga"},
+        {{"--output", "-q"}, "morvale: --output: needs a value after \"=\", as in --output=VALUE"},
+        {{"-i"}, "morvale: -i: needs a value after it"},
+        {{"--input="}, "morvale: --input=: the value is empty"},
+        {{"-i", "-x.tga"},
+         "morvale: -i -x.tga: the value begins with \"-\"; a file of such a name is given as ./-x.tga or after --"},
+        {{"--brightness=--20"}, "morvale: --brightness=--20: the value begins with \"--\""},
+        {{"--profile=/nonexistent/p.ini"}, "morvale: profile file /nonexistent/p.ini: no such file"},
+        {{"--profile=/"}, "morvale: profile file /: is a folder"},
+    };
+    for (const auto &c : cases) {
+        const ParseOutcome outcome = Parse(c.arguments);
+        EXPECT_NE(outcome.error, "") << c.reason;
+        EXPECT_EQ(outcome.reason, c.reason);
+    }
 }

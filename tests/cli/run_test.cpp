@@ -17,6 +17,7 @@ struct ErrorCase {
     std::function<QStringList(const RunSandbox &)> arguments;
     const char *errorLine;
     int exitCode;
+    const char *reason = nullptr;  // the line that says why; "@" stands for the work folder
 };
 
 QStringList WithInput(const RunSandbox &box, QStringList options)
@@ -115,21 +116,28 @@ TEST(CommandLineRunTest, EveryErrorLineWithItsExitCode)
          "Error: Invalid jobs value", 1},
         {"workers not a number", [](const RunSandbox &b) { return WithInput(b, {"--jobs=many"}); },
          "Error: Invalid jobs value", 1},
-        {"no value", [](const RunSandbox &) { return QStringList{"-i"}; }, "Error: Incorrect number of parameters", 2},
+        {"no value", [](const RunSandbox &) { return QStringList{"-i"}; }, "Error: Incorrect number of parameters", 2,
+         "morvale: -i: needs a value after it"},
         {"quiet parse error", [](const RunSandbox &) { return QStringList{"-q", "--input="}; },
-         "Error: Incorrect number of parameters", 2},
+         "Error: Incorrect number of parameters", 2, "morvale: --input=: the value is empty"},
+        {"value after a blank", [](const RunSandbox &) { return QStringList{"-i", "x.tga", "--jpg-quality", "90"}; },
+         "Error: Incorrect number of parameters", 2,
+         "morvale: --jpg-quality 90: the value goes after \"=\", as in --jpg-quality=90"},
         {"missing profile",
          [](const RunSandbox &b) { return QStringList{"--profile=" + b.path("none.ini"), "-i", "x.tga"}; },
-         "Error: Invalid profile file", 2},
+         "Error: Invalid profile file", 2, "morvale: profile file @/none.ini: no such file"},
         {"FIFO as profile",
          [](const RunSandbox &b) { return QStringList{"--profile=" + Fifo(b, "p.ini"), "-i", "x.tga"}; },
-         "Error: Invalid profile file", 2},
+         "Error: Invalid profile file", 2, "morvale: profile file @/p.ini: not a regular file"},
     };
     for (const ErrorCase &c : cases) {
         RunSandbox box;
         const ProcessResult result = box.run(c.arguments(box));
         EXPECT_EQ(result.exitCode, c.exitCode) << c.title;
-        EXPECT_EQ(result.standardError, QByteArray(c.errorLine) + "\n") << c.title;
+        QByteArray error = QByteArray(c.errorLine) + "\n";
+        if (c.reason)
+            error += QString::fromUtf8(c.reason).replace('@', box.work.path()).toUtf8() + "\n";
+        EXPECT_EQ(result.standardError, error) << c.title;
         // Validation ends right after "Preparing..."; a parse error prints nothing else.
         const QByteArray output = c.exitCode == 2 ? QByteArray() : Banner() + "Preparing...\n";
         EXPECT_EQ(result.standardOutput, output) << c.title;

@@ -148,4 +148,66 @@ TEST(ShellCompletion, ZshAndFishReadTheirScripts)
     }
 }
 
+// Fish's candidates for each command line, completed in folder.
+std::vector<std::set<QString>> FishCandidates(const QStringList &lines, const QString &folder)
+{
+    QTemporaryDir home;
+    QString script = QStringLiteral("source %1/fish/morvale.fish\n").arg(kCompletions);
+    for (const QString &line : lines)
+        script += QStringLiteral("complete -C'%1'; echo '<end>'\n").arg(line);
+    const ProcessResult run =
+        RunProgram(QStandardPaths::findExecutable(QStringLiteral("fish")), {QStringLiteral("--no-config"), QStringLiteral("-c"), script},
+                   {QStringLiteral("HOME=") + home.path(), QStringLiteral("XDG_DATA_HOME=") + home.path()}, 60000, folder);
+    EXPECT_EQ(run.exitCode, 0) << run.standardError.constData();
+    std::vector<std::set<QString>> answers(1);
+    for (const QString &line : QString::fromUtf8(run.standardOutput).split(QLatin1Char('\n'))) {
+        if (line == QLatin1String("<end>"))
+            answers.emplace_back();
+        else if (!line.isEmpty())
+            answers.back().insert(line.section(QLatin1Char('\t'), 0, 0));
+    }
+    answers.pop_back();
+    return answers;
+}
+
+// Fish offers a long option's value only after its "=", the one form the
+// program reads: never as the next word.
+TEST(ShellCompletion, FishOffersValuesOnlyAfterTheEquals)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("fish")).isEmpty())
+        GTEST_SKIP() << "fish is not installed";
+    QTemporaryDir empty;
+    QStringList lines;
+    std::vector<std::set<QString>> expected;
+    for (const OptionRow &row : OptionTable) {
+        const QString name = QString::fromLatin1(row.longName).toLower();
+        const QString offered = OfferedName(name, row.kind);
+        lines << "morvale " + name.left(name.size() - 1);
+        expected.push_back({});
+        if (offered == name)
+            continue;
+        // In an empty folder a separate word has nothing to complete.
+        lines << "morvale " + name + " ";
+        expected.push_back({});
+    }
+    lines << "morvale --jpg-save-as=pro" << "morvale --JPG-CHROMA=h" << "morvale --conversion=" << "morvale -c ";
+    const auto answers = FishCandidates(lines, empty.path());
+    ASSERT_EQ(answers.size(), size_t(lines.size()));
+    size_t next = 0;
+    for (const OptionRow &row : OptionTable) {
+        const QString name = QString::fromLatin1(row.longName).toLower();
+        const QString offered = OfferedName(name, row.kind);
+        EXPECT_TRUE(answers[next].count(offered)) << qPrintable(lines[next]);
+        ++next;
+        if (offered == name)
+            continue;
+        EXPECT_EQ(answers[next], std::set<QString>{}) << qPrintable(lines[next]);
+        ++next;
+    }
+    EXPECT_EQ(answers[next++], std::set<QString>{"--jpg-save-as=progressive"});
+    EXPECT_EQ(answers[next++], std::set<QString>{"--JPG-CHROMA=high"});
+    EXPECT_EQ(answers[next++], std::set<QString>{"--conversion=jpg"});
+    EXPECT_EQ(answers[next++], std::set<QString>{"jpg"});
+}
+
 } // namespace
