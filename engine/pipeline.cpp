@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <new>
 #include <utility>
 
@@ -105,19 +106,23 @@ FIBITMAP *LoadInput(const RunRecord &run, const ConversionJobRecord &job)
 }
 
 // The output is refused when the mask's name would leave its folder, when
-// the path names the input file itself or a file the run protects.
-bool MayWrite(const QString &fileName, const QString &outputPath, const ConversionJobRecord &job,
+// the name in the output's folder is the input file itself or a file the run
+// protects.
+bool MayWrite(const QString &fileName, const EncodedOutput &encoded, const ConversionJobRecord &job,
               const ProtectedFiles *protectedFiles)
 {
     if (!IsPlainFileName(fileName)) {
         NoteFileFault(FileFault::NotPlainName);
         return false;
     }
-    if (IsSameFile(outputPath, job.inputPath)) {
+    dev_t device = 0;
+    ino_t inode = 0;
+    if (OutputNameIdentity(encoded, fileName, true, device, inode) && IsFileWithIdentity(job.inputPath, device, inode)) {
         NoteFileFault(FileFault::OutputIsInput);
         return false;
     }
-    const FileFault replaced = protectedFiles ? ProtectedFault(*protectedFiles, outputPath) : FileFault::None;
+    const FileFault replaced =
+        protectedFiles ? ProtectedFaultAt(*protectedFiles, encoded.file.folder, fileName) : FileFault::None;
     if (replaced != FileFault::None) {
         NoteFileFault(replaced);
         return false;
@@ -125,14 +130,30 @@ bool MayWrite(const QString &fileName, const QString &outputPath, const Conversi
     return true;
 }
 
-// The folder of a file's output; a kept sub-folder is created when missing.
-bool MakeOutputFolder(const QString &folder, const RunRecord &run, const ConversionJobRecord &job)
+// The folder of a file's output: the one the run resolved at its start (or,
+// outside a run and beside the inputs, the folder its path names now), and
+// below it the kept sub-folder, made when missing and never reached through
+// a link.
+bool OpenOutputFolder(FolderHandle &folder, const RunRecord &run, const ConversionJobRecord &job)
 {
-    if (!run.settings.AdvancedSettings.keepSubfolders || job.relativeFolder.isEmpty())
+    bool opened = false;
+    if (run.outputFolder && !job.outputFolder.isEmpty()) {
+        opened = run.outputFolder->error == 0 && DuplicateFolder(run.outputFolder->handle, folder);
+        if (run.outputFolder->error != 0)
+            errno = run.outputFolder->error;
+    } else {
+        // An empty output folder puts the output beside its input.
+        opened = OpenFolder(job.outputFolder.isEmpty() ? QFileInfo(job.inputPath).absolutePath() : job.outputFolder,
+                            folder);
+    }
+    if (opened && run.settings.AdvancedSettings.keepSubfolders && !job.relativeFolder.isEmpty()) {
+        FolderHandle base = std::move(folder);
+        opened = OpenSubFolder(base, job.relativeFolder, true, folder);
+    }
+    if (opened)
         return true;
-    if (QDir().mkpath(folder))
-        return true;
-    NoteFileFault(FileFault::OutputFolderMissing);
+    NoteFileFault(errno == EACCES || errno == EPERM || errno == EROFS ? FileFault::OutputNotWritable
+                                                                     : FileFault::OutputFolderMissing);
     return false;
 }
 
@@ -229,8 +250,8 @@ bool StreamedConversion(FILE *file, EncodedOutput &encoded, bool &done, const Ru
     encoded.loaded = true;
     job.resultWidth = layout.width;
     job.resultHeight = layout.height;
-    const QString folder = OutputFolderFor(run, job);
-    if (!MakeOutputFolder(folder, run, job))
+    FolderHandle folder;
+    if (!OpenOutputFolder(folder, run, job))
         return true;
     encoded = StreamTargaToJpeg(file, size, layout, std::move(rowStarts), job.outputBpp, job.saveFlags, folder);
     encoded.loaded = true;
@@ -262,8 +283,8 @@ bool Encode(EncodedOutput &encoded, const RunRecord &run, ConversionJobRecord &j
     current.bitmap = RunPictureStages(std::exchange(current.bitmap, nullptr), run, job);
     if (current.bitmap == nullptr)
         return false;
-    const QString folder = OutputFolderFor(run, job);
-    if (!MakeOutputFolder(folder, run, job))
+    FolderHandle folder;
+    if (!OpenOutputFolder(folder, run, job))
         return false;
     encoded = EncodeToTemporaryFile(current.bitmap, job.formatId, job.saveFlags, folder);
     encoded.loaded = true;
@@ -320,12 +341,38 @@ QString NameOneFile(const RunRecord &run, ConversionJobRecord &job)
     return fileName;
 }
 
-bool CommitOneFile(EncodedOutput &encoded, const QString &fileName, const ConversionJobRecord &job,
-                   const ProtectedFiles *protectedFiles)
+bool TakenInRun(const RunOutputs &written, const EncodedOutput &encoded, const QString &fileName,
+                const QString &outputPath)
 {
-    const bool committed = MayWrite(fileName, job.outputPath, job, protectedFiles)
-        && CommitEncodedOutput(encoded, job.outputPath);
+    if (written.paths.count(QDir::cleanPath(outputPath)))
+        return true;
+    // The name leads to a file the run wrote under a name that differs only
+    // in case: the folder ignores case. (Another name of that file, a hard
+    // link, is a separate entry and replacing it harms nothing.)
+    FileIdentity named;
+    if (!IsPlainFileName(fileName) || !OutputNameIdentity(encoded, fileName, false, named.first, named.second))
+        return false;
+    const auto found = written.files.find(named);
+    return found != written.files.end() && found->second.compare(fileName, Qt::CaseInsensitive) == 0;
+}
+
+bool CommitOneFile(EncodedOutput &encoded, const QString &fileName, const ConversionJobRecord &job,
+                   const ProtectedFiles *protectedFiles, RunOutputs *written)
+{
+    if (written && TakenInRun(*written, encoded, fileName, job.outputPath)) {
+        NoteFileFault(FileFault::OutputTakenInRun);
+        DiscardEncodedOutput(encoded);
+        return false;
+    }
+    FileIdentity identity;
+    const bool known = EncodedIdentity(encoded, identity.first, identity.second);
+    const bool committed = MayWrite(fileName, encoded, job, protectedFiles) && CommitEncodedOutput(encoded, fileName);
     DiscardEncodedOutput(encoded);
+    if (committed && written) {
+        written->paths.insert(QDir::cleanPath(job.outputPath));
+        if (known)
+            written->files[identity] = fileName;
+    }
     return committed;
 }
 

@@ -10,6 +10,8 @@
 
 #include <FreeImage.h>
 #include <QString>
+#include <map>
+#include <set>
 
 // The two picture halves of a conversion, for callers that encode elsewhere
 // (the preview encodes into memory). Both note the reason of a failure
@@ -20,6 +22,19 @@ FIBITMAP *LoadInputPicture(const RunRecord &run, ConversionJobRecord &job);
 // Every stage after loading, over a loaded picture it takes over: the
 // picture the encoder gets (resultWidth and resultHeight set), or null.
 FIBITMAP *RunPictureStages(FIBITMAP *loaded, const RunRecord &run, ConversionJobRecord &job);
+
+// The outputs a run has committed, known by path and by file: on a folder
+// that ignores case two names differing only in case name one file, and the
+// second would replace the first.
+struct RunOutputs {
+    std::set<QString> paths;                  // cleaned output paths
+    std::map<FileIdentity, QString> files;    // each committed file and its name
+};
+
+// True when the encoded output's name (fileName in its folder, outputPath in
+// full) would replace an output the run has committed.
+bool TakenInRun(const RunOutputs &written, const EncodedOutput &encoded, const QString &fileName,
+                const QString &outputPath);
 
 // Converts one file in one go; true when the output file was saved. Writes
 // inputBpp, resultWidth, resultHeight, outputBpp (automatic depth) and
@@ -38,5 +53,7 @@ QString NameOneFile(const RunRecord &run, ConversionJobRecord &job);
 // 3. the name's checks (protectedFiles: the files of the run no output may
 //    replace, engine/protected_files.h) and the naming in place; the
 //    temporary file is gone afterwards whatever the outcome.
+//    With written (the outputs the run has committed so far) an output that
+//    would replace one of them is refused, and a committed one is added.
 bool CommitOneFile(EncodedOutput &encoded, const QString &fileName, const ConversionJobRecord &job,
-                   const ProtectedFiles *protectedFiles = nullptr);
+                   const ProtectedFiles *protectedFiles = nullptr, RunOutputs *written = nullptr);

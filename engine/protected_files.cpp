@@ -56,6 +56,23 @@ FileFault ProtectedFault(const ProtectedFiles &files, const QString &path)
     return Lookup(files, status);
 }
 
+FileFault ProtectedFaultAt(const ProtectedFiles &files, const FolderHandle &folder, const QString &name)
+{
+    if (files.empty() || name.isEmpty())
+        return FileFault::None;
+    const QByteArray entry = QFile::encodeName(name);
+    FileIdentity identity;
+    if (!EntryIdentity(folder, entry, false, identity.first, identity.second))
+        return FileFault::None;
+    const auto named = files.find(identity);
+    if (named != files.end())
+        return named->second;
+    if (!EntryIdentity(folder, entry, true, identity.first, identity.second))
+        return FileFault::None;
+    const auto target = files.find(identity);
+    return target == files.end() ? FileFault::None : target->second;
+}
+
 void ProtectFromOutputs(const QString &path, FileFault fault)
 {
     frontDoorFiles.push_back({path, fault});

@@ -26,6 +26,9 @@ void ProtectFile(ProtectedFiles &files, const QString &path, FileFault fault);
 // None when it names none of them.
 FileFault ProtectedFault(const ProtectedFiles &files, const QString &path);
 
+// The same for the entry name in folder.
+FileFault ProtectedFaultAt(const ProtectedFiles &files, const FolderHandle &folder, const QString &name);
+
 // Files the front door adds to every run started after (config.ini, list
 // files, profiles); their identities are taken when a run starts.
 void ProtectFromOutputs(const QString &path, FileFault fault);

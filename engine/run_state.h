@@ -9,12 +9,30 @@
 
 #include "engine/formats.h"
 #include "engine/settings.h"
+#include "platform/output_folder.h"
+
+#include <memory>
+
+// The output folder as a run's start resolved it: every output of the run is
+// created and named relative to this descriptor (platform/output_folder.h).
+struct RunOutputFolder {
+    FolderHandle handle;  // open when the folder could be opened
+    int error = 0;        // why it could not, otherwise
+};
 
 struct RunRecord {
     SettingsRecord settings;  // Settings as they were when the run started
     ConversionJobRecord job;  // the job's fixed part: folders, format, flags, mode
+    // Null when outputs go beside their inputs, or for a conversion outside a
+    // started run: each file then opens its folder by path.
+    std::shared_ptr<const RunOutputFolder> outputFolder;
 };
 
 // Settings and ConversionJob as they are now. A run's start calls it once and
 // it is the only place in the engine that reads the two records for a run.
 RunRecord CopyRunRecord();
+
+// Resolves the job's output folder once (a link the user names is followed)
+// and clears the leftovers of writers killed in it earlier; null when the
+// job puts outputs beside their inputs.
+std::shared_ptr<const RunOutputFolder> OpenRunOutputFolder(const ConversionJobRecord &job);

@@ -169,12 +169,12 @@ namespace {
 
 // Runs encode over a new temporary file in folder and flushes it to disk.
 template <typename Encoder>
-EncodedOutput EncodeWith(const QString &folder, Encoder encode)
+EncodedOutput EncodeWith(const FolderHandle &folder, Encoder encode)
 {
     EncodedOutput output;
     // Created by us in the output folder and named at the commit; a symbolic
     // link at the output name is replaced, never written through.
-    if (!OpenOutputTemporary(folder, output.file)) {
+    if (!OpenOutputTemporaryIn(folder, output.file)) {
         Refuse(FolderFault(errno));
         return output;
     }
@@ -194,7 +194,7 @@ EncodedOutput EncodeWith(const QString &folder, Encoder encode)
 } // namespace
 
 EncodedOutput EncodeToTemporaryFile(FIBITMAP *bitmap, int32_t formatId, int32_t flags,
-                                    const QString &folder)
+                                    const FolderHandle &folder)
 {
     if (!bitmap) {
         Refuse(FileFault::StageFailed);
@@ -245,7 +245,7 @@ QByteArray EncodeToMemory(FIBITMAP *bitmap, int32_t formatId, int32_t flags)
 }
 
 EncodedOutput EncodeJpegRowsToTemporaryFile(FIBITMAP *description, int height, JpegRows rows, int32_t flags,
-                                            const QString &folder)
+                                            const FolderHandle &folder)
 {
     return EncodeWith(folder, [&](SaveTarget &target) {
         return WriteJpegRows(description, height, rows, flags, JpegSink{&target, WriteJpegBytes});
@@ -257,11 +257,11 @@ bool IsEncoded(const EncodedOutput &output)
     return IsOutputTemporaryOpen(output.file);
 }
 
-bool CommitEncodedOutput(EncodedOutput &output, const QString &path)
+bool CommitEncodedOutput(EncodedOutput &output, const QString &fileName)
 {
     if (!IsEncoded(output))
         return Refuse(FileFault::StageFailed);
-    if (!CommitOutputTemporary(output.file, path))
+    if (!CommitOutputTemporaryAs(output.file, fileName))
         return Refuse(errno == EISDIR ? FileFault::WriteFailed : FolderFault(errno));
     return true;
 }
@@ -271,11 +271,37 @@ void DiscardEncodedOutput(EncodedOutput &output)
     DiscardOutputTemporary(output.file);
 }
 
+bool OutputNameIdentity(const EncodedOutput &output, const QString &fileName, bool followLink, dev_t &device,
+                        ino_t &inode)
+{
+    return EntryIdentity(output.file.folder, QFile::encodeName(fileName), followLink, device, inode);
+}
+
+bool EncodedIdentity(const EncodedOutput &output, dev_t &device, ino_t &inode)
+{
+    struct stat status {};
+    if (!IsEncoded(output) || fstat(output.file.fd, &status) != 0)
+        return false;
+    device = status.st_dev;
+    inode = status.st_ino;
+    return true;
+}
+
 bool SaveBitmapAtomically(FIBITMAP *bitmap, int32_t formatId, int32_t flags, const QString &path)
 {
-    EncodedOutput output =
-        EncodeToTemporaryFile(bitmap, formatId, flags, QFileInfo(path).path() + QLatin1Char('/'));
-    return IsEncoded(output) && CommitEncodedOutput(output, path);
+    const QFileInfo info(path);
+    FolderHandle folder;
+    if (!OpenFolder(info.path(), folder))
+        return Refuse(FolderFault(errno));
+    EncodedOutput output = EncodeToTemporaryFile(bitmap, formatId, flags, folder);
+    return IsEncoded(output) && CommitEncodedOutput(output, info.fileName());
+}
+
+bool IsFileWithIdentity(const QString &path, dev_t device, ino_t inode)
+{
+    struct stat status {};
+    return stat(QFile::encodeName(path).constData(), &status) == 0 && status.st_dev == device
+        && status.st_ino == inode;
 }
 
 bool IsSameFile(const QString &first, const QString &second)

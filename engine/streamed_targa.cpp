@@ -171,7 +171,7 @@ uint64_t StreamBytes(const TargaLayout &layout)
 
 EncodedOutput StreamTargaToJpeg(FILE *file, int64_t size, const TargaLayout &layout,
                                 std::vector<TargaRleCursor> rowStarts, int outputBpp, int32_t flags,
-                                const QString &folder)
+                                const FolderHandle &folder)
 {
     StreamedRows rows;
     rows.step = StepFor(layout, outputBpp);

@@ -19,9 +19,9 @@ bool StreamsToJpeg(const TargaLayout &layout, int outputBpp);
 // besides the encoder's own.
 uint64_t StreamBytes(const TargaLayout &layout);
 
-// Encodes the checked file into a temporary file in folder (ending in "/");
+// Encodes the checked file into a temporary file in folder;
 // rowStarts are those the check noted (none for a raw file). A failure notes
 // its reason.
 EncodedOutput StreamTargaToJpeg(FILE *file, int64_t size, const TargaLayout &layout,
                                 std::vector<TargaRleCursor> rowStarts, int outputBpp, int32_t flags,
-                                const QString &folder);
+                                const FolderHandle &folder);

@@ -62,7 +62,7 @@ struct Run {
     // The committing worker's alone.
     int32_t fileCounter = 0;
     int32_t randomNumber = 0;
-    std::set<QString> written;  // output paths committed in this run
+    RunOutputs written;  // outputs committed in this run
     QString lastInput;
     QString lastOutput;
 };
@@ -142,13 +142,8 @@ bool CommitInTurn(EncodedFile &file)
     bool ok = false;
     if (encoded.loaded) {
         const QString fileName = NameOneFile(run->record, job);
-        const QString key = QDir::cleanPath(job.outputPath);
-        if (encodedOk && run->written.count(key))
-            NoteFileFault(FileFault::OutputTakenInRun);
-        else if (encodedOk)
-            ok = CommitOneFile(encoded, fileName, job, &run->protectedFiles);
-        if (ok)
-            run->written.insert(key);
+        if (encodedOk)
+            ok = CommitOneFile(encoded, fileName, job, &run->protectedFiles, &run->written);
     }
     DiscardEncodedOutput(encoded);
     if (run->debug) {
@@ -258,6 +253,8 @@ bool StartRun(int workerCount, bool here)
     // The run's one copy of Settings and ConversionJob; from here on the run
     // and its stages read only this record.
     RunRecord record = CopyRunRecord();
+    // Every output of the run goes into the folder as it is resolved now.
+    record.outputFolder = OpenRunOutputFolder(record.job);
     startLoadedFont = false;
     const WatermarkSettings &watermark = record.settings.WatermarkSettings;
     if (watermark.doWatermark == DoWatermark::Text) {

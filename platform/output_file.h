@@ -5,17 +5,31 @@
 // that folder. Either way the commit puts it at its name in one step, so an
 // existing file there is replaced whole or not at all, and a link at the name
 // is replaced, never written through. Every writer of outputs uses this.
+//
+// Everything happens relative to the folder's descriptor (platform/
+// output_folder.h), never by path. The writer holds an exclusive lock (flock)
+// on its file from creation to commit: a hidden file whose lock can be taken
+// is a leftover of a writer that was killed, which RemoveStaleTemporaries
+// clears, while files other runs are writing stay.
 #pragma once
+
+#include "platform/output_folder.h"
 
 #include <QByteArray>
 #include <QString>
+
+// How the unnamed file gets its name: through its own descriptor where the
+// kernel allows that (linkat with AT_EMPTY_PATH), else through /proc/self/fd.
+// Where neither works the named form is taken.
+enum class UnnamedLink { Any, DescriptorOnly, ProcOnly, None };
 
 // Owns its descriptor: moved, never copied, and discarded when it goes out
 // of scope uncommitted.
 struct OutputTemporary {
     int fd = -1;               // open for writing while the file is written
-    QByteArray folder;         // the output folder, ending in "/"
-    QByteArray temporaryName;  // the named fallback's path; empty for an unnamed file
+    FolderHandle folder;       // the folder it is written in and named in
+    QByteArray temporaryName;  // the named fallback's name in folder; empty for an unnamed file
+    bool linkByDescriptor = false;  // an unnamed file the kernel links through its descriptor
 
     OutputTemporary() = default;
     OutputTemporary(OutputTemporary &&other) noexcept;
@@ -25,9 +39,14 @@ struct OutputTemporary {
     ~OutputTemporary();
 };
 
-// Opens a new, empty temporary file in folder (ending in "/"). allowUnnamed
-// false takes the named form even where an unnamed one is possible. False,
-// with errno telling why, when the folder refuses a new file.
+// Opens a new, empty temporary file in folder. UnnamedLink::None takes the
+// named form even where an unnamed one is possible; the other values narrow
+// how an unnamed file may be named (so each way can be tried). False, with
+// errno telling why, when the folder refuses a new file.
+bool OpenOutputTemporaryIn(const FolderHandle &folder, OutputTemporary &file,
+                           UnnamedLink link = UnnamedLink::Any);
+
+// The same in the folder path names (ending in "/"), opened for this file.
 bool OpenOutputTemporary(const QString &folder, OutputTemporary &file, bool allowUnnamed = true);
 
 // True while the file is open (opened and neither committed nor discarded).
@@ -36,12 +55,23 @@ bool IsOutputTemporaryOpen(const OutputTemporary &file);
 // Flushes the written bytes to disk (not closing the file); false with errno.
 bool FlushOutputTemporary(OutputTemporary &file);
 
-// Gives the file its name path, in the same folder: an existing file of that
-// name keeps its permissions and is replaced at once, a new one gets those of
-// an ordinary new file. The temporary is closed afterwards whatever the
-// outcome; on failure (errno tells why) nothing is left of it and path is untouched.
+// Gives the file the name name in its folder (a plain name, no "/"): an
+// existing file of that name keeps its permissions and is replaced at once
+// (through a hidden name renamed over it, so a kill between the two leaves at
+// most that one whole hidden file), a new one gets those of an ordinary new
+// file. The temporary is closed afterwards whatever the outcome; on failure
+// (errno tells why) nothing is left of it and the name is untouched.
+bool CommitOutputTemporaryAs(OutputTemporary &file, const QString &name);
+
+// The same for a path whose folder is the one the file was opened in; only
+// its last part is used.
 bool CommitOutputTemporary(OutputTemporary &file, const QString &path);
 
 // Closes and removes a temporary that will not be committed; harmless when
 // it is not open.
 void DiscardOutputTemporary(OutputTemporary &file);
+
+// Removes the hidden temporary files that writers killed earlier left in
+// folder: only names of this program's pattern, only regular files of this
+// user, only those whose writer's lock can be taken. The number removed.
+int RemoveStaleTemporaries(const FolderHandle &folder);

@@ -202,3 +202,34 @@ TEST_F(SavingTest, MissingOutputFolderFailsWithoutCreatingIt)
 }
 
 } // namespace
+
+// A folder that ignores case leads a name that differs only in case to the
+// file the run wrote first; a second name that reaches it the same way (made
+// here by a hard link, since such a folder cannot be made on every machine)
+// is refused, while a hard link under another name is a separate entry.
+TEST_F(SavingTest, ANameThatLeadsToAnOutputOfTheRunUnderAnotherCaseIsTaken)
+{
+    UseInput(QStringLiteral("photo.tga"));
+    RunOutputs written;
+    const auto commit = [&](const QString &name) {
+        EncodedOutput encoded;
+        EXPECT_TRUE(EncodeOneFile(encoded, run, job));
+        job.outputPath = PathOf(name);
+        TakeFileFault();
+        const bool committed = CommitOneFile(encoded, name, job, nullptr, &written);
+        return committed ? FileFault::None : TakeFileFault();
+    };
+    ASSERT_EQ(commit(QStringLiteral("Photo.jpg")), FileFault::None);
+    const QByteArray first = ReadFile(QStringLiteral("Photo.jpg"));
+    EXPECT_EQ(commit(QStringLiteral("Photo.jpg")), FileFault::OutputTakenInRun);
+    ASSERT_EQ(link(QFile::encodeName(PathOf("Photo.jpg")).constData(),
+                   QFile::encodeName(PathOf("PHOTO.JPG")).constData()), 0);
+    ASSERT_EQ(link(QFile::encodeName(PathOf("Photo.jpg")).constData(),
+                   QFile::encodeName(PathOf("other.jpg")).constData()), 0);
+    EXPECT_EQ(commit(QStringLiteral("PHOTO.JPG")), FileFault::OutputTakenInRun);
+    EXPECT_EQ(commit(QStringLiteral("other.jpg")), FileFault::None);
+    EXPECT_EQ(ReadFile(QStringLiteral("Photo.jpg")), first);
+    QStringList files = Files();
+    files.sort();
+    EXPECT_EQ(files, QStringList({"PHOTO.JPG", "Photo.jpg", "other.jpg", "photo.tga"}));
+}

@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +25,12 @@ void Write(OutputTemporary &file, const QByteArray &bytes)
     ASSERT_EQ(write(file.fd, bytes.constData(), size_t(bytes.size())), bytes.size());
 }
 
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 mode_t ModeOf(const QString &path)
 {
     struct stat status {};
@@ -32,12 +40,19 @@ mode_t ModeOf(const QString &path)
 
 const struct {
     const char *title;
-    bool allowUnnamed;
-    bool nameless;  // nothing in the folder while the file is written
+    UnnamedLink link;
 } kForms[] = {
-    {"unnamed", true, true},
-    {"named fallback", false, false},
+    {"unnamed", UnnamedLink::Any},
+    {"unnamed, linked through its descriptor", UnnamedLink::DescriptorOnly},
+    {"unnamed, linked through /proc", UnnamedLink::ProcOnly},
+    {"named fallback", UnnamedLink::None},
 };
+
+bool Open(const QString &base, OutputTemporary &file, UnnamedLink link)
+{
+    FolderHandle folder;
+    return OpenFolder(base, folder) && OpenOutputTemporaryIn(folder, file, link);
+}
 
 } // namespace
 
@@ -49,13 +64,17 @@ TEST(OutputFileTest, WrittenWithoutANameThenNamedOrGoneWithoutATrace)
         const QString base = folder.path() + QLatin1Char('/');
 
         OutputTemporary file;
-        ASSERT_TRUE(OpenOutputTemporary(base, file, form.allowUnnamed));
+        ASSERT_TRUE(Open(base, file, form.link));
         Write(file, "picture");
         ASSERT_TRUE(FlushOutputTemporary(file));
-        if (form.nameless)
+        // A kernel that allows neither way of naming an unnamed file gets the named form.
+        if (form.link != UnnamedLink::None && !file.temporaryName.isEmpty())
+            std::printf("%s: not available here, the named form was taken\n", form.title);
+        if (file.temporaryName.isEmpty())
             EXPECT_EQ(Entries(folder), QStringList());
         else
             EXPECT_TRUE(Entries(folder).value(0).startsWith(".morvale-"));
+        EXPECT_EQ(form.link == UnnamedLink::None, !file.temporaryName.isEmpty());
         ASSERT_TRUE(CommitOutputTemporary(file, folder.filePath("new.jpg")));
         EXPECT_FALSE(IsOutputTemporaryOpen(file));
         EXPECT_EQ(Entries(folder), QStringList{"new.jpg"});
@@ -72,7 +91,7 @@ TEST(OutputFileTest, WrittenWithoutANameThenNamedOrGoneWithoutATrace)
         for (const char *name : {"new.jpg", "link.jpg"}) {
             SCOPED_TRACE(name);
             OutputTemporary replacement;
-            ASSERT_TRUE(OpenOutputTemporary(base, replacement, form.allowUnnamed));
+            ASSERT_TRUE(Open(base, replacement, form.link));
             Write(replacement, "second picture");
             ASSERT_TRUE(CommitOutputTemporary(replacement, folder.filePath(name)));
             EXPECT_EQ(QFile(folder.filePath(name)).size(), 14);
@@ -85,14 +104,14 @@ TEST(OutputFileTest, WrittenWithoutANameThenNamedOrGoneWithoutATrace)
         // nothing is left.
         {
             OutputTemporary discarded;
-            ASSERT_TRUE(OpenOutputTemporary(base, discarded, form.allowUnnamed));
+            ASSERT_TRUE(Open(base, discarded, form.link));
             Write(discarded, "x");
             DiscardOutputTemporary(discarded);
             OutputTemporary dropped;
-            ASSERT_TRUE(OpenOutputTemporary(base, dropped, form.allowUnnamed));
+            ASSERT_TRUE(Open(base, dropped, form.link));
             ASSERT_TRUE(QDir(folder.path()).mkdir("taken.jpg"));
             OutputTemporary refused;
-            ASSERT_TRUE(OpenOutputTemporary(base, refused, form.allowUnnamed));
+            ASSERT_TRUE(Open(base, refused, form.link));
             EXPECT_FALSE(CommitOutputTemporary(refused, folder.filePath("taken.jpg")));
         }
         EXPECT_EQ(Entries(folder), QStringList({"kept.txt", "link.jpg", "new.jpg", "taken.jpg"}));
@@ -105,4 +124,52 @@ TEST(OutputFileTest, AFolderThatRefusesNewFilesSaysWhy)
     EXPECT_FALSE(OpenOutputTemporary(QStringLiteral("/nonexistent-folder/"), file));
     EXPECT_EQ(errno, ENOENT);
     EXPECT_FALSE(IsOutputTemporaryOpen(file));
+}
+
+TEST(OutputFileTest, LeftoversOfKilledWritersAreClearedAndNothingElse)
+{
+    QTemporaryDir folder;
+    const QString base = folder.path() + QLatin1Char('/');
+    const auto make = [&](const char *name) {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("partial");
+    };
+    // Left by writers that were killed: their lock died with them.
+    make(".morvale-Ab3xYz");
+    make(".morvale-000000");
+    // Not ours: another pattern, a folder, a link, another user's file.
+    make(".morvale-short");
+    make(".morvale-Ab3xYz.jpg");
+    make("morvale-Ab3xYz");
+    ASSERT_TRUE(QDir(folder.path()).mkdir(".morvale-folder"));
+    ASSERT_TRUE(QFile::link(folder.filePath("morvale-Ab3xYz"), folder.filePath(".morvale-LinkAB")));
+    const bool root = geteuid() == 0;
+    if (root) {
+        make(".morvale-Others");
+        ASSERT_EQ(chown(QFile::encodeName(folder.filePath(".morvale-Others")).constData(), 65534, 65534), 0);
+    }
+    // Being written by a live writer beside this run, in either form.
+    OutputTemporary named;
+    ASSERT_TRUE(Open(base, named, UnnamedLink::None));
+    OutputTemporary replacing;
+    ASSERT_TRUE(Open(base, replacing, UnnamedLink::Any));
+    make("taken.jpg");
+
+    FolderHandle handle;
+    ASSERT_TRUE(OpenFolder(base, handle));
+    EXPECT_EQ(RemoveStaleTemporaries(handle), 2);
+    QStringList kept = {".morvale-short", ".morvale-Ab3xYz.jpg", "morvale-Ab3xYz", ".morvale-folder",
+                        ".morvale-LinkAB", QString::fromUtf8(named.temporaryName), "taken.jpg"};
+    if (root)
+        kept << ".morvale-Others";
+    kept.sort();
+    EXPECT_EQ(Entries(folder), kept);
+    // The live writers commit as if nothing happened.
+    Write(named, "named");
+    EXPECT_TRUE(CommitOutputTemporaryAs(named, "named.jpg"));
+    Write(replacing, "replacing");
+    EXPECT_TRUE(CommitOutputTemporaryAs(replacing, "taken.jpg"));
+    EXPECT_EQ(ReadAll(folder.filePath("taken.jpg")), "replacing");
+    EXPECT_EQ(ReadAll(folder.filePath("named.jpg")), "named");
 }
