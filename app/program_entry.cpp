@@ -63,9 +63,11 @@ QString OpenWithFile(const QStringList &arguments)
     return file.absoluteFilePath();
 }
 
-// A second copy ends before it reads any parameter. Started with a file to
-// open, it hands the file to the running window and ends well; with other
-// arguments it says why and fails; a second windowed copy ends silently.
+// The guard of the window: one window per user. A second copy started with a
+// file to open hands the file to the running window and ends well; with
+// other arguments it says why and fails; a second windowed copy ends
+// silently. Console runs never take it, so any number of them run side by
+// side, beside a window too.
 void TakeSingleInstanceLock(const QString &title, const QStringList &arguments, const QString &startFile)
 {
     lockHandle = AcquireSingleInstanceLock(title);
@@ -93,19 +95,22 @@ void ProgramEntry(int argc, char **argv)
 
     // A run without arguments, or with one file to open, is windowed: a
     // termination request from then on closes the window the way the user
-    // would, so the settings are saved.
+    // would, so the settings are saved. Such a start takes the window's lock,
+    // named after the product title, before anything else.
     const QString startFile = OpenWithFile(arguments);
-    if (arguments.isEmpty() || !startFile.isEmpty())
+    if (arguments.isEmpty() || !startFile.isEmpty()) {
         CatchQuitSignals();
-
-    // The single-instance lock, named after the product title.
-    TakeSingleInstanceLock(ProductTitle(), arguments, startFile);
+        TakeSingleInstanceLock(ProductTitle(), arguments, startFile);
+    }
 
     // The image codecs.
     FreeImage_Initialise(FALSE);
 
-    // The command line ends the process itself unless the window is to start.
+    // The command line ends the process itself unless the window is to start;
+    // arguments that ask for no console run open the window, under its lock.
     CommandLineEntry(arguments);
+    if (lockHandle == 0)
+        TakeSingleInstanceLock(ProductTitle(), arguments, startFile);
     CatchQuitSignals();
 
     // The windows live in the GUI module. Its application object opens the

@@ -50,8 +50,10 @@ bool ManyFiles()
     return RunSwitches.inputs.size() > 1 || IsListFile(ConversionJob.inputPath);
 }
 
-// The output folder from the option, or the input's own folder; relative
-// folders given on the command line lie below the program's folder.
+// The output folder from the option, or the input's own folder. A relative
+// folder, ".." in it included, is relative to the working folder, as for
+// every tool of the system; the kernel resolves it, so a link on the way is
+// followed as the shell's own commands follow it.
 bool ResolveOutputFolder(bool debug)
 {
     QString &folder = ConversionJob.outputFolder;
@@ -63,22 +65,14 @@ bool ResolveOutputFolder(bool debug)
         return true;
     }
     if (folder.isEmpty()) {
-        // The input's own folder. A relative input (a bare name included) is
-        // relative to the working folder, and so is its folder: the output lands
-        // beside the input, never in the program's folder.
         folder = FolderPart(ConversionJob.inputPath);
         if (!folder.startsWith(QLatin1Char('/')))
             folder = WithTrailingSlash(QDir::cleanPath(QDir::current().absoluteFilePath(folder)));
     }
     if (debug)
         ConsolePrint("Output: " + PrintablePath(folder));
-    if (folder.startsWith(QLatin1String("..")))
-        return Fail(QStringLiteral("Error: Incorrect output folder"));
-    if (!folder.startsWith(QLatin1Char('/'))) {
-        if (folder.startsWith(QLatin1String("./")))
-            folder.remove(0, 2);
-        folder.prepend(ConversionJob.programFolder);
-    }
+    if (!folder.startsWith(QLatin1Char('/')))
+        folder = QDir::current().absoluteFilePath(folder);
     folder = WithTrailingSlash(folder);
     if (!QFileInfo(folder).isDir())
         return Fail(QStringLiteral("Error: Invalid output folder"));

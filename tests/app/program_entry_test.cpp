@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -26,13 +27,24 @@ bool HoldLockWithSecondProcess(const RunSandbox &box, QProcess &holder)
 
 } // namespace
 
-TEST(ProgramEntryTest, SecondCopyWithArgumentsFailsWithAnErrorLine)
+TEST(ProgramEntryTest, TheLockGuardsTheWindowAndNeverAConsoleRun)
 {
     RunSandbox box;
     QProcess holder;
     ASSERT_TRUE(HoldLockWithSecondProcess(box, holder));
 
-    const ProcessResult withArguments = RunMorvale({"-i", "x.tga"}, box.environment());
+    // A console run converts beside the copy that holds the lock.
+    const QString input = box.copy("tga-corpus/common/200x32_rgb_bl_raw.tga", "a.tga");
+    const ProcessResult run = RunMorvale({"-q", "-i", input}, box.environment());
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.standardOutput + run.standardError, "");
+    EXPECT_TRUE(QFileInfo(box.path("a.jpg")).isFile());
+    for (const QStringList &console : {QStringList{"--version"}, QStringList{"-h"}, QStringList{"-i"}})
+        EXPECT_FALSE(RunMorvale(console, box.environment()).standardError.contains("Another copy"))
+            << console.join(' ').toStdString();
+
+    // A second window with other arguments says why it does not open.
+    const ProcessResult withArguments = RunMorvale({"--width=5"}, box.environment());
     EXPECT_EQ(withArguments.exitCode, 1);
     EXPECT_EQ(withArguments.standardOutput, "");
     EXPECT_EQ(withArguments.standardError, "Error: Another copy of Tovask TGA to JPG 2.7 is running.\n");
@@ -41,14 +53,11 @@ TEST(ProgramEntryTest, SecondCopyWithArgumentsFailsWithAnErrorLine)
     EXPECT_EQ(windowed.exitCode, 0);
     EXPECT_EQ(windowed.standardOutput, "");
     EXPECT_EQ(windowed.standardError, "");
-    // The refused copy never created the configuration folder.
+    // No refused or console copy created the configuration folder.
     EXPECT_TRUE(QDir(box.config.path()).isEmpty());
 
     holder.kill();
     holder.waitForFinished();
-    // With the holder gone (killed), the lock is free again.
-    const ProcessResult afterKill = RunMorvale({"--version"}, box.environment());
-    EXPECT_EQ(afterKill.exitCode, 0);
 }
 
 TEST(ProgramEntryTest, CommandLineRunNeverCreatesTheConfigurationFolder)

@@ -67,8 +67,6 @@ TEST(CommandLineRunTest, EveryErrorLineWithItsExitCode)
          "Error: Invalid input file", 1},
         {"empty input", [](const RunSandbox &b) { return QStringList{"-i", b.write("empty.tga", "")}; },
          "Error: Invalid input file", 1},
-        {"output above the program", [](const RunSandbox &b) { return WithInput(b, {"-o", "../out"}); },
-         "Error: Incorrect output folder", 1},
         {"missing output", [](const RunSandbox &b) { return WithInput(b, {"-o", b.path("nowhere")}); },
          "Error: Invalid output folder", 1},
         {"upper-case type", [](const RunSandbox &b) { return WithInput(b, {"-c", "JPG"}); },
@@ -393,24 +391,44 @@ TEST(CommandLineRunTest, DebugEchoOfTheTextWatermark)
     EXPECT_EQ(result.standardError, "morvale: " + input.toUtf8() + ": not an accepted input file extension\n");
 }
 
-TEST(CommandLineRunTest, RelativeOutputFoldersLieBelowTheProgram)
+TEST(CommandLineRunTest, RelativeOutputFoldersLieBelowTheWorkingFolder)
 {
     RunSandbox box;
-    const QString programFolder = QFileInfo(MORVALE_EXECUTABLE).absolutePath();
-    const QString name = "cli-test-out-" + QFileInfo(box.work.path()).fileName();
-    ASSERT_TRUE(QDir(programFolder).mkdir(name));
-    const QString input = box.write("a.png", "x");
-    for (const QString &output : QStringList{name, "./" + name, programFolder + "/" + name}) {
-        const ProcessResult result = box.runIn(box.work.path(), {"-i", input, "-o", output});
-        // No error line: the folder is accepted and the PNG input is then refused.
-        EXPECT_EQ(result.standardError, "morvale: " + input.toUtf8() + ": not an accepted input file extension\n")
-            << output.toStdString();
+    QDir(box.work.path()).mkpath("here/out");
+    QDir(box.work.path()).mkpath("up");
+    QDir(box.work.path()).mkpath("in");
+    const QString input = box.copy(kGoodFixture, "in/a.tga");
+    const struct {
+        const char *output;
+        const char *written;
+    } cases[] = {
+        {"out", "here/out/a.jpg"}, {"./out/", "here/out/a.jpg"}, {"..", "a.jpg"},
+        {"../up", "up/a.jpg"},     {"./../up/", "up/a.jpg"},     {".", "here/a.jpg"},
+    };
+    for (const auto &c : cases) {
+        QFile::remove(box.path(c.written));
+        const ProcessResult result = box.runIn(box.path("here"), {"-q", "-i", input, "-o", c.output});
+        EXPECT_EQ(result.standardError, "") << c.output;
+        EXPECT_EQ(result.exitCode, 0) << c.output;
+        EXPECT_TRUE(QFileInfo(box.path(c.written)).isFile()) << c.output;
     }
-    // The same name below the working folder is not used.
-    QDir(box.work.path()).mkdir(name + "-work");
-    const ProcessResult missing = box.runIn(box.work.path(), {"-i", input, "-o", name + "-work"});
-    EXPECT_EQ(missing.standardError, "Error: Invalid output folder\n");
-    QDir(programFolder).rmdir(name);
+    const ProcessResult missing = box.runIn(box.path("here"), {"-i", input, "-o", "nowhere"});
+    EXPECT_TRUE(missing.standardError.startsWith("Error: Invalid output folder\n"));
+}
+
+TEST(CommandLineRunTest, AnInstalledProgramNeverWritesBesideItself)
+{
+    RunSandbox box;
+    QDir(box.work.path()).mkpath("bin/out");
+    QDir(box.work.path()).mkpath("here/out");
+    const QString program = box.path("bin/morvale");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(MORVALE_EXECUTABLE), program));
+    const QString input = box.copy(kGoodFixture, "a.tga");
+    const ProcessResult result =
+        RunProgram(program, {"-q", "-i", input, "-o", "out"}, box.environment(), 60000, box.path("here"));
+    EXPECT_EQ(result.exitCode, 0) << result.standardError.toStdString();
+    EXPECT_TRUE(QFileInfo(box.path("here/out/a.jpg")).isFile());
+    EXPECT_TRUE(QDir(box.path("bin/out")).isEmpty());
 }
 
 TEST(CommandLineRunTest, WithoutOutputOptionTheInputFolderIsUsed)
