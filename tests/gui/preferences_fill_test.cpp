@@ -5,6 +5,8 @@
 #include "resources/language.h"
 #include "resources/qtgui/themes.h"
 
+#include <QAccessible>
+#include <QComboBox>
 #include <QScrollArea>
 #include <QTreeWidget>
 
@@ -189,6 +191,52 @@ TEST_F(PreferencesFillTest, EveryControlHasAnAccessibleName)
         EXPECT_FALSE(widget->accessibleName().isEmpty());
     EXPECT_EQ(ListOf("Advanced", "File Timestamp")->accessibleName(), QStringLiteral("File Timestamp:"));
     EXPECT_EQ(SpinOf("Advanced", "Out Folders Number")->accessibleName(), QStringLiteral("Output Folders Number: value"));
+}
+
+// Every list reads as a screen reader expects: its label as name, Qt's own
+// item list as its child with one item per entry, the entry chosen as the
+// selected item, the value and the text.
+TEST_F(PreferencesFillTest, EveryListOffersItsEntriesAndTheOneChosen)
+{
+    Open();
+    int lists = 0;
+    for (const RowControls &row : OpenPreferencesState.rows) {
+        for (QWidget *widget : {row.control, row.second}) {
+            auto *list = qobject_cast<QComboBox *>(widget);
+            if (list == nullptr)
+                continue;
+            ++lists;
+            const auto label = RowLabel(*row.row);
+            QAccessibleInterface *node = QAccessible::queryAccessibleInterface(list);
+            ASSERT_NE(node, nullptr);
+            EXPECT_EQ(node->role(), QAccessible::ComboBox) << label;
+            EXPECT_EQ(node->text(QAccessible::Name), list->accessibleName()) << label;
+            EXPECT_EQ(node->text(QAccessible::Value), list->currentText()) << label;
+            ASSERT_NE(node->textInterface(), nullptr) << label;
+            EXPECT_EQ(node->textInterface()->text(0, -1), list->currentText()) << label;
+            ASSERT_EQ(node->childCount(), 1) << label;
+            QAccessibleInterface *items = node->child(0);
+            EXPECT_EQ(items->role(), QAccessible::List) << label;
+            EXPECT_EQ(items->parent(), node) << label;
+            ASSERT_EQ(items->childCount(), list->count()) << label;
+            QStringList selected;
+            for (int i = 0; i < items->childCount(); ++i) {
+                EXPECT_EQ(items->child(i)->text(QAccessible::Name), list->itemText(i)) << label;
+                if (items->child(i)->state().selected)
+                    selected << items->child(i)->text(QAccessible::Name);
+            }
+            EXPECT_EQ(selected, list->currentIndex() < 0 ? QStringList() : QStringList{list->currentText()})
+                << label;
+        }
+    }
+    EXPECT_GT(lists, 30);
+    // The selection follows a change of entry.
+    QComboBox *frame = ListOf("Frame", "Frame Type");
+    frame->setCurrentIndex(0);
+    QAccessibleInterface *items = QAccessible::queryAccessibleInterface(frame)->child(0);
+    EXPECT_TRUE(items->child(0)->state().selected);
+    EXPECT_FALSE(items->child(1)->state().selected);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(frame)->text(QAccessible::Name), "Frame:");
 }
 
 TEST_F(PreferencesFillTest, KeepSubfoldersIsFilledButNeverShown)

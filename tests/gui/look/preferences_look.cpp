@@ -1,6 +1,6 @@
 // Opens the preferences window on a real display, on the page given as the
 // first argument (0..8), for looking at it and taking the documentation's
-// pictures: with a second argument, a screenshot of the window is saved
+// pictures: with a second argument that is not empty, a screenshot of the window is saved
 // there and the program ends.
 #include "engine/default_settings.h"
 #include "engine/formats.h"
@@ -31,7 +31,7 @@ int main(int argc, char **argv)
     Settings.WatermarkSettings.doWatermark = argc > 3 ? DoWatermark::Image : DoWatermark::Text;
     ConversionJob.preferencesStartPage = static_cast<int8_t>(argc > 1 ? QString(argv[1]).toInt() : 0);
     OpenPreferences(nullptr);
-    if (argc > 2) {
+    if (argc > 2 && argv[2][0] != '\0') {
         const QString path = QString::fromLocal8Bit(argv[2]);
         QTimer::singleShot(1500, [path] {
             QWidget *window = PreferencesWindow();
