@@ -3,6 +3,7 @@
 #include "engine/formats.h"
 #include "engine/qtgui/colour_qt.h"
 #include "gui/output_format_list.h"
+#include "gui/preferences/accessible_track.h"
 #include "gui/preferences/colours.h"
 #include "gui/preferences/fill.h"
 #include "platform/local_time.h"
@@ -157,6 +158,7 @@ void ApplyRowRange(const RowControls &controls, QSlider *track, QSpinBox *spin)
     const int offset = TrackOffset(controls);
     spin->setRange(minimum, maximum);
     track->setRange(minimum + offset, maximum + offset);
+    ShowTrackAsItsNumber(track, spin, offset, scale);
 }
 
 int64_t ListCode(const RowControls &controls, int64_t stored)

@@ -154,6 +154,9 @@ QScrollArea *NewScrollArea(QWidget *parent, int innerWidth, int innerHeight, QWi
 {
     auto *scroll = new QScrollArea(parent);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The rows take the focus; the area itself draws no focus ring, so it is
+    // no Tab stop (it still scrolls to the control that has the focus).
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->verticalScrollBar()->setSingleStep(10);
     scroll->horizontalScrollBar()->setSingleStep(10);
     *inner = new QWidget;
@@ -262,6 +265,15 @@ void EscapePressed(bool listWasOpen)
         OpenPreferencesState.cancelButton->click();
 }
 
+bool IsReturn(QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+           (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
 bool IsEscape(QEvent *event)
 {
     return (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
@@ -269,12 +281,20 @@ bool IsEscape(QEvent *event)
 }
 
 // Sees every Escape first: notes whether a list is open as the key begins,
-// and takes the key press that reaches the window's own controls.
+// and takes the key press that reaches the window's own controls. Return on
+// a focused button presses it, as in every dialog (no button is the default).
 class EscapeKey : public QObject {
 public:
     EscapeKey(QWidget *window) : QObject(window), window(window) {}
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (IsReturn(event)) {
+            auto *button = qobject_cast<QPushButton *>(watched);
+            if (button == nullptr || button->window() != window || !button->isEnabled())
+                return false;
+            button->click();
+            return true;
+        }
         if (!IsEscape(event))
             return false;
         const quint64 stamp = static_cast<QKeyEvent *>(event)->timestamp();

@@ -6,6 +6,8 @@
 #include "resources/qtgui/themes.h"
 #include "support/test_support.h"
 
+#include <QScrollArea>
+#include <QAccessible>
 #include <QClipboard>
 #include <QDateTimeEdit>
 #include <QFontInfo>
@@ -55,6 +57,69 @@ TEST_F(PreferencesEventsTest, TrackBarsAndArrowsMoveTheSpinBox)
     EXPECT_EQ(TrackOf("Adjustment", "Image Gamma")->value(), 346);
     SpinOf("frame:solid", "Opacity")->stepDown();
     EXPECT_EQ(TrackOf("frame:solid", "Opacity")->value(), 254);
+}
+
+// A screen reader reads and sets the number a row shows, on the shown range.
+TEST_F(PreferencesEventsTest, TrackBarsExposeTheNumberTheRowShows)
+{
+    struct { const char *area; const char *key; double value, minimum, maximum; const char *text; double set; int track; } cases[] = {
+        {"Adjustment", "Image Brightness", 0, -100, 100, "0", 150, 200},
+        {"Adjustment", "Image Contrast", 0, -100, 100, "0", -40, 60},
+        {"Adjustment", "Image Gamma", 1.0, 0.01, 9.99, "1.00", 2.5, 250},
+        {"output:jpg", "Image Quality", 95, 1, 100, "95", 42, 42},
+    };
+    Open();
+    for (const auto &c : cases) {
+        QAccessibleInterface *node = QAccessible::queryAccessibleInterface(TrackOf(c.area, c.key));
+        ASSERT_NE(node->valueInterface(), nullptr) << c.key;
+        EXPECT_EQ(node->role(), QAccessible::Slider) << c.key;
+        EXPECT_DOUBLE_EQ(node->valueInterface()->currentValue().toDouble(), c.value) << c.key;
+        EXPECT_DOUBLE_EQ(node->valueInterface()->minimumValue().toDouble(), c.minimum) << c.key;
+        EXPECT_DOUBLE_EQ(node->valueInterface()->maximumValue().toDouble(), c.maximum) << c.key;
+        EXPECT_EQ(node->text(QAccessible::Value), QLatin1String(c.text)) << c.key;
+        node->valueInterface()->setCurrentValue(c.set);
+        EXPECT_EQ(TrackOf(c.area, c.key)->value(), c.track) << c.key;
+        EXPECT_DOUBLE_EQ(node->valueInterface()->currentValue().toDouble(), std::min(c.set, c.maximum)) << c.key;
+    }
+    EXPECT_EQ(SpinOf("Adjustment", "Image Brightness")->value(), 100);
+    EXPECT_EQ(SpinText("Adjustment", "Image Gamma")->text(), QStringLiteral("2.50"));
+}
+
+// Return presses the focused button, as Space does; OK is no default button.
+TEST_F(PreferencesEventsTest, ReturnPressesTheFocusedButton)
+{
+    Open();
+    QWidget *window = PreferencesWindow();
+    QApplication::setActiveWindow(window);
+    OpenPreferencesState.tree->setFocus();
+    QTest::keyClick(static_cast<QWidget *>(OpenPreferencesState.tree), Qt::Key_Return);
+    ASSERT_EQ(PreferencesWindow(), window);
+    Settings.OutputSettings.jpgQuality = 90;
+    SpinOf("output:jpg", "Image Quality")->setValue(33);
+    OpenPreferencesState.okButton->setFocus();
+    QTest::keyClick(static_cast<QWidget *>(OpenPreferencesState.okButton), Qt::Key_Return);
+    EXPECT_EQ(PreferencesWindow(), nullptr);
+    EXPECT_EQ(Settings.OutputSettings.jpgQuality, 33);
+    Open();
+    OpenPreferencesState.cancelButton->setFocus();
+    QTest::keyClick(static_cast<QWidget *>(OpenPreferencesState.cancelButton), Qt::Key_Enter);
+    EXPECT_EQ(PreferencesWindow(), nullptr);
+}
+
+// Tab moves between the controls only: no scroll area is a stop of its own.
+TEST_F(PreferencesEventsTest, EveryTabStopIsANamedControl)
+{
+    Settings.FrameSettings.doFrame = DoFrame::Solid;
+    Settings.WatermarkSettings.doWatermark = DoWatermark::Text;
+    Open();
+    QWidget *window = PreferencesWindow();
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        if (!(widget->focusPolicy() & Qt::TabFocus) || widget->focusProxy() != nullptr || widget->window() != window)
+            continue;
+        EXPECT_EQ(qobject_cast<QScrollArea *>(widget), nullptr) << widget->objectName().toStdString();
+        EXPECT_FALSE(QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name).isEmpty())
+            << widget->metaObject()->className();
+    }
 }
 
 TEST_F(PreferencesEventsTest, RowsFollowTheControlsTheyDependOn)
