@@ -6,6 +6,7 @@
 #include "engine/protected_files.h"
 #include "engine/settings.h"
 #include "platform/console.h"
+#include "platform/file_names.h"
 #include "engine/gui_module.h"
 #include "platform/instance_handover.h"
 #include "platform/instance_lock.h"
@@ -28,7 +29,7 @@ QStringList ProgramArguments(int argc, char **argv)
 {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments << PathFromBytes(QByteArray(argv[i]));
     return arguments;
 }
 

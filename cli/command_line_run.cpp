@@ -11,6 +11,7 @@
 #include "engine/protected_files.h"
 #include "engine/worker.h"
 #include "platform/console.h"
+#include "platform/file_names.h"
 #include "engine/gui_module.h"
 #include "platform/paths.h"
 #include "resources/configuration.h"
@@ -74,7 +75,7 @@ bool ResolveOutputFolder(bool debug)
     if (!folder.startsWith(QLatin1Char('/')))
         folder = QDir::current().absoluteFilePath(folder);
     folder = WithTrailingSlash(folder);
-    if (!QFileInfo(folder).isDir())
+    if (!StatusOf(folder).isFolder)
         return Fail(QStringLiteral("Error: Invalid output folder"));
     return true;
 }
@@ -134,11 +135,11 @@ bool ValidateAndPrepare(bool debug)
 
 // Queues the inputs; the number of files queued. skipped counts the inputs
 // that were named but cannot be converted.
-int QueueInput(int &skipped)
+int QueueInput(int &skipped, RunInputs &inputs)
 {
     skipped = 0;
     if (ManyFiles())
-        return QueueInputs(RunSwitches.inputs, skipped);
+        return QueueInputs(RunSwitches.inputs, skipped, inputs);
     if (AddInputFile(ConversionJob.inputPath))
         return 1;
     PrintRefusedFile(ConversionJob.inputPath, FileFault::NotInputExtension);
@@ -162,7 +163,7 @@ void PrintDebugLine(const QString &line)
     RunProgressLine([&] { ConsolePrint(line); });
 }
 
-RunResult RunWorker(int count)
+RunResult RunWorker(int count, RunInputs &&inputs)
 {
     const GuiModuleTable *gui = DrawingStageOn() ? GuiModule() : nullptr;
     if (gui)
@@ -170,7 +171,7 @@ RunResult RunWorker(int count)
     RunResult result;
     // One file leaves nothing to watch or stop between files: it converts on
     // this thread, without a worker to start and wake this one.
-    if (count == 1 ? StartConversionRunHere() : StartConversionRun(WorkerCount())) {
+    if (count == 1 ? StartConversionRunHere(std::move(inputs)) : StartConversionRun(WorkerCount(), std::move(inputs))) {
         // An interrupt before the start stops the run before its first file.
         if (Interrupted())
             StopConversionRun();
@@ -205,7 +206,8 @@ RunOutcome CommandLineRun(bool quiet)
 
     Status("General", "Importing");
     int skipped = 0;
-    const int count = QueueInput(skipped);
+    RunInputs inputs;
+    const int count = QueueInput(skipped, inputs);
     Status("Msg", "Import complete", QString::number(count));
     if (count == 0) {
         FreeWatermarkFontIfLoaded();
@@ -217,7 +219,7 @@ RunOutcome CommandLineRun(bool quiet)
     ProtectFromOutputs(ConfigurationFilePath(), FileFault::OutputIsSettingsFile);
     CatchInterrupts();
     Status("General", "Converting");
-    const RunResult result = RunWorker(count);
+    const RunResult result = RunWorker(count, std::move(inputs));
     const int32_t converted = result.converted;
     const bool complete = converted > 0;
     if (complete) {

@@ -2,6 +2,8 @@
 // option, list files, and the checks each input passes before it is queued.
 #pragma once
 
+#include "engine/run_inputs.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -19,11 +21,13 @@ bool IsListFile(const QString &path);
 // extension is an accepted input extension or a list extension.
 bool IsInputName(const QString &argument);
 
-// Queues every input (list files opened, their entries read in place) into
-// InputFileList in the given order, each path once. Each input that cannot be
-// converted gets a reason line and is left out. Returns the number queued;
+// Checks every input (list files read, their entries in place) in the given
+// order and makes run the source that hands them to the run in that order,
+// each path once: the lists are read again as the run goes, so the run holds
+// no path, only a fingerprint and a bit of each. Each input that cannot be
+// converted gets one reason line and is left out. Returns the number queued;
 // skipped counts those left out.
-int QueueInputs(const QStringList &inputs, int &skipped);
+int QueueInputs(const QStringList &inputs, int &skipped, RunInputs &run);
 
 // One line on standard error naming a file and why it was not queued, in the
 // form of the refused-file lines (cli/refused_file.h).

@@ -1,13 +1,16 @@
 #include "cli/list_file.h"
 
+#include "platform/file_names.h"
 #include "platform/regular_file.h"
 
-#include <QFileInfo>
+#include <QDir>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
 
 namespace {
+
+constexpr size_t kChunkBytes = 64 * 1024;
 
 void EndLine(ListLineSplitter &splitter)
 {
@@ -16,11 +19,11 @@ void EndLine(ListLineSplitter &splitter)
     if (line.endsWith('\r'))
         line.chop(1);
     if (splitter.overlong || line.size() > kMaxListPathBytes) {
-        splitter.lines.overlongLines << splitter.number;
+        splitter.items.push_back(ListItem{splitter.number, QString(), true});
     } else {
-        const QString text = QString::fromUtf8(line);
+        const QString text = PathFromBytes(line);
         if (!text.trimmed().isEmpty() && !text.startsWith(QLatin1Char('#')))
-            splitter.lines.paths << text;
+            splitter.items.push_back(ListItem{splitter.number, text, false});
     }
     line.clear();
     splitter.overlong = false;
@@ -56,44 +59,48 @@ void FinishListBytes(ListLineSplitter &splitter)
         EndLine(splitter);
 }
 
-ListRead ReadListFile(const QString &path, ListLines &lines)
+ListReader::~ListReader()
 {
-    const int fd = OpenRegularFile(path);
-    if (fd < 0)
-        return ListRead::CannotRead;
-    ListLineSplitter splitter;
-    char chunk[64 * 1024];
-    qint64 total = 0;
-    ListRead result = ListRead::Read;
-    for (;;) {
-        const ssize_t got = read(fd, chunk, sizeof chunk);
+    if (fd >= 0)
+        close(fd);
+}
+
+bool OpenListFile(const QString &path, ListReader &reader)
+{
+    reader.fd = OpenRegularFile(path);
+    if (reader.fd < 0)
+        return false;
+    // Absolute means beginning with "/" (Qt would also take ":name" for one
+    // of its own resources).
+    const QString absolute = path.startsWith(QLatin1Char('/')) ? path : QDir::currentPath() + QLatin1Char('/') + path;
+    reader.folder = QDir::cleanPath(absolute.left(absolute.lastIndexOf(QLatin1Char('/')) + 1));
+    if (!reader.folder.endsWith(QLatin1Char('/')))
+        reader.folder += QLatin1Char('/');
+    return true;
+}
+
+bool NextListItem(ListReader &reader, ListItem &item)
+{
+    ListLineSplitter &splitter = reader.splitter;
+    char chunk[kChunkBytes];
+    while (splitter.items.empty() && !reader.atEnd) {
+        const ssize_t got = read(reader.fd, chunk, sizeof chunk);
         if (got < 0 && errno == EINTR)
             continue;
-        if (got < 0) {
-            result = ListRead::CannotRead;
-            break;
-        }
-        if (got == 0)
-            break;
-        total += got;
-        if (total > kMaxListFileBytes) {
-            result = ListRead::TooLarge;
+        if (got <= 0) {
+            reader.failed = got < 0;
+            reader.atEnd = true;
+            if (!reader.failed)
+                FinishListBytes(splitter);
             break;
         }
         FeedListBytes(splitter, chunk, qsizetype(got));
     }
-    close(fd);
-    if (result != ListRead::Read)
-        return result;
-    FinishListBytes(splitter);
-    // Absolute means beginning with "/" (Qt would also take ":name" for one
-    // of its own resources).
-    QString folder = QFileInfo(path).absolutePath();
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    lines.overlongLines = splitter.lines.overlongLines;
-    lines.paths.clear();
-    for (const QString &listed : splitter.lines.paths)
-        lines.paths << (listed.startsWith(QLatin1Char('/')) ? listed : folder + listed);
-    return result;
+    if (splitter.items.empty())
+        return false;
+    item = std::move(splitter.items.front());
+    splitter.items.pop_front();
+    if (!item.overlong && !item.path.startsWith(QLatin1Char('/')))
+        item.path.prepend(reader.folder);
+    return true;
 }

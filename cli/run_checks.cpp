@@ -6,8 +6,8 @@
 #include "engine/settings_catalogue.h"
 #include "platform/console.h"
 #include "engine/gui_module.h"
+#include "platform/file_names.h"
 
-#include <QFileInfo>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -238,8 +238,8 @@ void EchoLines(const std::vector<EchoLineRow> &lines, EchoLine echo)
 
 bool IsNonEmptyFile(const QString &path)
 {
-    const QFileInfo file(path);
-    return file.isFile() && file.size() > 0;
+    const PathStatus file = StatusOf(path);
+    return file.isFile && file.size > 0;
 }
 
 bool CheckBpp(const QString &extension, int bpp)

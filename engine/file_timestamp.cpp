@@ -1,8 +1,8 @@
 #include "engine/file_timestamp.h"
 
+#include "platform/file_names.h"
 #include "platform/local_time.h"
 
-#include <QFile>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -13,7 +13,7 @@ void ApplyFileTimestamp(const QString &inputPath, const QString &outputPath, con
     switch (run.settings.AdvancedSettings.fileTimestamp) {
     case FileTimestamp::Original: {
         struct stat input {};
-        if (stat(QFile::encodeName(inputPath).constData(), &input) != 0)
+        if (stat(PathBytes(inputPath).constData(), &input) != 0)
             return;
         times[1] = input.st_mtim;
         break;
@@ -25,5 +25,5 @@ void ApplyFileTimestamp(const QString &inputPath, const QString &outputPath, con
     default:
         return;
     }
-    utimensat(AT_FDCWD, QFile::encodeName(outputPath).constData(), times, 0);
+    utimensat(AT_FDCWD, PathBytes(outputPath).constData(), times, 0);
 }

@@ -2,8 +2,7 @@
 
 #include "engine/formats.h"
 #include "engine/input_file_list.h"
-
-#include <QFileInfo>
+#include "platform/file_names.h"
 
 namespace {
 InputFileShownHandler inputFileShownHandler = nullptr;
@@ -19,8 +18,8 @@ bool AddInputFile(const QString &path)
     // Refused by size when it reports 0 bytes: an empty file, and also a pipe
     // or device, which reads as empty and could block the loader. A missing
     // path or a folder is left to the caller's own checks.
-    const QFileInfo file(path);
-    const bool sizeZero = file.exists() && !file.isDir() && file.size() == 0;
+    const PathStatus file = StatusOf(path);
+    const bool sizeZero = file.exists && !file.isFolder && file.size == 0;
     if (sizeZero || !IsAcceptedInputFile(path))
         return false;
     InputFileList.clear();

@@ -15,6 +15,7 @@
 #include "engine/targa_rows.h"
 #include "engine/transforms.h"
 #include "engine/gui_module.h"
+#include "platform/file_names.h"
 #include "platform/regular_file.h"
 
 #include <QDir>
@@ -81,7 +82,7 @@ FIBITMAP *LoadInput(const RunRecord &run, const ConversionJobRecord &job)
     // Only a regular file is opened: a FIFO would block the worker for ever.
     FILE *file = OpenRegularStream(path);
     if (!file) {
-        NoteFileFault(IsRegularFile(path) || !QFileInfo::exists(path) ? FileFault::CannotOpen
+        NoteFileFault(IsRegularFile(path) || !StatusOf(path).exists ? FileFault::CannotOpen
                                                                      : FileFault::NotRegularFile);
         return nullptr;
     }

@@ -1,11 +1,10 @@
 #include "engine/protected_files.h"
 
-#include "engine/input_file_list.h"
 #include "engine/settings.h"
+#include "platform/file_names.h"
 
-#include <QFile>
+#include <algorithm>
 #include <sys/stat.h>
-#include <vector>
 
 namespace {
 
@@ -18,13 +17,21 @@ std::vector<FrontDoorFile> frontDoorFiles;
 
 void Insert(ProtectedFiles &files, const struct stat &status, FileFault fault)
 {
-    files.emplace(FileIdentity{status.st_dev, status.st_ino}, fault);
+    files.named.emplace(FileIdentity{status.st_dev, status.st_ino}, fault);
+}
+
+FileFault LookupIdentity(const ProtectedFiles &files, const FileIdentity &identity)
+{
+    const auto found = files.named.find(identity);
+    if (found != files.named.end())
+        return found->second;
+    return std::binary_search(files.inputs.begin(), files.inputs.end(), identity) ? FileFault::OutputIsRunInput
+                                                                                 : FileFault::None;
 }
 
 FileFault Lookup(const ProtectedFiles &files, const struct stat &status)
 {
-    const auto found = files.find(FileIdentity{status.st_dev, status.st_ino});
-    return found == files.end() ? FileFault::None : found->second;
+    return LookupIdentity(files, FileIdentity{status.st_dev, status.st_ino});
 }
 
 } // namespace
@@ -33,7 +40,7 @@ void ProtectFile(ProtectedFiles &files, const QString &path, FileFault fault)
 {
     if (path.isEmpty())
         return;
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = PathBytes(path);
     struct stat status {};
     if (lstat(name.constData(), &status) != 0)
         return;
@@ -42,11 +49,22 @@ void ProtectFile(ProtectedFiles &files, const QString &path, FileFault fault)
         Insert(files, status, fault);
 }
 
+void AddFileIdentities(std::vector<FileIdentity> &identities, const QString &path)
+{
+    const QByteArray name = PathBytes(path);
+    struct stat status {};
+    if (path.isEmpty() || lstat(name.constData(), &status) != 0)
+        return;
+    identities.push_back({status.st_dev, status.st_ino});
+    if (S_ISLNK(status.st_mode) && stat(name.constData(), &status) == 0)
+        identities.push_back({status.st_dev, status.st_ino});
+}
+
 FileFault ProtectedFault(const ProtectedFiles &files, const QString &path)
 {
-    if (files.empty() || path.isEmpty())
+    if ((files.named.empty() && files.inputs.empty()) || path.isEmpty())
         return FileFault::None;
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = PathBytes(path);
     struct stat status {};
     if (lstat(name.constData(), &status) != 0)
         return FileFault::None;
@@ -58,19 +76,16 @@ FileFault ProtectedFault(const ProtectedFiles &files, const QString &path)
 
 FileFault ProtectedFaultAt(const ProtectedFiles &files, const FolderHandle &folder, const QString &name)
 {
-    if (files.empty() || name.isEmpty())
+    if ((files.named.empty() && files.inputs.empty()) || name.isEmpty())
         return FileFault::None;
-    const QByteArray entry = QFile::encodeName(name);
+    const QByteArray entry = PathBytes(name);
     FileIdentity identity;
     if (!EntryIdentity(folder, entry, false, identity.first, identity.second))
         return FileFault::None;
-    const auto named = files.find(identity);
-    if (named != files.end())
-        return named->second;
-    if (!EntryIdentity(folder, entry, true, identity.first, identity.second))
-        return FileFault::None;
-    const auto target = files.find(identity);
-    return target == files.end() ? FileFault::None : target->second;
+    const FileFault named = LookupIdentity(files, identity);
+    if (named != FileFault::None || !EntryIdentity(folder, entry, true, identity.first, identity.second))
+        return named;
+    return LookupIdentity(files, identity);
 }
 
 void ProtectFromOutputs(const QString &path, FileFault fault)
@@ -78,13 +93,12 @@ void ProtectFromOutputs(const QString &path, FileFault fault)
     frontDoorFiles.push_back({path, fault});
 }
 
-ProtectedFiles FilesProtectedInRun(const RunRecord &run)
+ProtectedFiles FilesProtectedInRun(const RunRecord &run, std::vector<FileIdentity> inputs)
 {
     ProtectedFiles files;
     for (const FrontDoorFile &file : frontDoorFiles)
         ProtectFile(files, file.path, file.fault);
-    for (const auto &[path, entry] : InputFileList)
-        ProtectFile(files, path, FileFault::OutputIsRunInput);
+    files.inputs = std::move(inputs);
     const WatermarkSettings &watermark = run.settings.WatermarkSettings;
     if (watermark.doWatermark == DoWatermark::Image)
         ProtectFile(files, watermark.image, FileFault::OutputIsWatermarkImage);

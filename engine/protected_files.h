@@ -12,11 +12,18 @@
 #include <map>
 #include <sys/types.h>
 #include <utility>
+#include <vector>
 
 using FileIdentity = std::pair<dev_t, ino_t>;
 
-// Each protected file with the fault an output that would replace it gets.
-using ProtectedFiles = std::map<FileIdentity, FileFault>;
+struct ProtectedFiles {
+    std::map<FileIdentity, FileFault> named;  // each with the fault an output that would replace it gets
+    std::vector<FileIdentity> inputs;         // sorted: the run's inputs (OutputIsRunInput)
+};
+
+// Adds the identities of the file path names: the link itself and what it
+// leads to, for a link; nothing for a missing path.
+void AddFileIdentities(std::vector<FileIdentity> &identities, const QString &path);
 
 // Adds the file path names (the link itself and what it leads to, for a
 // link); a missing path adds nothing. A file keeps the first fault it was given.
@@ -33,6 +40,7 @@ FileFault ProtectedFaultAt(const ProtectedFiles &files, const FolderHandle &fold
 // files, profiles); their identities are taken when a run starts.
 void ProtectFromOutputs(const QString &path, FileFault fault);
 
-// Every file the run protects: those added above, then the queued inputs
-// and, when the run stamps one, the watermark image of its settings.
-ProtectedFiles FilesProtectedInRun(const RunRecord &run);
+// Every file the run protects: those added above, the run's inputs (their
+// identities, sorted) and, when the run stamps one, the watermark image of
+// its settings.
+ProtectedFiles FilesProtectedInRun(const RunRecord &run, std::vector<FileIdentity> inputs);

@@ -4,7 +4,8 @@
 #include "engine/jpeg_writer.h"
 #include "engine/settings.h"
 
-#include <QFile>
+#include "platform/file_names.h"
+
 #include <QFileInfo>
 #include <cerrno>
 #include <cstdlib>
@@ -274,7 +275,7 @@ void DiscardEncodedOutput(EncodedOutput &output)
 bool OutputNameIdentity(const EncodedOutput &output, const QString &fileName, bool followLink, dev_t &device,
                         ino_t &inode)
 {
-    return EntryIdentity(output.file.folder, QFile::encodeName(fileName), followLink, device, inode);
+    return EntryIdentity(output.file.folder, PathBytes(fileName), followLink, device, inode);
 }
 
 bool EncodedIdentity(const EncodedOutput &output, dev_t &device, ino_t &inode)
@@ -300,7 +301,7 @@ bool SaveBitmapAtomically(FIBITMAP *bitmap, int32_t formatId, int32_t flags, con
 bool IsFileWithIdentity(const QString &path, dev_t device, ino_t inode)
 {
     struct stat status {};
-    return stat(QFile::encodeName(path).constData(), &status) == 0 && status.st_dev == device
+    return stat(PathBytes(path).constData(), &status) == 0 && status.st_dev == device
         && status.st_ino == inode;
 }
 
@@ -308,7 +309,7 @@ bool IsSameFile(const QString &first, const QString &second)
 {
     struct stat a {};
     struct stat b {};
-    return stat(QFile::encodeName(first).constData(), &a) == 0
-        && stat(QFile::encodeName(second).constData(), &b) == 0
+    return stat(PathBytes(first).constData(), &a) == 0
+        && stat(PathBytes(second).constData(), &b) == 0
         && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }

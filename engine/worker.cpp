@@ -3,9 +3,10 @@
 #include "engine/console_sink.h"
 #include "engine/file_faults.h"
 #include "engine/formats.h"
-#include "engine/input_file_list.h"
 #include "engine/pipeline.h"
 #include "engine/protected_files.h"
+#include "engine/path_key.h"
+#include "engine/run_inputs.h"
 #include "engine/run_state.h"
 #include "engine/settings.h"
 #include "platform/console.h"
@@ -19,7 +20,6 @@
 #include <memory>
 #include <new>
 #include <sched.h>
-#include <set>
 #include <thread>
 #include <vector>
 
@@ -27,11 +27,6 @@ ProgressStateRecord ProgressState;
 std::mutex progressMutex;
 
 namespace {
-
-struct QueuedFile {
-    QString path;
-    QString relativeFolder;
-};
 
 // A file encoded and waiting for its turn to be named and committed.
 struct EncodedFile {
@@ -45,13 +40,14 @@ struct EncodedFile {
 // that commits; the role passes under progressMutex.
 struct Run {
     RunRecord record;
-    std::vector<QueuedFile> files;  // in the order they were added
+    RunInputs inputs;               // taken under progressMutex
     ProtectedFiles protectedFiles;  // no output may replace these
     bool debug = false;
     bool oneAtATime = false;  // a single worker
     size_t aheadLimit = 1;    // entries taken but not yet committed, at most
 
     // Guarded by progressMutex.
+    bool inputsLeft = true;
     size_t nextEntry = 0;  // the next entry a worker takes
     size_t turn = 0;       // the entry that commits next
     int32_t done = 0;
@@ -84,20 +80,6 @@ bool held = false;
 std::condition_variable runChanged;       // a hold lifted, a stop, a turn passed
 std::condition_variable progressChanged;  // a file ended, the workers ended
 
-// The entries in the order they were added (the map is keyed by path).
-std::vector<QueuedFile> QueuedFiles()
-{
-    std::vector<std::pair<int32_t, const std::pair<const QString, InputFileEntry> *>> order;
-    for (const auto &item : InputFileList)
-        order.push_back({item.second.added, &item});
-    std::stable_sort(order.begin(), order.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
-    std::vector<QueuedFile> files;
-    for (const auto &[added, item] : order)
-        files.push_back({item->first, item->second.relativeFolder});
-    return files;
-}
-
 // A watermark text that shows a counter needs it before it is drawn, so such
 // a run converts one file at a time.
 bool WatermarkShowsCounters(const SettingsRecord &settings)
@@ -109,20 +91,25 @@ bool WatermarkShowsCounters(const SettingsRecord &settings)
 }
 
 // Waits out a hold (and, while the commit lags too far behind, for it), then
-// takes the next entry if running is still set; its index, or -1 when no
-// further entry is taken.
-ptrdiff_t TakeEntry()
+// takes the next entry into file if running is still set; its index, or -1
+// when no further entry is taken.
+ptrdiff_t TakeEntry(QueuedFile &file)
 {
     std::unique_lock lock(progressMutex);
     runChanged.wait(lock, [] {
-        const bool mayTake = run->nextEntry >= run->files.size() || run->nextEntry - run->turn < run->aheadLimit;
+        const bool mayTake = !run->inputsLeft || run->nextEntry - run->turn < run->aheadLimit;
         return !ProgressState.running || (!held && mayTake);
     });
-    if (!ProgressState.running || run->nextEntry >= run->files.size())
+    if (!ProgressState.running || !run->inputsLeft)
         return -1;
+    if (!run->inputs.next(file)) {
+        run->inputsLeft = false;
+        runChanged.notify_all();
+        return -1;
+    }
     const size_t index = run->nextEntry++;
     ProgressState.currentIndex = int32_t(index + 1);
-    ProgressState.currentFile = run->files[index].path;
+    ProgressState.currentFile = file.path;
     return ptrdiff_t(index);
 }
 
@@ -197,8 +184,8 @@ void FinishEntry(size_t index, EncodedFile &&file)
 void RunWorkerThread()
 {
     ConversionJobRecord job = run->record.job;
-    for (ptrdiff_t index = TakeEntry(); index >= 0; index = TakeEntry()) {
-        const QueuedFile &file = run->files[size_t(index)];
+    QueuedFile file;
+    for (ptrdiff_t index = TakeEntry(file); index >= 0; index = TakeEntry(file)) {
         job.inputPath = file.path;
         job.relativeFolder = file.relativeFolder;
         job.outputPath.clear();
@@ -246,7 +233,7 @@ int OnlineProcessors()
 
 namespace {
 
-bool StartRun(int workerCount, bool here)
+bool StartRun(int workerCount, bool here, RunInputs &&inputs)
 {
     if (runPending)
         return false;
@@ -268,12 +255,12 @@ bool StartRun(int workerCount, bool here)
     run = std::make_unique<Run>();
     run->record = std::move(record);
     const ConversionJobRecord &job = run->record.job;
-    run->files = QueuedFiles();
-    run->protectedFiles = FilesProtectedInRun(run->record);
+    run->inputs = inputs.next ? std::move(inputs) : InputsOfFileList();
+    run->protectedFiles = FilesProtectedInRun(run->record, std::move(run->inputs.identities));
     run->debug = job.commandLineRun && job.runMode == QLatin1String("DEBUG");
     run->fileCounter = job.fileCounter;
     run->randomNumber = job.randomNumber;
-    int count = std::clamp(workerCount, 1, std::max(1, int(run->files.size())));
+    int count = std::clamp(workerCount, 1, std::max(1, int(run->inputs.total)));
     if (WatermarkShowsCounters(run->record.settings))
         count = 1;
     {
@@ -306,14 +293,14 @@ bool StartRun(int workerCount, bool here)
 
 } // namespace
 
-bool StartConversionRun(int workerCount)
+bool StartConversionRun(int workerCount, RunInputs inputs)
 {
-    return StartRun(workerCount, false);
+    return StartRun(workerCount, false, std::move(inputs));
 }
 
-bool StartConversionRunHere()
+bool StartConversionRunHere(RunInputs inputs)
 {
-    return StartRun(1, true);
+    return StartRun(1, true, std::move(inputs));
 }
 
 ProgressSnapshot ReadProgress()
@@ -325,7 +312,7 @@ ProgressSnapshot ReadProgress()
     snapshot.finished = workersLeft == 0;
     if (run) {
         snapshot.done = run->done;
-        snapshot.total = int32_t(run->files.size());
+        snapshot.total = run->inputs.total;
     }
     return snapshot;
 }

@@ -1,5 +1,6 @@
-// The conversion workers: background threads that walk InputFileList in the
-// order its entries were added (InputFileEntry.added), convert each entry,
+// The conversion workers: background threads that walk the run's inputs
+// (engine/run_inputs.h; InputFileList in the order its entries were added,
+// InputFileEntry.added, unless the starter hands a source), convert each entry,
 // advance the job's counters after each success and apply the file-date
 // policy to the output.
 //
@@ -19,7 +20,7 @@
 // inputPath and outputPath of the last file converted.
 //
 // Starting a run (both front doors):
-//   1. Fill InputFileList and prepare ConversionJob (outputFolder ending in
+//   1. Fill InputFileList (or make a source of inputs) and prepare ConversionJob (outputFolder ending in
 //      "/", or empty to put each output beside its input; conversionType,
 //      formatId, outputBpp, autoBpp, saveFlags).
 //   2. StartConversionRun(workers). It resets ProgressState, sets running and
@@ -42,6 +43,7 @@
 #pragma once
 
 #include "engine/file_timestamp.h"
+#include "engine/run_inputs.h"
 
 #include <QString>
 #include <atomic>
@@ -72,13 +74,14 @@ int OnlineProcessors();
 
 // False (and nothing changes) when a run is already under way or not yet
 // waited for. workers: how many files may be converted side by side.
-bool StartConversionRun(int workers = 1);
+// inputs: the run's inputs; without a source (next empty) InputFileList's.
+bool StartConversionRun(int workers = 1, RunInputs inputs = {});
 
 // The same for a caller that would only wait: the run's one worker is the
 // calling thread, and it converts when WaitForConversionRun() is called. No
 // thread is started, so nothing can be read or stopped meanwhile; a stop
 // before the wait ends the run before its first file.
-bool StartConversionRunHere();
+bool StartConversionRunHere(RunInputs inputs = {});
 
 struct ProgressSnapshot {
     int32_t currentIndex = 0;  // the entry started last

@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the list-file reader: once whole through a file
-// (ReadListFile over a memory file) and once through the line splitter in
-// pieces whose size the first byte picks. Both must give the same lines, no
+// (NextListItem over a memory file) and once through the line splitter in
+// pieces whose size the first byte picks. Both must give the same items, no
 // path may hold a line feed, be blank or a comment, or be longer than a path
-// can be, and the overlong lines must be numbered in order.
+// can be, and the items must be numbered in order.
 #include "cli/list_file.h"
 
 #include <QByteArray>
@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -37,23 +38,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const int fd = memfd_create("list", MFD_CLOEXEC);
     Check(fd >= 0 && write(fd, text, size_t(length)) == ssize_t(length));
-    ListLines whole;
-    const ListRead read = ReadListFile(QStringLiteral("/proc/self/fd/%1").arg(fd), whole);
+    std::vector<ListItem> whole;
+    {
+        ListReader reader;
+        Check(OpenListFile(QStringLiteral("/proc/self/fd/%1").arg(fd), reader));
+        for (ListItem item; NextListItem(reader, item);)
+            whole.push_back(item);
+        Check(!reader.failed);
+    }
     close(fd);
-    Check(read == ListRead::Read);
 
-    const ListLines &lines = pieces.lines;
-    Check(whole.overlongLines == lines.overlongLines);
-    Check(whole.paths.size() == lines.paths.size());
-    for (qsizetype i = 0; i < lines.paths.size(); ++i) {
-        const QString &path = lines.paths[i];
+    Check(whole.size() == pieces.items.size());
+    qint64 previous = 0;
+    for (size_t i = 0; i < whole.size(); ++i) {
+        const ListItem &item = pieces.items[i];
+        Check(item.line > previous && item.line <= pieces.number);
+        previous = item.line;
+        Check(whole[i].line == item.line && whole[i].overlong == item.overlong);
+        if (item.overlong)
+            continue;
+        const QString &path = item.path;
         Check(!path.contains(QLatin1Char('\n')) && !path.trimmed().isEmpty() && !path.startsWith(QLatin1Char('#')));
         Check(path.size() <= kMaxListPathBytes);
         // A relative path is taken against the list's folder, an absolute one as written.
-        Check(whole.paths[i] == path || whole.paths[i].endsWith(QLatin1Char('/') + path));
+        Check(whole[i].path == path || whole[i].path.endsWith(QLatin1Char('/') + path));
     }
-    for (qsizetype i = 1; i < lines.overlongLines.size(); ++i)
-        Check(lines.overlongLines[i - 1] < lines.overlongLines[i]);
-    Check(lines.overlongLines.isEmpty() || lines.overlongLines.last() <= pieces.number);
     return 0;
 }

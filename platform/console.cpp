@@ -1,10 +1,13 @@
 #include "platform/console.h"
 
+#include "platform/file_names.h"
+
 #include <QList>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <termios.h>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -17,9 +20,10 @@ void WriteLine(std::FILE *stream, const QString &line)
     std::fflush(stream);
 }
 
+// A control character, or a byte of a name that is not UTF-8.
 bool IsControl(char32_t c)
 {
-    return c < 0x20 || (c >= 0x7f && c <= 0x9f);
+    return c < 0x20 || (c >= 0x7f && c <= 0x9f) || CarriedByte(c) >= 0;
 }
 
 // One control character in $'...' form: the usual letter escapes, else
@@ -34,6 +38,8 @@ QString EscapedControl(char32_t c)
     for (const auto &row : named)
         if (row.c == c)
             return QString::fromLatin1(row.escape);
+    if (const int carried = CarriedByte(c); carried >= 0)
+        return QStringLiteral("\\%1").arg(unsigned(carried), 3, 8, QLatin1Char('0'));
     QString octal;
     for (const char byte : QString::fromUcs4(&c, 1).toUtf8())
         octal += QStringLiteral("\\%1").arg(unsigned(static_cast<unsigned char>(byte)), 3, 8, QLatin1Char('0'));
@@ -44,8 +50,19 @@ QString EscapedControl(char32_t c)
 
 QString PrintablePath(const QString &path)
 {
-    const QList<uint> points = path.toUcs4();
-    if (std::none_of(points.begin(), points.end(), [](uint c) { return IsControl(c); }))
+    // Code points by hand: toUcs4() would turn a carried byte into U+FFFD.
+    std::vector<char32_t> points;
+    points.reserve(size_t(path.size()));
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        const QChar unit = path.at(i);
+        if (unit.isHighSurrogate() && i + 1 < path.size() && path.at(i + 1).isLowSurrogate()) {
+            points.push_back(QChar::surrogateToUcs4(unit, path.at(i + 1)));
+            ++i;
+        } else {
+            points.push_back(unit.unicode());
+        }
+    }
+    if (std::none_of(points.begin(), points.end(), [](char32_t c) { return IsControl(c); }))
         return path;
     QString quoted;
     QString plain;  // the printable run under way
@@ -55,13 +72,12 @@ QString PrintablePath(const QString &path)
         quoted += QLatin1Char('\'') + plain.replace(QLatin1String("'"), QLatin1String("'\\''")) + QLatin1Char('\'');
         plain.clear();
     };
-    for (const uint c : points) {
+    for (const char32_t c : points) {
         if (IsControl(c)) {
             closePlain();
             quoted += QStringLiteral("$'") + EscapedControl(c) + QLatin1Char('\'');
         } else {
-            const char32_t point = c;
-            plain += QString::fromUcs4(&point, 1);
+            plain += QString::fromUcs4(&c, 1);
         }
     }
     closePlain();

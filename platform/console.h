@@ -5,10 +5,11 @@
 #include <QString>
 
 // A path (or any text from outside) as a line may show it: unchanged unless
-// it holds a control character (a newline, an escape, DEL, a C1 control);
-// then quoted as ls quotes such names, printable runs between single quotes
-// and each control character as $'\n' or $'\ooo', so a name can neither
-// break a line nor forge one nor steer the terminal.
+// it holds a control character (a newline, an escape, DEL, a C1 control) or
+// a byte that is not UTF-8 (platform/file_names.h); then quoted as ls quotes
+// such names, printable runs between single quotes and each control
+// character or byte as $'\n' or $'\ooo', so a name can neither break a line
+// nor forge one nor steer the terminal.
 QString PrintablePath(const QString &path);
 
 // One line on standard output.

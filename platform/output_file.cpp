@@ -1,6 +1,7 @@
 #include "platform/output_file.h"
 
-#include <QFile>
+#include "platform/file_names.h"
+
 #include <QRandomGenerator>
 #include <cerrno>
 #include <dirent.h>
@@ -262,7 +263,7 @@ bool CommitOutputTemporaryAs(OutputTemporary &file, const QString &name)
         errno = EBADF;
         return false;
     }
-    const QByteArray finalName = QFile::encodeName(name);
+    const QByteArray finalName = PathBytes(name);
     if (finalName.isEmpty() || finalName.contains('/') || finalName == "." || finalName == "..") {
         CloseQuietly(file);
         errno = EINVAL;

@@ -1,6 +1,8 @@
 #include "platform/output_folder.h"
 
-#include <QFile>
+#include "platform/file_names.h"
+
+#include <QList>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -60,7 +62,7 @@ bool OpenFolder(const QString &path, FolderHandle &folder)
         errno = ENOENT;
         return false;
     }
-    folder.fd = OpenFolderAt(AT_FDCWD, QFile::encodeName(path).constData(), 0);
+    folder.fd = OpenFolderAt(AT_FDCWD, PathBytes(path).constData(), 0);
     return folder.fd >= 0;
 }
 
@@ -80,7 +82,7 @@ bool OpenSubFolder(const FolderHandle &folder, const QString &relative, bool cre
     FolderHandle current;
     if (!DuplicateFolder(folder, current))
         return false;
-    const QByteArray path = QFile::encodeName(relative);
+    const QByteArray path = PathBytes(relative);
     if (path.startsWith('/')) {
         errno = EINVAL;
         return false;

@@ -1,6 +1,7 @@
 #include "platform/regular_file.h"
 
-#include <QFile>
+#include "platform/file_names.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +12,7 @@ int OpenRegularFile(const QString &path)
     if (path.isEmpty())
         return -1;
     // Non-blocking, so that a FIFO opens at once and can be told apart.
-    const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd = open(PathBytes(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return -1;
     struct stat status {};
@@ -39,7 +40,7 @@ FILE *OpenRegularStream(const QString &path)
 bool IsRegularFile(const QString &path)
 {
     struct stat status {};
-    return !path.isEmpty() && stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
+    return !path.isEmpty() && stat(PathBytes(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 bool ReadRegularFile(const QString &path, qint64 limit, QByteArray &bytes)

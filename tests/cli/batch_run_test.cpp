@@ -124,15 +124,15 @@ TEST(BatchRunTest, ListFilesAreReadWithinBounds)
                                + QByteArray(5000, 'b') + "\r\nlast.tga");
     QFile huge(box.path("huge.txt"));
     ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(huge.resize((64 << 20) + 1));  // a sparse file, a single line of NULs
+    ASSERT_TRUE(huge.resize((64 << 20) + 1));  // a sparse file, a single line of NULs, read as a stream
     huge.close();
     const ProcessResult result = box.run({"-q", "-i", box.path("files.lst"), box.path("huge.txt")});
     EXPECT_EQ(result.standardError,
               Reason(box.path("files.lst"), "line 2 is longer than a path can be (4095 bytes)")
+                  + Reason(QString::fromLatin1(longest), "no such file")
                   + Reason(box.path("files.lst"), "line 4 is longer than a path can be (4095 bytes)")
                   + Reason(box.path("files.lst"), "line 5 is longer than a path can be (4095 bytes)")
-                  + Reason(QString::fromLatin1(longest), "no such file")
-                  + Reason(box.path("huge.txt"), "the list is larger than 64 MiB"));
+                  + Reason(box.path("huge.txt"), "line 1 is longer than a path can be (4095 bytes)"));
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.standardOutput, "");
     EXPECT_TRUE(QFileInfo(box.path("first.jpg")).isFile());
