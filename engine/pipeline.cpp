@@ -345,7 +345,7 @@ QString NameOneFile(const RunRecord &run, ConversionJobRecord &job)
 bool TakenInRun(const RunOutputs &written, const EncodedOutput &encoded, const QString &fileName,
                 const QString &outputPath)
 {
-    if (written.paths.count(QDir::cleanPath(outputPath)))
+    if (written.paths.count(KeyOfPath(QDir::cleanPath(outputPath))))
         return true;
     // The name leads to a file the run wrote under a name that differs only
     // in case: the folder ignores case. (Another name of that file, a hard
@@ -354,7 +354,7 @@ bool TakenInRun(const RunOutputs &written, const EncodedOutput &encoded, const Q
     if (!IsPlainFileName(fileName) || !OutputNameIdentity(encoded, fileName, false, named.first, named.second))
         return false;
     const auto found = written.files.find(named);
-    return found != written.files.end() && found->second.compare(fileName, Qt::CaseInsensitive) == 0;
+    return found != written.files.end() && found->second == KeyOfPath(fileName.toCaseFolded());
 }
 
 bool CommitOneFile(EncodedOutput &encoded, const QString &fileName, const ConversionJobRecord &job,
@@ -370,9 +370,10 @@ bool CommitOneFile(EncodedOutput &encoded, const QString &fileName, const Conver
     const bool committed = MayWrite(fileName, encoded, job, protectedFiles) && CommitEncodedOutput(encoded, fileName);
     DiscardEncodedOutput(encoded);
     if (committed && written) {
-        written->paths.insert(QDir::cleanPath(job.outputPath));
         if (known)
-            written->files[identity] = fileName;
+            written->files[identity] = KeyOfPath(fileName.toCaseFolded());
+        else
+            written->paths.insert(KeyOfPath(QDir::cleanPath(job.outputPath)));
     }
     return committed;
 }

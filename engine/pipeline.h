@@ -4,14 +4,14 @@
 // notes what it learns of the file.
 #pragma once
 
+#include "engine/path_key.h"
 #include "engine/protected_files.h"
 #include "engine/run_state.h"
 #include "engine/saving.h"
 
 #include <FreeImage.h>
 #include <QString>
-#include <map>
-#include <set>
+#include <unordered_map>
 
 // The two picture halves of a conversion, for callers that encode elsewhere
 // (the preview encodes into memory). Both note the reason of a failure
@@ -23,12 +23,19 @@ FIBITMAP *LoadInputPicture(const RunRecord &run, ConversionJobRecord &job);
 // picture the encoder gets (resultWidth and resultHeight set), or null.
 FIBITMAP *RunPictureStages(FIBITMAP *loaded, const RunRecord &run, ConversionJobRecord &job);
 
-// The outputs a run has committed, known by path and by file: on a folder
-// that ignores case two names differing only in case name one file, and the
-// second would replace the first.
+// The outputs a run has committed, known by file and, where the file could
+// not be told, by path: on a folder that ignores case two names differing
+// only in case name one file, and the second would replace the first. Only
+// fingerprints are held, so a run of millions of files stays small.
+struct FileIdentityHash {
+    size_t operator()(const FileIdentity &identity) const noexcept
+    {
+        return size_t(identity.second) * 0x9E3779B97F4A7C15ull ^ size_t(identity.first);
+    }
+};
 struct RunOutputs {
-    std::set<QString> paths;                  // cleaned output paths
-    std::map<FileIdentity, QString> files;    // each committed file and its name
+    PathKeySet paths;  // cleaned output paths of files not told apart
+    std::unordered_map<FileIdentity, PathKey, FileIdentityHash> files;  // each file, its case-folded name
 };
 
 // True when the encoded output's name (fileName in its folder, outputPath in
