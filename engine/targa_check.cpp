@@ -68,15 +68,6 @@ FileFault RleFault(void *source, int64_t size, TargaReadAt readAt, int64_t posit
     return FileFault::None;
 }
 
-// FreeImage reads RLE data through a cache of (data bytes / rows) bytes and
-// reads and writes outside its buffers when that cache cannot hold a packet
-// header and one pixel. A file whose every row holds a packet of its own
-// always passes; only packets packed across many rows can fail.
-bool RleCacheFits(int64_t size, const TargaLayout &layout, int pixelBytes)
-{
-    return (size - layout.pixelOffset) / layout.height > pixelBytes;
-}
-
 // A TGA 2.0 footer, when present, must point at an extension area and a
 // postage stamp that lie inside the file.
 bool FooterFits(void *source, int64_t size, TargaReadAt readAt, int pixelBytes)
@@ -206,11 +197,6 @@ FileFault CheckedLayout(void *source, int64_t size, TargaReadAt readAt, TargaLay
     if (mapType == 1) {
         if (mapLength == 0 || !IsMapEntrySize(mapEntryBits))
             return FileFault::UnreadableColourMap;
-        // FreeImage takes a 15-bit map entry for one byte instead of two: the
-        // palette comes out wrong, the pixels are read from the wrong place,
-        // and RLE data read that way runs past the end of the bitmap.
-        if (mapEntryBits == 15)
-            return FileFault::UnreadableColourMap;
         if (IsColourMapped(found.imageType) && mapFirst + mapLength > 256)
             return FileFault::UnreadableColourMap;
         mapBytes = int64_t(mapLength) * ((mapEntryBits + 7) / 8);
@@ -220,11 +206,8 @@ FileFault CheckedLayout(void *source, int64_t size, TargaReadAt readAt, TargaLay
     if (found.pixelOffset > size)
         return FileFault::TruncatedPixels;
 
-    // FreeImage does not skip a colour map that a true-colour or grey file
-    // carries: it reads the map as pixels, and RLE data read from there runs
-    // past the end of the bitmap. Our grey+alpha decoder skips it properly.
-    if (mapType == 1 && !IsColourMapped(found.imageType) && !IsGreyAlphaTarga(found))
-        return FileFault::UnreadableColourMap;
+    // A colour map that a true-colour or grey file carries is skipped: its
+    // pixels follow it.
 
     const int pixelBytes = (found.depth + 7) / 8;
     const int64_t pixels = int64_t(found.width) * found.height;
@@ -238,9 +221,6 @@ FileFault CheckedLayout(void *source, int64_t size, TargaReadAt readAt, TargaLay
     }
     if (!FooterFits(source, size, readAt, pixelBytes))
         return FileFault::DamagedFooter;
-    // Our own grey+alpha decoder reads any packet layout.
-    if (IsRleTarga(found) && !IsGreyAlphaTarga(found) && !RleCacheFits(size, found, pixelBytes))
-        return FileFault::DamagedRle;
     if (layout)
         *layout = found;
     return FileFault::None;

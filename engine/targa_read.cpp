@@ -17,14 +17,15 @@ uint32_t Dword(const uint8_t *p) { return uint32_t(p[0] | p[1] << 8 | p[2] << 16
 
 BYTE Scale5(unsigned value) { return BYTE((value & 0x1f) * 0xff / 0x1f); }
 
-// The map's entries land on palette[first] onwards, but only up to index
-// (number of entries): the map is read from its start whatever the first index.
+// Entry e of the map is the colour of index first + e; indices the map does
+// not reach keep the bitmap's grey ramp.
 void ApplyColourMap(FIBITMAP *bitmap, const TargaLayout &layout, const std::vector<uint8_t> &map)
 {
     RGBQUAD *palette = FreeImage_GetPalette(bitmap);
     const int start = layout.mapFirst;
-    const int stop = std::min(256, layout.mapLength);
-    const int entryBytes = layout.mapEntryBits / 8;
+    const int stop = std::min(256, layout.mapFirst + layout.mapLength);
+    // A 15-bit entry takes two bytes, as a 16-bit one does (its top bit unused).
+    const int entryBytes = (layout.mapEntryBits + 7) / 8;
     BYTE alpha[256];
     std::memset(alpha, 0xff, sizeof alpha);
     for (int index = start, entry = 0; index < stop; ++index, ++entry) {
@@ -46,7 +47,7 @@ void ApplyColourMap(FIBITMAP *bitmap, const TargaLayout &layout, const std::vect
 
 bool ReadColourMap(void *source, TargaReadAt readAt, const TargaLayout &layout, FIBITMAP *bitmap)
 {
-    std::vector<uint8_t> map(size_t(layout.mapLength) * size_t(layout.mapEntryBits / 8));
+    std::vector<uint8_t> map(size_t(layout.mapLength) * size_t((layout.mapEntryBits + 7) / 8));
     if (!readAt(source, layout.mapOffset, map.data(), int64_t(map.size())))
         return false;
     ApplyColourMap(bitmap, layout, map);
@@ -122,7 +123,9 @@ FIBITMAP *AllocateTargaBitmap(void *source, int64_t size, TargaReadAt readAt, co
     // Grey+alpha files keep the plain grey palette, map or not, and no stamp.
     if (IsGreyAlphaTarga(layout))
         return bitmap;
-    if (layout.depth == 8 && layout.mapType == 1 && !ReadColourMap(source, readAt, layout, bitmap)) {
+    // Only a colour-mapped picture takes its map; another kind's map is skipped.
+    const bool colourMapped = layout.imageType == 1 || layout.imageType == 9;
+    if (colourMapped && !ReadColourMap(source, readAt, layout, bitmap)) {
         FreeImage_Unload(bitmap);
         return nullptr;
     }

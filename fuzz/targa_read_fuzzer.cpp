@@ -1,15 +1,20 @@
 // Differential target for our Targa reader: every input the check accepts
-// must load into the very bitmap FreeImage loads from it, and its rows read
-// last first (as a streamed conversion of a bottom-up file reads them) must
-// be the bitmap's lines. Grey+alpha files, which FreeImage refuses, are only
-// compared with themselves. A stamp's pixels are left out of the comparison:
-// where the footer cuts a stamp short FreeImage copies bytes from past the
-// end of its own buffer.
+// must load into the picture a plain pixel-by-pixel reading of the format
+// gives (tests/support/targa_reference.h), into the very bitmap FreeImage
+// loads from it wherever FreeImage reads that kind as the format defines it,
+// and its rows read last first (as a streamed conversion of a bottom-up file
+// reads them) must be the bitmap's lines. Grey+alpha files, which FreeImage
+// refuses, and the kinds FreeImage misreads (a 15-bit colour map, a map in a
+// true-colour or grey file or starting past index 0, RLE packets its cache
+// cannot hold, a 15-bit file's postage stamp) are held to the plain reading
+// only. A stamp's pixels are left out of the comparison: where the footer
+// cuts a stamp short FreeImage copies bytes from past the end of its own buffer.
 #include "engine/bitmap_memory.h"
 #include "engine/grey_alpha.h"
 #include "engine/targa_check.h"
 #include "engine/targa_rows.h"
 #include "tests/support/same_bitmap.h"
+#include "tests/support/targa_reference.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -56,9 +61,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FIBITMAP *ours = LoadCheckedTargaMemory(data, int64_t(size));
     TakeFileFault();
     ReleaseFileMemory();
-    if (ours)
-        CheckRowsBackwards(data, size, layout, ours);
-    if (!ours || IsGreyAlphaTarga(layout)) {
+    if (!ours)
+        return 0;
+    CheckRowsBackwards(data, size, layout, ours);
+    const std::string plain =
+        PictureDifference(BitmapPixels(ours), ReferenceTargaPixels(data, int64_t(size), layout), layout.width);
+    if (!plain.empty()) {
+        std::fprintf(stderr, "our reader differs from the plain reading: %s\n", plain.c_str());
+        std::abort();
+    }
+    if (IsGreyAlphaTarga(layout) || !FreeImageReadsTargaAlike(data, int64_t(size), layout)) {
         FreeImage_Unload(ours);
         return 0;
     }

@@ -239,7 +239,7 @@ TEST(CommandLineRunTest, EveryRefusedFileNamesItsReason)
         {"raw pixels cut short", Targa(2, 2, 2, 24, pixel), {}, "truncated pixel data"},
         {"RLE cut short", Targa(10, 4, 4, 24, "\x83" + pixel), {}, "truncated RLE data"},
         {"RLE past the picture", Targa(10, 1, 1, 24, "\x81" + pixel), {}, "damaged RLE data"},
-        {"map in a true-colour file", Targa(2, 1, 1, 24, pixel + pixel, 1, 1, 24), {},
+        {"map of no known type", Targa(2, 1, 1, 24, pixel + pixel, 2, 1, 24), {},
          "colour map this program cannot read"},
         {"output is the input", Targa(2, 1, 1, 24, pixel), {"--filename-mask=%filename%.tga"},
          "output would replace the input"},

@@ -66,14 +66,22 @@ TEST_F(CorpusTest, GreyAlphaFilesBecomeGreyJpegs)
 
 TEST_F(CorpusTest, EveryMalformedFileIsRefusedAndNothingWritten)
 {
+    // Files that crash a bare FreeImage load yet are valid Targa files: a
+    // 15-bit colour map, a true-colour picture carrying a map, RLE packets
+    // across rows. Our own reader reads them.
+    const QStringList valid = {"cmap-01.tga", "cmap-02.tga", "cmap-03.tga", "cmap-04.tga",
+                               "rle-21.tga",  "rle-22.tga",  "rle-23.tga",  "rle-24.tga"};
     const QDir malformed(TestDataPath(QStringLiteral("malformed")));
     const QStringList files = malformed.entryList({QStringLiteral("*.tga")}, QDir::Files);
     ASSERT_FALSE(files.isEmpty());
     for (const QString &name : files) {
         SCOPED_TRACE(name.toStdString());
-        EXPECT_FALSE(Convert(malformed.filePath(name)));
+        EXPECT_EQ(Convert(malformed.filePath(name)), valid.contains(name));
     }
-    EXPECT_TRUE(WrittenFiles().isEmpty());
+    QStringList written = WrittenFiles();
+    written.sort();
+    EXPECT_EQ(written, QStringList({"cmap-01.jpg", "cmap-02.jpg", "cmap-03.jpg", "cmap-04.jpg", "rle-21.jpg",
+                                    "rle-22.jpg", "rle-23.jpg", "rle-24.jpg"}));
 }
 
 struct EdgeCase {

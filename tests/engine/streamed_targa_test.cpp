@@ -6,6 +6,7 @@
 #include "engine/pipeline.h"
 #include "engine/targa_check.h"
 #include "pipeline_support.h"
+#include "support/targa_reference.h"
 
 #include <QDirIterator>
 #include <QTemporaryDir>
@@ -19,8 +20,10 @@ FIBITMAP *LoadReference(const QByteArray &file)
     const auto *data = reinterpret_cast<const uint8_t *>(file.constData());
     if (!CheckTargaMemory(data, file.size(), &layout))
         return nullptr;
-    if (IsGreyAlphaTarga(layout)) {
-        // FreeImage refuses these; our reader's grey bitmap is the picture.
+    if (IsGreyAlphaTarga(layout) || !FreeImageReadsTargaAlike(data, file.size(), layout)) {
+        // FreeImage refuses grey+alpha files and misreads a few kinds; our
+        // reader's bitmap, which targa_read_test holds to the plain reading
+        // of the format, is the picture then.
         FIBITMAP *bitmap = LoadCheckedTargaMemory(data, file.size());
         TakeFileFault();
         ReleaseFileMemory();

@@ -135,14 +135,17 @@ TEST(TargaCheckTest, AcceptsConsistentAndRefusesInconsistentFiles)
         {"RLE packet past the last pixel", Targa(Rle({}), "\x84" "abc"), false},
         {"RLE data ends early", Targa(Rle({}), "\x81" "abc" "\x01" "de"), false},
         {"footer with extension outside", Targa({}, pixels + Footer(4000)), false},
-        // FreeImage's RLE cache holds (data bytes / rows) bytes: too small for one packet.
-        {"RLE packet over 128 rows", Targa(Rle(tallGrey), "\xff" "x"), false},
-        {"RLE data under a packet per row", Targa(Rle({}), "\x83" "abc"), false},
-        {"true colour with a colour map", Targa(trueColourWithMap, "mmm" + pixels), false},
-        {"RLE true colour with a colour map", Targa(Rle(trueColourWithMap), "mmm" "\x81" "abc" "\x81" "def"), false},
+        // Packets may run across any number of rows, as the first Targa
+        // specification allowed; a map that a true-colour file carries is skipped.
+        {"RLE packet over 128 rows", Targa(Rle(tallGrey), "\xff" "x"), true},
+        {"RLE data under a packet per row", Targa(Rle({}), "\x83" "abc"), true},
+        {"true colour with a colour map", Targa(trueColourWithMap, "mmm" + pixels), true},
+        {"RLE true colour with a colour map", Targa(Rle(trueColourWithMap), "mmm" "\x81" "abc" "\x81" "def"), true},
+        {"true colour with a colour map past the end", Targa(trueColourWithMap, "mm"), false},
         {"grey+alpha with a colour map", Targa(greyAlphaWithMap, "mmm" + QByteArray(8, 'x')), true},
-        {"15-bit colour map", Targa(mapped15, QByteArray(4, 'm') + greyPixels), false},
-        {"15-bit colour map, RLE", Targa(Rle(mapped15), QByteArray(4, 'm') + "\x81" "\1" "\x81" "\0"), false},
+        {"15-bit colour map", Targa(mapped15, QByteArray(4, 'm') + greyPixels), true},
+        {"15-bit colour map, RLE", Targa(Rle(mapped15), QByteArray(4, 'm') + QByteArray("\x81\1\x81\0", 4)), true},
+        {"15-bit colour map one byte short", Targa(mapped15, QByteArray(3, 'm')), false},
         {"grey+alpha RLE packet over 128 rows", Targa(Rle(tallGreyAlpha), "\xff" "xa"), true},
         // Found by fuzzing: a footer overlapping the header; FreeImage reads past the end.
         {"footer inside a short file",

@@ -230,7 +230,7 @@ TEST_F(MainWindowTest, AFileThatFailsIsReportedWithTheCommandLinesReason)
         QString reason;
     } cases[] = {
         {"not a Targa", Fixture("malformed/header-01.tga", "header.tga"), "%filename%.%ext%", "not a Targa file"},
-        {"colour map", Fixture("malformed/cmap-01.tga", "cmap.tga"), "%filename%.%ext%",
+        {"colour map", Fixture("malformed/header-04.tga", "cmap.tga"), "%filename%.%ext%",
          "colour map this program cannot read"},
         {"name leaving the folder", Fixture("tga-corpus/common/200x32_rgb_bl_raw.tga", "a.tga"), "sub/%filename%",
          "output name is not a plain file name"},
