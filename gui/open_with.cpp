@@ -1,13 +1,17 @@
 #include "gui/open_with.h"
 
+#include "engine/formats.h"
 #include "engine/input_queue.h"
 #include "gui/http_get_text.h"
 #include "gui/main_window_controls.h"
 #include "gui/quit_requests.h"
 #include "platform/instance_handover.h"
+#include "platform/regular_file.h"
 #include "resources/language.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -45,6 +49,16 @@ bool MainWindowIsFree()
     return window && window->isEnabled() && QApplication::activeModalWidget() == nullptr && !HttpRequestWaiting();
 }
 
+// Only what the window will open is confirmed to the other copy: an
+// absolute path of a regular, non-empty file of an accepted input
+// extension. A folder, a missing or a relative path or another kind of file
+// is answered "not taken", so the sender knows it was dropped.
+bool TakesHandedOverPath(const QString &path)
+{
+    return QDir::isAbsolutePath(path) && IsRegularFile(path) && QFileInfo(path).size() > 0
+        && IsAcceptedInputFile(path);
+}
+
 void EndHandover(QSocketNotifier *readable, bool taken)
 {
     const auto entry = std::find_if(openHandovers.begin(), openHandovers.end(),
@@ -69,8 +83,9 @@ void ReadFromHandover(QSocketNotifier *readable)
     const HandoverRead read = ReadHandover(entry->connection, entry->received, path);
     if (read == HandoverRead::Waiting)
         return;
-    EndHandover(readable, read == HandoverRead::Complete);
-    if (read == HandoverRead::Complete)
+    const bool taken = read == HandoverRead::Complete && TakesHandedOverPath(path);
+    EndHandover(readable, taken);
+    if (taken)
         DeliverHandedOverFile(path);
 }
 

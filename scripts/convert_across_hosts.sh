@@ -12,8 +12,9 @@ set -euo pipefail
 
 usage() { echo "usage: convert_across_hosts.sh LIST OUTPUT_FOLDER HOST[,HOST...] [MORVALE_OPTION...]" >&2; exit 2; }
 [ $# -ge 3 ] || usage
-list=$(realpath -e "$1") || usage
-output=$(realpath -e "$2") || usage
+# "--": a list or folder whose name begins with "-" is no option.
+list=$(realpath -e -- "$1") || usage
+output=$(realpath -e -- "$2") || usage
 IFS=, read -r -a hosts <<<"$3"
 shift 3
 [ ${#hosts[@]} -gt 0 ] || usage

@@ -4,7 +4,9 @@
 #include "platform/instance_handover.h"
 #include "window_fixture.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <chrono>
@@ -96,4 +98,37 @@ TEST_F(MainWindowTest, IdleHandOverClientsNeverHoldTheWindow)
 
     StopListeningForHandedOverFiles();
     EXPECT_FALSE(QFile::exists(socketPath));
+}
+
+TEST_F(MainWindowTest, OnlyAHandedOverFileTheWindowOpensIsConfirmed)
+{
+    ListenForHandedOverFiles();
+    const QString good = Fixture("tga-corpus/common/200x32_rgb_bl_raw.tga", "good.tga");
+    const QString folder = QFileInfo(good).absolutePath();
+    QDir(folder).mkdir("folder.tga");
+    QFile empty(folder + "/empty.tga");
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    const struct {
+        const char *what;
+        QString path;
+        bool taken;
+    } cases[] = {
+        {"a system file", "/etc/passwd", false},
+        {"a folder", folder + "/folder.tga", false},
+        {"a missing file", folder + "/missing.tga", false},
+        {"a relative path", "good.tga", false},
+        {"an empty file", folder + "/empty.tga", false},
+        {"a Targa file", good, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto sent = std::async(std::launch::async, [&] { return HandOverFile(ProductTitle(), c.path); });
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return sent.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 20000));
+        EXPECT_EQ(sent.get(), c.taken);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(MainWindow.inputField->text(), c.taken ? good : QString());
+    }
+    StopListeningForHandedOverFiles();
 }

@@ -62,4 +62,13 @@ done
 [ "$(sort "$work/hosts/runs" | uniq -c | awk '{print $1}' | paste -sd' ')" = "1 1" ] ||
   fail "runs per host: $(sort "$work/hosts/runs" | uniq -c)"
 [ -z "$(find "$work/pictures" -name '*.shard-*')" ] || fail "shards were left behind"
+
+# A list and an output folder whose names begin with "-", named relative to
+# the working folder, are taken as names, not as options.
+mkdir -p "$work/-dashed/-out"
+cp "$here/samples/sunset.tga" "$work/-dashed/-pic.tga"
+echo "-pic.tga" >"$work/-dashed/-list.lst"
+(cd "$work" && MORVALE=$program bash "$here/scripts/convert_across_hosts.sh" -dashed/-list.lst -dashed/-out \
+  host-a >"$work/dashed.log" 2>&1) || { cat "$work/dashed.log"; fail "the run over dashed names failed"; }
+[ "$(ls "$work/-dashed/-out")" = "-pic.jpg" ] || { cat "$work/dashed.log"; fail "dashed names: $(ls "$work/-dashed/-out")"; }
 echo "convert_across_hosts_test: ${#names[@]} files converted once across two hosts"
