@@ -44,6 +44,7 @@ struct Run {
     ProtectedFiles protectedFiles;  // no output may replace these
     bool debug = false;
     bool oneAtATime = false;  // a single worker
+    bool maskShowsRandom = false;  // the filename mask holds %rnd%
     size_t aheadLimit = 1;    // entries taken but not yet committed, at most
 
     // Guarded by progressMutex.
@@ -67,6 +68,10 @@ struct Run {
 // the others busy on later ones, while the encoded files waiting for it (one
 // temporary file and a record each) stay bounded.
 constexpr size_t kAheadPerWorker = 4;
+
+// New random numbers a file whose name collides with an earlier output of the
+// run draws before it is refused.
+constexpr int kRandomRedraws = 8;
 
 std::unique_ptr<Run> run;
 std::vector<std::thread> workers;
@@ -128,7 +133,15 @@ bool CommitInTurn(EncodedFile &file)
     job.randomNumber = run->randomNumber;
     bool ok = false;
     if (encoded.loaded) {
-        const QString fileName = NameOneFile(run->record, job);
+        QString fileName = NameOneFile(run->record, job);
+        // A random number that names an output this run has written already
+        // is a chance collision: the file draws again rather than fail.
+        for (int draw = 0; encodedOk && run->maskShowsRandom && draw < kRandomRedraws
+             && TakenInRun(run->written, encoded, fileName, job.outputPath);
+             ++draw) {
+            job.randomNumber = NewRandomNumber();
+            fileName = NameOneFile(run->record, job);
+        }
         if (encodedOk)
             ok = CommitOneFile(encoded, fileName, job, &run->protectedFiles, &run->written);
     }
@@ -260,6 +273,8 @@ bool StartRun(int workerCount, bool here, RunInputs &&inputs)
     run->debug = job.commandLineRun && job.runMode == QLatin1String("DEBUG");
     run->fileCounter = job.fileCounter;
     run->randomNumber = job.randomNumber;
+    run->maskShowsRandom =
+        run->record.settings.AdvancedSettings.filenameMask.contains(QLatin1String("%rnd%"), Qt::CaseInsensitive);
     int count = std::clamp(workerCount, 1, std::max(1, int(run->inputs.total)));
     if (WatermarkShowsCounters(run->record.settings))
         count = 1;

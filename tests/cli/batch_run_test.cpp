@@ -331,3 +331,29 @@ TEST(BatchRunTest, TerminationAndHangUpStopAsAnInterruptDoesAndEvenAKillLeavesNo
         EXPECT_TRUE(run.whole) << run.written.join(' ').toStdString();
     }
 }
+
+TEST(BatchRunTest, ARandomNumberThatCollidesIsDrawnAgain)
+{
+    // A thousand files named only by a five-digit random number: chance
+    // collisions are all but certain, and each must draw a new number instead
+    // of failing (and handing the same number on to every later file).
+    RunSandbox box;
+    QDir(box.work.path()).mkdir("out");
+    const QByteArray picture = ReadBytes(TestDataPath("tga-corpus/common/1x1_l_bl_raw.tga"));
+    QByteArray list;
+    for (int i = 0; i < 1000; ++i) {
+        const QString name = QStringLiteral("f%1.tga").arg(i, 4, 10, QLatin1Char('0'));
+        box.write(name, picture);
+        list += name.toUtf8() + '\n';
+    }
+    box.write("files.lst", list);
+    const ProcessResult result =
+        box.run({"-i", box.path("files.lst"), "-o", box.path("out"), "--filename-mask=%rnd%.jpg"});
+    EXPECT_EQ(result.standardError, "");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.standardOutput, Progress(1000, 1000));
+    const QStringList outputs = FilesIn(box.path("out"));
+    EXPECT_EQ(outputs.size(), 1000);
+    for (const QString &name : outputs)
+        EXPECT_TRUE(QRegularExpression("^\\d{5}\\.jpg$").match(name).hasMatch()) << name.toStdString();
+}
