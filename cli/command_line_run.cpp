@@ -171,11 +171,12 @@ RunResult RunWorker(int count, RunInputs &&inputs)
     RunResult result;
     // One file leaves nothing to watch or stop between files: it converts on
     // this thread, without a worker to start and wake this one.
-    if (count == 1 ? StartConversionRunHere(std::move(inputs)) : StartConversionRun(WorkerCount(), std::move(inputs))) {
+    if (count == 1 ? StartConversionRunHere(std::move(inputs))
+                   : StartConversionRun(WorkerCount(), std::move(inputs), true)) {
         // An interrupt before the start stops the run before its first file.
         if (Interrupted())
             StopConversionRun();
-        result = count == 1 ? RunResult{WaitForConversionRun(), false} : WatchConversionRun(!quietRun);
+        result = ConversionRunOnCaller() ? RunResult{WaitForConversionRun(), false} : WatchConversionRun(!quietRun);
     }
     result.interrupted = Interrupted();
     ReleaseInterrupts();

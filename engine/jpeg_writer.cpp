@@ -236,6 +236,38 @@ const uint8_t *BitmapRow(void *context, int index)
 
 } // namespace
 
+uint64_t JpegEncoderBytes(uint64_t width, uint64_t height, unsigned bpp, int32_t flags)
+{
+    // Sampling factors as SetSubsampling chooses them; grey has one component.
+    struct Sampling { uint64_t h, v; } luma{2, 2};
+    const struct { int32_t flag; Sampling sampling; } named[] = {
+        {JPEG_SUBSAMPLING_411, {4, 1}}, {JPEG_SUBSAMPLING_420, {2, 2}},
+        {JPEG_SUBSAMPLING_422, {2, 1}}, {JPEG_SUBSAMPLING_444, {1, 1}},
+    };
+    for (const auto &entry : named)
+        if ((flags & entry.flag) == entry.flag) {
+            luma = entry.sampling;
+            break;
+        }
+    const bool grey = bpp <= 8;
+    if (grey)
+        luma = {1, 1};
+    const auto roundUp = [](uint64_t value, uint64_t step) { return (value + step - 1) / step * step; };
+    // Each component's blocks of 8 x 8 samples, padded to whole MCUs as
+    // libjpeg pads its coefficient arrays.
+    const uint64_t lumaBlocks = roundUp((width + 7) / 8, luma.h) * roundUp((height + 7) / 8, luma.v);
+    const uint64_t chromaBlocks = grey ? 0 : 2 * ((width + 8 * luma.h - 1) / (8 * luma.h))
+                                               * ((height + 8 * luma.v - 1) / (8 * luma.v));
+    constexpr uint64_t kBlockBytes = 64 * sizeof(JCOEF);
+    const bool wholePicture = (flags & JPEG_PROGRESSIVE) == JPEG_PROGRESSIVE || (flags & JPEG_OPTIMIZE) == JPEG_OPTIMIZE;
+    const uint64_t coefficients = wholePicture ? (lumaBlocks + chromaBlocks) * kBlockBytes : 0;
+    // The colour-converted and downsampled rows of one MCU row, a converted
+    // input row, the output buffer and libjpeg's tables.
+    const uint64_t components = grey ? 1 : 3;
+    const uint64_t rows = roundUp(width, 8 * luma.h) * components * 8 * luma.v * 3 + width * 3;
+    return coefficients + rows + kOutputBytes + (uint64_t(1) << 20);
+}
+
 bool JpegWriterTakes(FIBITMAP *bitmap)
 {
     if (!bitmap || FreeImage_GetImageType(bitmap) != FIT_BITMAP || !FreeImage_HasPixels(bitmap) || HasMetadata(bitmap))

@@ -27,6 +27,12 @@ struct JpegRows {
 // or colour profile. Every other bitmap is FreeImage's to save.
 bool JpegWriterTakes(FIBITMAP *bitmap);
 
+// The most memory the encoder itself holds for a picture of that size and
+// depth (8: one component, else three) with those flags: its working rows,
+// and with progressive or optimised coding every coefficient of the picture,
+// which libjpeg keeps until the last scan is written.
+uint64_t JpegEncoderBytes(uint64_t width, uint64_t height, unsigned bpp, int32_t flags);
+
 // Encodes the bitmap's own lines.
 bool WriteJpegBitmap(FIBITMAP *bitmap, int32_t flags, JpegSink sink);
 

@@ -5,6 +5,7 @@
 #include "engine/colour_stages.h"
 #include "engine/file_faults.h"
 #include "engine/formats.h"
+#include "engine/jpeg_writer.h"
 #include "engine/memory_plan.h"
 #include "engine/naming.h"
 #include "engine/protected_files.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <new>
 #include <utility>
@@ -175,11 +177,20 @@ struct Bitmap {
     }
 };
 
-// The bytes a stage over a picture of W x H pixels holds beside its input:
-// the colour stages and the depth conversion one copy of at most 32 bits, the
-// drawing stages a 24-bit copy (they draw in tiles and watermark-sized layers).
-uint64_t CopyBytes(int W, int H) { return WidestBitmapBytes(W, H); }
-uint64_t DrawingBytes(int W, int H) { return BitmapBytes(W, H, 24); }
+// The bytes the colour stages that are on hold beside a picture of W x H
+// pixels at bpp: the copy each makes (engine/memory_plan.h counts them alike).
+uint64_t ColourStageBytes(int W, int H, unsigned bpp, const RunRecord &run)
+{
+    const AdjustmentSettings &a = run.settings.AdjustmentSettings;
+    uint64_t bytes = 0;
+    if (a.doImageColorCorrection && (bpp < 8 || bpp > 32))
+        bytes = BitmapBytes(W, H, 24);
+    if (a.doImageGreyscale)
+        bytes = std::max(bytes, BitmapBytes(W, H, 8));
+    if (a.doImageThreshold)
+        bytes = std::max(bytes, BitmapBytes(W, H, 1));
+    return bytes;
+}
 
 // The stages after loading; width and height are the picture's size after
 // the resize. False when a stage leaves no picture or cannot have its memory.
@@ -196,12 +207,14 @@ bool RunStages(Bitmap &current, int &width, int &height, const RunRecord &run, C
     width = int(FreeImage_GetWidth(bitmap));
     height = int(FreeImage_GetHeight(bitmap));
     FlipStage(bitmap, run);
-    if (ColourStagesOn(run) && !StageMemoryFits(bitmap, CopyBytes(width, height)))
+    if (ColourStagesOn(run) && !StageMemoryFits(bitmap, ColourStageBytes(width, height, FreeImage_GetBPP(bitmap), run)))
         return false;
     bitmap = ColourAdjustStage(bitmap, run);
     bitmap = GreyscaleStage(bitmap, run);
     bitmap = ThresholdStage(bitmap, run);
-    if (!current.Continues() || (DrawingStagesOn(run) && !StageMemoryFits(bitmap, DrawingBytes(width, height))))
+    if (!current.Continues()
+        || (DrawingStagesOn(run)
+            && !StageMemoryFits(bitmap, DrawingStageBytes(width, height, FreeImage_GetBPP(bitmap), run))))
         return false;
     bitmap = RunDrawingStage(run.settings.FrameSettings.doFrame != DoFrame::None, &GuiModuleTable::FrameStage,
                              bitmap, width, height, run, job);
@@ -210,7 +223,7 @@ bool RunStages(Bitmap &current, int &width, int &height, const RunRecord &run, C
     if (!current.Continues())
         return false;
     if (DepthConversionNeeded(FreeImage_GetBPP(bitmap), loadedBpp, job)
-        && !StageMemoryFits(bitmap, CopyBytes(width, height)))
+        && !StageMemoryFits(bitmap, BitmapBytes(width, height, unsigned(TargetBpp(int(loadedBpp), job)))))
         return false;
     bitmap = SetBitDepth(bitmap, job);
     return current.Continues();
@@ -246,7 +259,9 @@ bool StreamedConversion(FILE *file, EncodedOutput &encoded, bool &done, const Ru
     if (!StreamsToJpeg(layout, job.outputBpp))
         return false;
     done = false;
-    if (!ReserveFilePeak(StreamBytes(layout)))
+    if (!ReserveFilePeak(StreamBytes(layout)
+                         + JpegEncoderBytes(uint64_t(layout.width), uint64_t(layout.height), unsigned(job.outputBpp),
+                                            job.saveFlags)))
         return true;
     encoded.loaded = true;
     job.resultWidth = layout.width;
@@ -286,6 +301,11 @@ bool Encode(EncodedOutput &encoded, const RunRecord &run, ConversionJobRecord &j
         return false;
     FolderHandle folder;
     if (!OpenOutputFolder(folder, run, job))
+        return false;
+    if (job.formatId == FIF_JPEG
+        && !StageMemoryFits(current.bitmap, JpegEncoderBytes(FreeImage_GetWidth(current.bitmap),
+                                                             FreeImage_GetHeight(current.bitmap),
+                                                             FreeImage_GetBPP(current.bitmap), job.saveFlags)))
         return false;
     encoded = EncodeToTemporaryFile(current.bitmap, job.formatId, job.saveFlags, folder);
     encoded.loaded = true;

@@ -6,7 +6,7 @@
 
 RunRecord CopyRunRecord()
 {
-    return {Settings, ConversionJob, nullptr};
+    return {Settings, ConversionJob, nullptr, nullptr};
 }
 
 std::shared_ptr<const RunOutputFolder> OpenRunOutputFolder(const ConversionJobRecord &job)

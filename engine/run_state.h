@@ -11,6 +11,7 @@
 #include "engine/settings.h"
 #include "platform/output_folder.h"
 
+#include <FreeImage.h>
 #include <memory>
 
 // The output folder as a run's start resolved it: every output of the run is
@@ -26,6 +27,11 @@ struct RunRecord {
     // Null when outputs go beside their inputs, or for a conversion outside a
     // started run: each file then opens its folder by path.
     std::shared_ptr<const RunOutputFolder> outputFolder;
+    // The image watermark as every file of the run places it (decoded,
+    // greyed, at its opacity, rotated), made once when the run starts and
+    // only read by the files; null when the run has none or made none (the
+    // stage then makes its own).
+    std::shared_ptr<FIBITMAP> watermarkImage;
 };
 
 // Settings and ConversionJob as they are now. A run's start calls it once and

@@ -1,5 +1,7 @@
 #include "engine/streamed_targa.h"
 
+#include "platform/memory_ceiling.h"
+
 #include "engine/file_faults.h"
 #include "engine/jpeg_writer.h"
 #include "engine/targa_read.h"
@@ -12,6 +14,7 @@
 #include <mutex>
 #include <new>
 #include <system_error>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -190,7 +193,9 @@ EncodedOutput StreamTargaToJpeg(FILE *file, int64_t size, const TargaLayout &lay
     rows.blockRows = threaded ? int(std::max<size_t>(1, kBlockBytes / rows.rowBytes)) : 1;
     rows.ring.resize(size_t(kRingBlocks) * size_t(rows.blockRows) * rows.rowBytes);
     std::thread reading;
+    std::optional<ThreadAddressSpaceCharge> readingCharge;
     if (threaded) {
+        readingCharge.emplace();
         try {
             reading = std::thread([&rows] {
                 try {
@@ -201,6 +206,7 @@ EncodedOutput StreamTargaToJpeg(FILE *file, int64_t size, const TargaLayout &lay
             });
         } catch (const std::system_error &) {
             // No thread to be had: each row is read when the encoder reaches it.
+            readingCharge.reset();
         }
     }
     const JpegRows source{&rows, reading.joinable() ? NextRow : NextRowInline};

@@ -2,6 +2,7 @@
 
 #include "engine/bitmap_memory.h"
 #include "engine/colour_helpers.h"
+#include "engine/memory_plan.h"
 #include "engine/run_state.h"
 
 #include <algorithm>
@@ -173,8 +174,8 @@ FIBITMAP *ResizeStage(FIBITMAP *bitmap, int width, int height, const RunRecord &
         return bitmap;
     // Rescaling widens the picture, filters its rows into a picture of the new
     // width, then its columns into the result.
-    if (!StageMemoryFits(bitmap, WidestBitmapBytes(width, height) + WidestBitmapBytes(newWidth, height)
-                                     + WidestBitmapBytes(newWidth, newHeight)))
+    if (!StageMemoryFits(bitmap, ResizeStageBytes(uint64_t(width), uint64_t(height), FreeImage_GetBPP(bitmap),
+                                                  uint64_t(newWidth), uint64_t(newHeight))))
         return ReplaceBitmap(bitmap, nullptr);
     return ReplaceBitmap(bitmap, FreeImage_Rescale(bitmap, newWidth, newHeight,
                                                    ResizeFilter(run.settings.TransformSettings.imageResizeAlgorithm)));

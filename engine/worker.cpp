@@ -20,6 +20,7 @@
 #include <memory>
 #include <new>
 #include <sched.h>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -246,7 +247,33 @@ int OnlineProcessors()
 
 namespace {
 
-bool StartRun(int workerCount, bool here, RunInputs &&inputs)
+void RunWorkerThreadToTheEnd()
+{
+    const ThreadAddressSpaceCharge charge;
+    try {
+        RunWorkerThread();
+    } catch (const std::bad_alloc &) {
+        EndOutOfMemory();
+    }
+}
+
+// Starts up to count worker threads; the number started. A thread the
+// system cannot give (no address space left for its stack) ends the starting:
+// the run goes on with those that did start.
+int StartWorkers(int count)
+{
+    int started = 0;
+    for (; started < count; ++started) {
+        try {
+            workers.emplace_back(RunWorkerThreadToTheEnd);
+        } catch (const std::system_error &) {
+            break;
+        }
+    }
+    return started;
+}
+
+bool StartRun(int workerCount, bool here, RunInputs &&inputs, bool callerMayConvert)
 {
     if (runPending)
         return false;
@@ -286,36 +313,50 @@ bool StartRun(int workerCount, bool here, RunInputs &&inputs)
         ProgressState.running = true;
         held = false;
     }
-    run->oneAtATime = count == 1;
-    run->aheadLimit = kAheadPerWorker * size_t(count);
     // The memory the machine can give now, not when the process started;
     // each worker may stream a large picture with a reading thread of its own.
-    RefreshBitmapMemoryBudget(2 * count);
-    workersLeft = count;
-    runPending = true;
-    convertHere = here;
+    RefreshBitmapMemoryBudget();
     if (!here)
-        for (int i = 0; i < count; ++i)
-            workers.emplace_back([] {
-                try {
-                    RunWorkerThread();
-                } catch (const std::bad_alloc &) {
-                    EndOutOfMemory();
-                }
-            });
+        count = ThreadsTheBudgetAffords(count, 2);
+    // The workers wait for the lock until the start has settled how many run.
+    std::unique_lock lock(progressMutex);
+    workersLeft = count;
+    const int started = here ? 0 : StartWorkers(count);
+    if (!here && started == 0 && !callerMayConvert) {
+        workersLeft = 0;
+        ProgressState.running = false;
+        lock.unlock();
+        if (startLoadedFont)
+            LoadedGuiModule()->FreeWatermarkFont();
+        startLoadedFont = false;
+        run.reset();
+        return false;
+    }
+    // The workers that did start convert the run; with none, the caller's
+    // thread converts it when it waits.
+    convertHere = started == 0;
+    workersLeft = std::max(started, 1);
+    run->oneAtATime = std::max(started, 1) == 1;
+    run->aheadLimit = kAheadPerWorker * size_t(std::max(started, 1));
+    runPending = true;
     return true;
 }
 
 } // namespace
 
-bool StartConversionRun(int workerCount, RunInputs inputs)
+bool StartConversionRun(int workerCount, RunInputs inputs, bool callerMayConvert)
 {
-    return StartRun(workerCount, false, std::move(inputs));
+    return StartRun(workerCount, false, std::move(inputs), callerMayConvert);
 }
 
 bool StartConversionRunHere(RunInputs inputs)
 {
-    return StartRun(1, true, std::move(inputs));
+    return StartRun(1, true, std::move(inputs), true);
+}
+
+bool ConversionRunOnCaller()
+{
+    return runPending && convertHere;
 }
 
 ProgressSnapshot ReadProgress()

@@ -75,13 +75,21 @@ int OnlineProcessors();
 // False (and nothing changes) when a run is already under way or not yet
 // waited for. workers: how many files may be converted side by side.
 // inputs: the run's inputs; without a source (next empty) InputFileList's.
-bool StartConversionRun(int workers = 1, RunInputs inputs = {});
+// The run goes on with the worker threads the system could start; when it
+// could start none, a caller that may convert (callerMayConvert: it waits for
+// the run) has the run converted on its own thread when it waits, any other
+// gets false.
+bool StartConversionRun(int workers = 1, RunInputs inputs = {}, bool callerMayConvert = false);
 
 // The same for a caller that would only wait: the run's one worker is the
 // calling thread, and it converts when WaitForConversionRun() is called. No
 // thread is started, so nothing can be read or stopped meanwhile; a stop
 // before the wait ends the run before its first file.
 bool StartConversionRunHere(RunInputs inputs = {});
+
+// True when the started run has no worker thread: it converts on the
+// caller's thread in WaitForConversionRun(), so there is nothing to watch.
+bool ConversionRunOnCaller();
 
 struct ProgressSnapshot {
     int32_t currentIndex = 0;  // the entry started last

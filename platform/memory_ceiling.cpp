@@ -180,27 +180,43 @@ uint64_t ThreadAddressSpace()
     return arena + (known ? uint64_t(stack.rlim_cur) : uint64_t(8) << 20);
 }
 
-uint64_t MeasureBudget(int threads)
+uint64_t MeasureBudget()
 {
-    Limit addressSpace = AddressSpaceLimit();
-    addressSpace.used += uint64_t(std::max(threads, 0)) * ThreadAddressSpace();
-    return std::min({AvailableMemory(), CgroupLeft(), Left(addressSpace)});
+    return std::min({AvailableMemory(), CgroupLeft(), Left(AddressSpaceLimit())});
 }
 
 std::mutex budgetMutex;
 std::condition_variable budgetReleased;
 uint64_t reservedBytes = 0;  // guarded by budgetMutex
+uint64_t threadBytes = 0;    // the address space of the threads running now; guarded
 bool budgetMeasured = false;
 uint64_t budgetBytes = 0;
+uint64_t threadCost = 0;     // what one thread adds; 0 without an address-space limit
 
 // The budget, measured the first time; budgetMutex held.
 uint64_t BudgetLocked()
 {
     if (!budgetMeasured) {
-        budgetBytes = MeasureBudget(0);
+        budgetBytes = MeasureBudget();
+        threadCost = AddressSpaceLimit().limit == kUnlimited ? 0 : ThreadAddressSpace();
         budgetMeasured = true;
     }
     return budgetBytes;
+}
+
+// What is free now, every running thread's address space counted; budgetMutex held.
+uint64_t FreeLocked()
+{
+    const uint64_t budget = BudgetLocked();
+    return budget - std::min(budget, reservedBytes + threadBytes);
+}
+
+// What a file would have if it were converted alone, by a worker and its
+// reading thread; budgetMutex held.
+uint64_t AloneLocked()
+{
+    const uint64_t budget = BudgetLocked();
+    return budget - std::min(budget, std::min(threadBytes, 2 * threadCost));
 }
 
 } // namespace
@@ -210,28 +226,54 @@ uint64_t BitmapMemoryBudget()
     std::lock_guard lock(budgetMutex);
     return BudgetLocked();
 }
-
-void RefreshBitmapMemoryBudget(int threads)
+void RefreshBitmapMemoryBudget()
 {
     std::lock_guard lock(budgetMutex);
-    if (reservedBytes == 0) {
-        budgetBytes = MeasureBudget(threads);
+    if (reservedBytes == 0 && threadBytes == 0) {
+        budgetBytes = MeasureBudget();
+        threadCost = AddressSpaceLimit().limit == kUnlimited ? 0 : ThreadAddressSpace();
         budgetMeasured = true;
     }
+}
+
+int ThreadsTheBudgetAffords(int wanted, int threadsEach)
+{
+    std::lock_guard lock(budgetMutex);
+    const uint64_t budget = BudgetLocked();
+    const uint64_t each = threadCost * uint64_t(std::max(threadsEach, 1));
+    if (each == 0)
+        return std::max(wanted, 1);
+    // The threads may take at most half of the budget; the rest is for pictures.
+    return int(std::clamp<uint64_t>(budget / 2 / each, 1, uint64_t(std::max(wanted, 1))));
+}
+
+ThreadAddressSpaceCharge::ThreadAddressSpaceCharge()
+{
+    std::lock_guard lock(budgetMutex);
+    BudgetLocked();
+    bytes = threadCost;
+    threadBytes += bytes;
+}
+
+ThreadAddressSpaceCharge::~ThreadAddressSpaceCharge()
+{
+    {
+        std::lock_guard lock(budgetMutex);
+        threadBytes -= std::min(bytes, threadBytes);
+    }
+    budgetReleased.notify_all();
 }
 
 uint64_t BitmapMemoryAvailable()
 {
     std::lock_guard lock(budgetMutex);
-    const uint64_t budget = BudgetLocked();
-    return budget - std::min(reservedBytes, budget);
+    return FreeLocked();
 }
 
 bool ReserveBitmapMemory(uint64_t bytes)
 {
     std::lock_guard lock(budgetMutex);
-    const uint64_t budget = BudgetLocked();
-    if (bytes > budget - std::min(reservedBytes, budget))
+    if (bytes > FreeLocked())
         return false;
     reservedBytes += bytes;
     return true;
@@ -240,10 +282,11 @@ bool ReserveBitmapMemory(uint64_t bytes)
 bool ReserveBitmapMemoryWaiting(uint64_t bytes)
 {
     std::unique_lock lock(budgetMutex);
-    const uint64_t budget = BudgetLocked();
-    if (bytes > budget)
+    if (bytes > AloneLocked())
         return false;
-    budgetReleased.wait(lock, [&] { return bytes <= budget - std::min(reservedBytes, budget); });
+    // While no file holds memory nothing would be released to wait for: a
+    // file that fits alone goes ahead, the threads' estimate notwithstanding.
+    budgetReleased.wait(lock, [&] { return bytes <= FreeLocked() || reservedBytes == 0; });
     reservedBytes += bytes;
     return true;
 }

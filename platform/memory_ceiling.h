@@ -15,20 +15,34 @@
 uint64_t BitmapMemoryBudget();
 
 // Measures the budget anew (a run about to start sees the machine as it is
-// now) for a run of that many threads: each adds its stack and an allocator
-// arena to the address space, which RLIMIT_AS counts. Nothing changes while
-// any of the budget is reserved.
-void RefreshBitmapMemoryBudget(int threads);
+// now). Nothing changes while any of the budget is reserved or charged.
+void RefreshBitmapMemoryBudget();
 
-// Bytes of the budget not reserved at this moment.
+// Under an address-space limit (RLIMIT_AS) every thread takes its stack and
+// an allocator arena from it. How many workers of threadsEach threads the
+// budget affords, from 1 to wanted: their threads take at most half of it.
+int ThreadsTheBudgetAffords(int wanted, int threadsEach);
+
+// Held by a thread while it runs: its address space is counted against the
+// budget from its start to its end (nothing without an address-space limit).
+struct ThreadAddressSpaceCharge {
+    ThreadAddressSpaceCharge();
+    ~ThreadAddressSpaceCharge();
+    ThreadAddressSpaceCharge(const ThreadAddressSpaceCharge &) = delete;
+    ThreadAddressSpaceCharge &operator=(const ThreadAddressSpaceCharge &) = delete;
+    uint64_t bytes = 0;
+};
+
+// Bytes of the budget neither reserved nor taken by threads at this moment.
 uint64_t BitmapMemoryAvailable();
 
 // Reserves bytes of the budget; false, reserving nothing, when they do not fit now.
 bool ReserveBitmapMemory(uint64_t bytes);
 
 // Waits until bytes fit and reserves them; false at once when they exceed
-// the whole budget (they never could fit). For parallel conversions: a
-// worker waits for others to release rather than exceed the ceiling.
+// what the budget leaves a file converted alone (they never could fit). For
+// parallel conversions: a worker waits for others to release rather than
+// exceed the ceiling, and is never refused for the threads beside it.
 bool ReserveBitmapMemoryWaiting(uint64_t bytes);
 
 void ReleaseBitmapMemory(uint64_t bytes);

@@ -2,11 +2,14 @@
 #include "support/targa_header.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <atomic>
 #include <csignal>
 
 #include <fcntl.h>
@@ -15,7 +18,9 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 QString TestDataPath(const QString &relative)
 {
@@ -148,6 +153,143 @@ void LowerAddressSpace(unsigned long long bytes)
 {
     const rlimit limit{rlim_t(bytes), rlim_t(bytes)};
     setrlimit(RLIMIT_AS, &limit);
+}
+
+namespace {
+
+// The mount point of the cgroup file system with that option ("memory" for
+// v1's controller, "" for v2) and this process's path in it.
+bool CgroupOf(bool version2, QString &mount, QString &path)
+{
+    QFile mounts(QStringLiteral("/proc/self/mountinfo"));
+    if (!mounts.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : mounts.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        const qsizetype dash = fields.indexOf("-");
+        if (dash < 0 || dash + 3 >= fields.size())
+            continue;
+        const bool v2 = fields[dash + 1] == "cgroup2";
+        const bool v1Memory = fields[dash + 1] == "cgroup" && fields[dash + 3].split(',').contains("memory");
+        if ((version2 && v2) || (!version2 && v1Memory)) {
+            mount = QString::fromUtf8(fields[4]);
+            break;
+        }
+    }
+    if (mount.isEmpty())
+        return false;
+    QFile groups(QStringLiteral("/proc/self/cgroup"));
+    if (!groups.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : groups.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(':');
+        if (fields.size() < 3)
+            continue;
+        if ((version2 && fields[0] == "0") || (!version2 && fields[1].split(',').contains("memory"))) {
+            path = QString::fromUtf8(fields[2]);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool WriteText(const QString &path, const QByteArray &text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.flush();
+}
+
+} // namespace
+
+MemoryCgroup::MemoryCgroup(unsigned long long limitBytes)
+{
+    static std::atomic<int> made{0};
+    const QString name = QStringLiteral("/morvale-test-%1-%2").arg(getpid()).arg(made++);
+    for (const bool v2 : {true, false}) {
+        QString mount;
+        QString path;
+        if (!CgroupOf(v2, mount, path))
+            continue;
+        const QString group = QDir::cleanPath(mount + path + name);
+        if (!QDir().mkdir(group))
+            continue;
+        const QString limitFile = group + (v2 ? "/memory.max" : "/memory.limit_in_bytes");
+        if (QFileInfo::exists(limitFile) && WriteText(limitFile, QByteArray::number(limitBytes))) {
+            if (!v2)
+                WriteText(group + "/memory.swappiness", "0");
+            folder = group;
+            version2 = v2;
+            return;
+        }
+        QDir().rmdir(group);
+    }
+    reason = QStringLiteral("no memory cgroup can be made here (needs a writable cgroup v2 folder with the memory "
+                            "controller or a cgroup v1 memory hierarchy)");
+}
+
+MemoryCgroup::~MemoryCgroup()
+{
+    if (!folder.isEmpty())
+        QDir().rmdir(folder);
+}
+
+std::function<void()> MemoryCgroup::join() const
+{
+    const QByteArray procs = QFile::encodeName(folder + "/cgroup.procs");
+    return [procs] {
+        // Between fork and exec: plain system calls only.
+        const int fd = open(procs.constData(), O_WRONLY);
+        if (fd >= 0) {
+            [[maybe_unused]] const ssize_t written = write(fd, "0", 1);
+            close(fd);
+        }
+    };
+}
+
+unsigned long long MemoryCgroup::peakBytes() const
+{
+    QFile file(folder + (version2 ? "/memory.peak" : "/memory.max_usage_in_bytes"));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    return file.readAll().trimmed().toULongLong();
+}
+
+unsigned long long PeakResidentBytes(const QStringList &arguments, const QStringList &environment,
+                                     const std::function<void()> &inChild, int &exitCode)
+{
+    QList<QByteArray> argumentBytes{QByteArrayLiteral(MORVALE_EXECUTABLE)};
+    for (const QString &argument : arguments)
+        argumentBytes << QFile::encodeName(argument);
+    QList<QByteArray> environmentBytes;
+    for (const QString &entry : WithAdditions(environment).toStringList())
+        environmentBytes << entry.toLocal8Bit();
+    std::vector<char *> argv;
+    for (QByteArray &argument : argumentBytes)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    std::vector<char *> envp;
+    for (QByteArray &entry : environmentBytes)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, STDIN_FILENO);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        if (inChild)
+            inChild();
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child) {
+        exitCode = -1;
+        return 0;
+    }
+    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return (unsigned long long)usage.ru_maxrss * 1024;
 }
 
 QByteArray CutPicture(const char *format, double kept)

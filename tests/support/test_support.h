@@ -47,6 +47,30 @@ void DropFileOverride();
 // For inChild: lowers the address space the child may have to bytes.
 void LowerAddressSpace(unsigned long long bytes);
 
+// A memory cgroup of its own below the test's (cgroup v2 where its memory
+// controller is on, else v1), limited to limitBytes, for runs that must meet
+// a real memory limit. `reason` says why none could be made (no cgroup file
+// system, not allowed); the folder is removed when the record goes.
+struct MemoryCgroup {
+    explicit MemoryCgroup(unsigned long long limitBytes);
+    ~MemoryCgroup();
+    MemoryCgroup(const MemoryCgroup &) = delete;
+    MemoryCgroup &operator=(const MemoryCgroup &) = delete;
+    bool made() const { return reason.isEmpty(); }
+    // For inChild: moves the child into the group.
+    std::function<void()> join() const;
+    // The most the group held since it was made.
+    unsigned long long peakBytes() const;
+    QString folder;
+    QString reason;
+    bool version2 = false;
+};
+
+// Runs the executable under inChild and returns the most resident memory it
+// held, in bytes (its rusage), with its exit code in exitCode.
+unsigned long long PeakResidentBytes(const QStringList &arguments, const QStringList &environment,
+                                     const std::function<void()> &inChild, int &exitCode);
+
 // The same for another program file (a copy of the executable, say).
 ProcessResult RunProgram(const QString &program, const QStringList &arguments,
                          const QStringList &environment = {}, int timeoutMs = 60000,

@@ -1,0 +1,157 @@
+// Runs under real memory limits: a memory cgroup where the machine lets the
+// test make one (skipped with the reason otherwise) and, always, an address-
+// space limit. Each case ends cleanly: every file converted, or refused with
+// its reason; never killed, never aborted.
+#include "support/run_support.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool UnderAddressSanitizer()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return true;
+#endif
+#endif
+    return false;
+}
+
+constexpr unsigned long long kMiB = 1ull << 20;
+
+// A 24-bit RLE Targa, top-left, every row runs of one colour: small on disk.
+QByteArray RleTarga(int width, int height)
+{
+    QByteArray header = TargaHeader(10, width, height, 24);
+    header[17] = char(0x20);
+    QByteArray row;
+    for (int left = width; left > 0; left -= 128)
+        row += char(0x80 | (std::min(left, 128) - 1)) + QByteArray("\x40\x80\xc0", 3);
+    return header + row.repeated(height);
+}
+
+// count copies of a picture in the folder "in", and the folder "out".
+QStringList Inputs(const RunSandbox &box, const QByteArray &picture, int count)
+{
+    QDir(box.work.path()).mkpath("in");
+    QDir(box.work.path()).mkpath("out");
+    QStringList inputs;
+    for (int i = 0; i < count; ++i)
+        inputs << box.write(QStringLiteral("in/p%1.tga").arg(i, 2, 10, QLatin1Char('0')), picture);
+    return inputs;
+}
+
+int Outputs(const RunSandbox &box)
+{
+    return int(QDir(box.path("out")).entryList(QDir::Files | QDir::Hidden).size());
+}
+
+struct LimitCase {
+    const char *title;
+    QByteArray picture;
+    int count;
+    QStringList options;
+    unsigned long long limit;  // bytes
+    bool converts;             // every file converts; else each is refused as too large
+};
+
+// One case in a fresh sandbox under inChild's limit.
+void Check(const LimitCase &c, const std::function<void()> &inChild, const char *kind)
+{
+    SCOPED_TRACE(std::string(c.title) + " under " + kind);
+    RunSandbox box;
+    const QStringList inputs = Inputs(box, c.picture, c.count);
+    const ProcessResult result =
+        RunMorvaleConfined(QStringList{"-q", "-o", box.path("out")} + c.options + QStringList{"-i"} + inputs,
+                           box.environment(), inChild);
+    if (c.converts) {
+        EXPECT_EQ(result.standardError, "");
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(Outputs(box), c.count);
+    } else {
+        QByteArray reasons;
+        for (const QString &input : inputs)
+            reasons += "morvale: " + input.toUtf8() + ": picture too large for this machine\n";
+        EXPECT_EQ(result.standardError, reasons);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(Outputs(box), 0);
+    }
+}
+
+void CheckInCgroup(const LimitCase &c)
+{
+    MemoryCgroup group(c.limit);
+    if (!group.made()) {
+        std::cout << "[  SKIPPED ] " << c.title << " in a memory cgroup: " << group.reason.toStdString() << "\n";
+        return;
+    }
+    Check(c, group.join(), "a memory cgroup");
+    std::cout << "[     INFO ] " << c.title << ": the group's peak " << group.peakBytes() / kMiB << " MiB of "
+              << c.limit / kMiB << " MiB\n";
+}
+
+void CheckUnderAddressLimit(const LimitCase &c)
+{
+    const unsigned long long limit = c.limit;
+    Check(c, [limit] { LowerAddressSpace(limit); }, "an address-space limit");
+}
+
+} // namespace
+
+TEST(MemoryLimitsTest, TheEncodersOwnMemoryIsCounted)
+{
+    if (UnderAddressSanitizer())
+        GTEST_SKIP() << "AddressSanitizer's own memory leaves these limits meaningless";
+    // Progressive and optimised coding keep every coefficient of the picture
+    // (6 bytes a pixel with the default 4:4:4 sampling) until the file is written.
+    const LimitCase inCgroup[] = {
+        {"8000 x 8000 streamed, progressive", RleTarga(8000, 8000), 1, {"--jpg-save-as=progressive"}, 300 * kMiB,
+         false},
+        {"8000 x 8000 flipped, optimised", RleTarga(8000, 8000), 1,
+         {"--flip-horizontal", "--jpg-save-as=optimized"}, 300 * kMiB, false},
+        {"8000 x 8000 streamed, standard", RleTarga(8000, 8000), 1, {}, 300 * kMiB, true},
+        {"15 of 4000 x 4000, progressive, 15 jobs", RleTarga(4000, 4000), 15,
+         {"--jpg-save-as=progressive", "--jobs=15"}, 600 * kMiB, true},
+    };
+    for (const LimitCase &c : inCgroup)
+        CheckInCgroup(c);
+    const LimitCase addressSpace[] = {
+        {"8000 x 8000 streamed, progressive", RleTarga(8000, 8000), 1, {"--jpg-save-as=progressive"}, 300 * kMiB,
+         false},
+        {"8000 x 8000 flipped, optimised", RleTarga(8000, 8000), 1,
+         {"--flip-horizontal", "--jpg-save-as=optimized"}, 500 * kMiB, false},
+        {"15 of 4000 x 4000, progressive, 15 jobs", RleTarga(4000, 4000), 15,
+         {"--jpg-save-as=progressive", "--jobs=15"}, 1000 * kMiB, true},
+    };
+    for (const LimitCase &c : addressSpace)
+        CheckUnderAddressLimit(c);
+}
+
+TEST(MemoryLimitsTest, ThreadsAreCountedWhenTheyStartAndAFileThatFitsAloneWaits)
+{
+    if (UnderAddressSanitizer())
+        GTEST_SKIP() << "AddressSanitizer reserves far more address space than any ceiling lets through";
+    const LimitCase cases[] = {
+        {"a 1 x 1 picture", RleTarga(1, 1), 1, {}, 100 * kMiB, true},
+        {"12 of 33 x 17", RleTarga(33, 17), 12, {}, 500 * kMiB, true},
+        {"15 of 4000 x 4000 flipped", RleTarga(4000, 4000), 15, {"--flip-horizontal"}, 2000 * kMiB, true},
+        {"33 x 17 made 20000 x 20000", RleTarga(33, 17), 1, {"--width=20000", "--height=20000"}, 3000 * kMiB,
+         true},
+        // Threads that cannot start leave the run to those that did.
+        {"12 of 3000 x 2000 flipped, 15 jobs", RleTarga(3000, 2000), 12, {"--flip-horizontal", "--jobs=15"},
+         400000 * 1024ull, true},
+    };
+    for (const LimitCase &c : cases)
+        CheckUnderAddressLimit(c);
+    const LimitCase inCgroup[] = {
+        {"15 of 4000 x 4000 flipped", RleTarga(4000, 4000), 15, {"--flip-horizontal"}, 400 * kMiB, true},
+        {"33 x 17 made 6000 x 6000", RleTarga(33, 17), 1, {"--width=6000", "--height=6000"}, 200 * kMiB, true},
+    };
+    for (const LimitCase &c : inCgroup)
+        CheckInCgroup(c);
+}
