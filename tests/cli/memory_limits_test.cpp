@@ -2,6 +2,11 @@
 // test make one (skipped with the reason otherwise) and, always, an address-
 // space limit. Each case ends cleanly: every file converted, or refused with
 // its reason; never killed, never aborted.
+#include "engine/default_settings.h"
+#include "engine/formats.h"
+#include "engine/memory_plan.h"
+#include "engine/run_state.h"
+#include "engine/settings.h"
 #include "support/run_support.h"
 
 #include <QDir>
@@ -154,4 +159,77 @@ TEST(MemoryLimitsTest, ThreadsAreCountedWhenTheyStartAndAFileThatFitsAloneWaits)
     };
     for (const LimitCase &c : inCgroup)
         CheckInCgroup(c);
+}
+
+namespace {
+
+// The plan's estimate for a width x height 24-bit picture under the settings
+// the options below set (the run's defaults otherwise).
+uint64_t Estimate(int width, int height, bool flip, int resizeTo, JpgSaveAs saveAs)
+{
+    CreateProductLists();
+    BuildInputFormatMap();
+    BuildFormatTable();
+    ResetConversionJob();
+    LoadDefaultSettings(true);
+    Settings.TransformSettings.doImageFlipHorizontal = flip ? 1 : 0;
+    if (resizeTo > 0) {
+        Settings.TransformSettings.doImageResize = 1;
+        Settings.TransformSettings.imageWidth = Settings.TransformSettings.imageHeight = resizeTo;
+    }
+    Settings.OutputSettings.jpgSaveAs = saveAs;
+    ConversionJob.conversionType = QStringLiteral("jpg");
+    PrepareOutputFormat(ConversionJob.conversionType);
+    const RunRecord run = CopyRunRecord();
+    return ConversionPeakBytes(uint64_t(width), uint64_t(height), 24, run, run.job);
+}
+
+} // namespace
+
+TEST(MemoryLimitsTest, TheEstimateFollowsWhatTheStagesAndTheEncoderHold)
+{
+    if (UnderAddressSanitizer())
+        GTEST_SKIP() << "AddressSanitizer's own memory leaves resident sizes meaningless";
+    struct Mode {
+        const char *title;
+        bool flip;
+        bool resize;  // from 33 x 17 to side x side
+        JpgSaveAs saveAs;
+        QStringList options;
+    };
+    const Mode modes[] = {
+        {"enlarged, standard", false, true, JpgSaveAs::Standard, {}},
+        {"enlarged, progressive", false, true, JpgSaveAs::Progressive, {"--jpg-save-as=progressive"}},
+        {"flipped, optimised", true, false, JpgSaveAs::Optimized, {"--flip-horizontal", "--jpg-save-as=optimized"}},
+        {"flipped, progressive", true, false, JpgSaveAs::Progressive,
+         {"--flip-horizontal", "--jpg-save-as=progressive"}},
+    };
+    for (const Mode &mode : modes) {
+        // The program's own memory, measured with the smallest picture of the mode.
+        RunSandbox box;
+        const QString tiny = box.write("tiny.tga", RleTarga(mode.resize ? 33 : 8, mode.resize ? 17 : 8));
+        const QStringList resizeTiny = mode.resize ? QStringList{"--width=8", "--height=8"} : QStringList{};
+        int exitCode = -1;
+        const unsigned long long base =
+            PeakResidentBytes(QStringList{"-q", "-i", tiny} + mode.options + resizeTiny, box.environment(), {}, exitCode);
+        ASSERT_EQ(exitCode, 0) << mode.title;
+        for (const int side : {2000, 4000, 6000}) {
+            SCOPED_TRACE(std::string(mode.title) + " at " + std::to_string(side));
+            const QString input = box.write("in.tga", mode.resize ? RleTarga(33, 17) : RleTarga(side, side));
+            const QStringList resize = mode.resize
+                ? QStringList{QStringLiteral("--width=%1").arg(side), QStringLiteral("--height=%1").arg(side)}
+                : QStringList{};
+            const unsigned long long peak =
+                PeakResidentBytes(QStringList{"-q", "-i", input} + mode.options + resize, box.environment(), {},
+                                  exitCode);
+            ASSERT_EQ(exitCode, 0);
+            const double measured = double(peak - std::min(peak, base));
+            const double estimate = double(mode.resize ? Estimate(33, 17, mode.flip, side, mode.saveAs)
+                                                        : Estimate(side, side, mode.flip, 0, mode.saveAs));
+            std::cout << "[     INFO ] " << mode.title << " at " << side << ": measured " << measured / kMiB
+                      << " MiB, estimate " << estimate / kMiB << " MiB\n";
+            EXPECT_LE(measured, estimate);
+            EXPECT_LE(estimate, 1.25 * measured + 8.0 * kMiB);
+        }
+    }
 }
