@@ -12,7 +12,7 @@
 
 namespace {
 
-// Address space the runs may have: far below the pictures asked for below,
+// Address space the runs may have: below the pictures asked for below,
 // well above what the program needs for a small one.
 constexpr unsigned long long kCeiling = 1536ull << 20;
 
@@ -56,7 +56,7 @@ TEST(MemoryCeilingTest, PicturesBeyondTheCeilingAreRefusedCleanly)
         {"huge declared picture", {"-q", "-i", declared, "--flip-vertical"}, declared},
         {"huge resize", {"-q", "-i", small, "--width=42000", "--height=42000"}, small},
         {"largest resize", {"-q", "-i", small, "--width=65535", "--height=65535"}, small},
-        {"huge rotation of a huge resize", {"-q", "-i", small, "--width=20000", "--height=20000", "--rotation=45"},
+        {"huge rotation of a huge resize", {"-q", "-i", small, "--width=30000", "--height=30000", "--rotation=45"},
          small},
     };
     for (const auto &c : cases) {
