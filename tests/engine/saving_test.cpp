@@ -193,6 +193,23 @@ TEST_F(SavingTest, KeptSubfoldersAreCreated)
     EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("c"))));
 }
 
+TEST_F(SavingTest, AKeptSubfolderNeverLeadsOutOfTheOutputFolder)
+{
+    UseInput(QStringLiteral("photo.tga"));
+    QTemporaryDir outside;
+    ASSERT_TRUE(QFile::link(outside.path(), PathOf(QStringLiteral("link"))));
+    run.settings.AdvancedSettings.keepSubfolders = 1;
+    for (const char *relative : {"link", "link/made", "../escape", "a/../../escape"}) {
+        SCOPED_TRACE(relative);
+        job.relativeFolder = QString::fromLatin1(relative);
+        TakeFileFault();
+        EXPECT_FALSE(ConvertOneFile(run, job));
+        EXPECT_EQ(TakeFileFault(), FileFault::OutputFolderMissing);
+    }
+    EXPECT_TRUE(QDir(outside.path()).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(folder.path()).dir().filePath("escape")));
+}
+
 TEST_F(SavingTest, MissingOutputFolderFailsWithoutCreatingIt)
 {
     UseInput(QStringLiteral("photo.tga"));
