@@ -140,7 +140,7 @@ bool MayWrite(const QString &fileName, const EncodedOutput &encoded, const Conve
 bool OpenOutputFolder(FolderHandle &folder, const RunRecord &run, const ConversionJobRecord &job)
 {
     bool opened = false;
-    if (run.outputFolder && !job.outputFolder.isEmpty()) {
+    if (run.outputFolder && !run.outputFolder->besideInputs) {
         opened = run.outputFolder->error == 0 && DuplicateFolder(run.outputFolder->handle, folder);
         if (run.outputFolder->error != 0)
             errno = run.outputFolder->error;
@@ -153,6 +153,8 @@ bool OpenOutputFolder(FolderHandle &folder, const RunRecord &run, const Conversi
         FolderHandle base = std::move(folder);
         opened = OpenSubFolder(base, job.relativeFolder, true, folder);
     }
+    if (opened && run.outputFolder)
+        ClearLeftoversOnce(*run.outputFolder, folder);
     if (opened)
         return true;
     NoteFileFault(errno == EACCES || errno == EPERM || errno == EROFS ? FileFault::OutputNotWritable

@@ -3,6 +3,7 @@
 #include "platform/output_file.h"
 
 #include <cerrno>
+#include <sys/stat.h>
 
 RunRecord CopyRunRecord()
 {
@@ -11,12 +12,26 @@ RunRecord CopyRunRecord()
 
 std::shared_ptr<const RunOutputFolder> OpenRunOutputFolder(const ConversionJobRecord &job)
 {
-    if (job.outputFolder.isEmpty())
-        return nullptr;
     auto folder = std::make_shared<RunOutputFolder>();
+    folder->besideInputs = job.outputFolder.isEmpty();
+    if (folder->besideInputs)
+        return folder;
     if (OpenFolder(job.outputFolder, folder->handle))
-        RemoveStaleTemporaries(folder->handle);
+        ClearLeftoversOnce(*folder, folder->handle);
     else
         folder->error = errno;
     return folder;
+}
+
+void ClearLeftoversOnce(const RunOutputFolder &run, const FolderHandle &folder)
+{
+    struct stat status {};
+    if (fstat(folder.fd, &status) != 0)
+        return;
+    {
+        std::lock_guard lock(run.clearedGuard);
+        if (!run.cleared.insert({status.st_dev, status.st_ino}).second)
+            return;
+    }
+    RemoveStaleTemporaries(folder);
 }

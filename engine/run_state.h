@@ -13,12 +13,21 @@
 
 #include <FreeImage.h>
 #include <memory>
+#include <mutex>
+#include <set>
+#include <sys/types.h>
+#include <utility>
 
 // The output folder as a run's start resolved it: every output of the run is
 // created and named relative to this descriptor (platform/output_folder.h).
 struct RunOutputFolder {
-    FolderHandle handle;  // open when the folder could be opened
-    int error = 0;        // why it could not, otherwise
+    bool besideInputs = false;  // no output folder: each output goes beside its input
+    FolderHandle handle;        // open when the folder could be opened
+    int error = 0;              // why it could not, otherwise
+    // The folders the run writes into that have been cleared of leftovers
+    // of killed writers (sub-folders, the inputs' folders), each once.
+    mutable std::mutex clearedGuard;
+    mutable std::set<std::pair<dev_t, ino_t>> cleared;
 };
 
 struct RunRecord {
@@ -39,6 +48,9 @@ struct RunRecord {
 RunRecord CopyRunRecord();
 
 // Resolves the job's output folder once (a link the user names is followed)
-// and clears the leftovers of writers killed in it earlier; null when the
-// job puts outputs beside their inputs.
+// and clears the leftovers of writers killed in it earlier.
 std::shared_ptr<const RunOutputFolder> OpenRunOutputFolder(const ConversionJobRecord &job);
+
+// Clears the leftovers of killed writers from a folder the run writes into,
+// the first time the run meets that folder.
+void ClearLeftoversOnce(const RunOutputFolder &run, const FolderHandle &folder);

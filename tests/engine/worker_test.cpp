@@ -180,6 +180,42 @@ TEST_F(WorkerTest, AnEntrysRelativeFolderIsKeptOnlyWhenAsked)
     }
 }
 
+// Hidden files that killed writers left in a folder the run writes into,
+// the output folder, a kept sub-folder or an input's own folder, are cleared;
+// other hidden files stay.
+TEST_F(WorkerTest, LeftoversOfKilledWritersGoFromEveryFolderTheRunWritesInto)
+{
+    const auto leave = [](const QString &folder, const char *name) {
+        QDir().mkpath(folder);
+        QFile file(folder + "/" + name);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("partial");
+    };
+    const QString sub = outputDir.filePath("sub");
+    leave(outputDir.path(), ".morvale-Aa1Bb2");
+    leave(outputDir.path(), ".kept");
+    leave(sub, ".morvale-Cc3Dd4");
+    leave(inputDir.path(), ".morvale-Ee5Ff6");
+    Settings.AdvancedSettings.keepSubfolders = 1;
+    Queue(QStringLiteral("a.tga"), kGoodFile, QStringLiteral("sub"));
+    ASSERT_TRUE(StartConversionRun());
+    EXPECT_EQ(WaitForConversionRun(), 1);
+    const auto hidden = [](const QString &folder) {
+        return QDir(folder).entryList({".*"}, QDir::Files | QDir::Hidden, QDir::Name);
+    };
+    EXPECT_EQ(hidden(outputDir.path()), QStringList{".kept"});
+    EXPECT_EQ(hidden(sub), QStringList());
+    EXPECT_EQ(hidden(inputDir.path()), QStringList{".morvale-Ee5Ff6"});  // no output goes there
+
+    // With no output folder the outputs, and the clearing, go beside the inputs.
+    ConversionJob.outputFolder.clear();
+    Settings.AdvancedSettings.keepSubfolders = 0;
+    ASSERT_TRUE(StartConversionRun());
+    EXPECT_EQ(WaitForConversionRun(), 1);
+    EXPECT_EQ(hidden(inputDir.path()), QStringList());
+    EXPECT_TRUE(QFile::exists(inputDir.filePath("a.jpg")));
+}
+
 TEST_F(WorkerTest, AStopWhileAFileConvertsFinishesAndCountsThatFile)
 {
     Queue(QStringLiteral("a.tga"), kGoodFile);
