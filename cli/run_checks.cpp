@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "engine/gui_module.h"
 #include "platform/file_names.h"
+#include "platform/layer_limits.h"
 
 #include <cmath>
 #include <cstring>
@@ -212,7 +213,16 @@ const std::vector<SettingsEchoRow> &SettingsEchoRows()
              // give an output without its watermark, reported as a success.
              const GuiModuleTable *gui = IsNonEmptyFile(Wm.image) ? GuiModule() : nullptr;
              const bool loads = gui && gui->CanLoadPicture(Wm.image);
-             return loads ? QString() : QStringLiteral("Error: Invalid watermark image");
+             if (loads)
+                 return QString();
+             QString error = QStringLiteral("Error: Invalid watermark image");
+             if (gui && !gui->PictureFitsLayerLimits(Wm.image))
+                 error += QStringLiteral("\nmorvale: watermark image %1: larger than %2 pixels a side or %3 pixels "
+                                         "in all")
+                              .arg(PrintablePath(Wm.image))
+                              .arg(MaxLayerSide)
+                              .arg(MaxLayerPixels);
+             return error;
          }},
         {Always,
          {{"Filename Mask: ", Row<&Advanced::filenameMask>()},

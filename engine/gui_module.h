@@ -42,9 +42,13 @@ struct GuiModuleTable {
     // gui/uninstall_window.h, gui/screenshot_mode.h: the "-u" and "-t" switches
     void (*RunUninstallWindow)();
     void (*RunScreenshotMode)(const QString &folder);
+    // engine/qtgui/watermark_stage.h: the image watermark a run shares
+    FIBITMAP *(*MakeRunImageWatermark)(const RunRecord &run);
+    // platform/qtgui/drawing.h: whether a picture's size is within the layer limits
+    bool (*PictureFitsLayerLimits)(const QString &path);
 };
 
-inline constexpr uint32_t GuiModuleVersion = 4;
+inline constexpr uint32_t GuiModuleVersion = 5;
 inline constexpr char GuiModuleFileName[] = "libmorvale-gui.so";
 // The module's one exported function: returns its table.
 inline constexpr char GuiModuleEntryName[] = "MorvaleGuiModule";

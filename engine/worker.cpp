@@ -1,5 +1,6 @@
 #include "engine/worker.h"
 
+#include "engine/bitmap_memory.h"
 #include "engine/console_sink.h"
 #include "engine/file_faults.h"
 #include "engine/formats.h"
@@ -22,6 +23,7 @@
 #include <sched.h>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 ProgressStateRecord ProgressState;
@@ -46,6 +48,7 @@ struct Run {
     bool debug = false;
     bool oneAtATime = false;  // a single worker
     bool maskShowsRandom = false;  // the filename mask holds %rnd%
+    uint64_t watermarkBytes = 0;   // what the shared image watermark holds
     size_t aheadLimit = 1;    // entries taken but not yet committed, at most
 
     // Guarded by progressMutex.
@@ -247,6 +250,28 @@ int OnlineProcessors()
 
 namespace {
 
+// An image watermark is decoded once a run, held (and counted) once and
+// only read by the files.
+void ShareImageWatermark(Run &started)
+{
+    if (started.record.settings.WatermarkSettings.doWatermark != DoWatermark::Image)
+        return;
+    const GuiModuleTable *gui = GuiModule();
+    FIBITMAP *watermark = gui ? gui->MakeRunImageWatermark(started.record) : nullptr;
+    if (watermark == nullptr)
+        return;
+    started.watermarkBytes =
+        BitmapBytes(FreeImage_GetWidth(watermark), FreeImage_GetHeight(watermark), FreeImage_GetBPP(watermark));
+    HoldRunMemory(started.watermarkBytes);
+    started.record.watermarkImage.reset(watermark, FreeImage_Unload);
+}
+
+void ReleaseImageWatermark(Run &ended)
+{
+    ended.record.watermarkImage.reset();
+    ReleaseRunMemory(std::exchange(ended.watermarkBytes, 0));
+}
+
 void RunWorkerThreadToTheEnd()
 {
     const ThreadAddressSpaceCharge charge;
@@ -316,6 +341,7 @@ bool StartRun(int workerCount, bool here, RunInputs &&inputs, bool callerMayConv
     // The memory the machine can give now, not when the process started;
     // each worker may stream a large picture with a reading thread of its own.
     RefreshBitmapMemoryBudget();
+    ShareImageWatermark(*run);
     if (!here)
         count = ThreadsTheBudgetAffords(count, 2);
     // The workers wait for the lock until the start has settled how many run.
@@ -329,6 +355,7 @@ bool StartRun(int workerCount, bool here, RunInputs &&inputs, bool callerMayConv
         if (startLoadedFont)
             LoadedGuiModule()->FreeWatermarkFont();
         startLoadedFont = false;
+        ReleaseImageWatermark(*run);
         run.reset();
         return false;
     }
@@ -421,6 +448,7 @@ int32_t WaitForConversionRun()
         if (startLoadedFont)
             LoadedGuiModule()->FreeWatermarkFont();
         startLoadedFont = false;
+        ReleaseImageWatermark(*run);
         // The counters continue from one run to the next; the last file's
         // paths stay readable as the job's.
         ConversionJob.fileCounter = run->fileCounter;

@@ -34,6 +34,8 @@ const GuiModuleTable *GuiModuleEntries()
         CanLoadPicture,
         RunUninstallWindow,
         RunScreenshotMode,
+        MakeRunImageWatermark,
+        PictureFitsLayerLimits,
     };
     return &table;
 }

@@ -189,6 +189,7 @@ std::mutex budgetMutex;
 std::condition_variable budgetReleased;
 uint64_t reservedBytes = 0;  // guarded by budgetMutex
 uint64_t threadBytes = 0;    // the address space of the threads running now; guarded
+uint64_t runBytes = 0;       // held by runs from their start to their end; guarded
 bool budgetMeasured = false;
 uint64_t budgetBytes = 0;
 uint64_t threadCost = 0;     // what one thread adds; 0 without an address-space limit
@@ -208,7 +209,7 @@ uint64_t BudgetLocked()
 uint64_t FreeLocked()
 {
     const uint64_t budget = BudgetLocked();
-    return budget - std::min(budget, reservedBytes + threadBytes);
+    return budget - std::min(budget, reservedBytes + threadBytes + runBytes);
 }
 
 // What a file would have if it were converted alone, by a worker and its
@@ -216,7 +217,7 @@ uint64_t FreeLocked()
 uint64_t AloneLocked()
 {
     const uint64_t budget = BudgetLocked();
-    return budget - std::min(budget, std::min(threadBytes, 2 * threadCost));
+    return budget - std::min(budget, runBytes + std::min(threadBytes, 2 * threadCost));
 }
 
 } // namespace
@@ -229,7 +230,7 @@ uint64_t BitmapMemoryBudget()
 void RefreshBitmapMemoryBudget()
 {
     std::lock_guard lock(budgetMutex);
-    if (reservedBytes == 0 && threadBytes == 0) {
+    if (reservedBytes == 0 && threadBytes == 0 && runBytes == 0) {
         budgetBytes = MeasureBudget();
         threadCost = AddressSpaceLimit().limit == kUnlimited ? 0 : ThreadAddressSpace();
         budgetMeasured = true;
@@ -260,6 +261,22 @@ ThreadAddressSpaceCharge::~ThreadAddressSpaceCharge()
     {
         std::lock_guard lock(budgetMutex);
         threadBytes -= std::min(bytes, threadBytes);
+    }
+    budgetReleased.notify_all();
+}
+
+void HoldRunMemory(uint64_t bytes)
+{
+    std::lock_guard lock(budgetMutex);
+    BudgetLocked();
+    runBytes += bytes;
+}
+
+void ReleaseRunMemory(uint64_t bytes)
+{
+    {
+        std::lock_guard lock(budgetMutex);
+        runBytes -= std::min(bytes, runBytes);
     }
     budgetReleased.notify_all();
 }

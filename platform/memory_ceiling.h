@@ -33,6 +33,13 @@ struct ThreadAddressSpaceCharge {
     uint64_t bytes = 0;
 };
 
+// Memory a run holds from its start to its end (a watermark its files
+// share), counted once: against the budget beside the files', also when a
+// file is weighed alone. It is counted even beyond the budget, so that the
+// files that no longer fit are refused.
+void HoldRunMemory(uint64_t bytes);
+void ReleaseRunMemory(uint64_t bytes);
+
 // Bytes of the budget neither reserved nor taken by threads at this moment.
 uint64_t BitmapMemoryAvailable();
 

@@ -86,23 +86,47 @@ FIBITMAP *Rotated(FIBITMAP *watermark, int angle)
 
 } // namespace
 
+namespace {
+
+// How much of a watermark of that size fits from its offsets.
+QSize ClippedSize(qint64 width, qint64 height, int W, int H, const RunRecord &run)
+{
+    const Placement placement = ActivePlacement(run);
+    const Area available = AvailableArea(W, H, placement.insideFrame, run);
+    const qint64 clippedWidth = std::min(width, available.width - placement.xOffset);
+    const qint64 clippedHeight = std::min(height, available.height - placement.yOffset);
+    return {int(std::max<qint64>(clippedWidth, 0)), int(std::max<qint64>(clippedHeight, 0))};
+}
+
+// The part of the run's watermark that fits: the watermark itself when all
+// of it does, else a cropped copy (null when nothing fits); never changes it.
+FIBITMAP *FittingPart(FIBITMAP *shared, int W, int H, const RunRecord &run)
+{
+    const qint64 width = FreeImage_GetWidth(shared);
+    const qint64 height = FreeImage_GetHeight(shared);
+    const QSize clipped = ClippedSize(width, height, W, H, run);
+    if (clipped.width() == width && clipped.height() == height)
+        return shared;
+    return clipped.isEmpty() ? nullptr : FreeImage_Copy(shared, 0, 0, clipped.width(), clipped.height());
+}
+
+} // namespace
+
 FIBITMAP *ClipWatermark(FIBITMAP *watermark, int W, int H, const RunRecord &run)
 {
     if (watermark == nullptr)
         return nullptr;
-    const Placement placement = ActivePlacement(run);
-    const Area available = AvailableArea(W, H, placement.insideFrame, run);
-    const qint64 width = FreeImage_GetWidth(watermark);
-    const qint64 height = FreeImage_GetHeight(watermark);
-    const qint64 clippedWidth = std::min(width, available.width - placement.xOffset);
-    const qint64 clippedHeight = std::min(height, available.height - placement.yOffset);
-    if (clippedWidth == width && clippedHeight == height)
-        return watermark;
-    FIBITMAP *clipped = clippedWidth > 0 && clippedHeight > 0
-        ? FreeImage_Copy(watermark, 0, 0, int(clippedWidth), int(clippedHeight))
-        : nullptr;
-    FreeImage_Unload(watermark);
+    FIBITMAP *clipped = FittingPart(watermark, W, H, run);
+    if (clipped != watermark)
+        FreeImage_Unload(watermark);
     return clipped;
+}
+
+FIBITMAP *MakeRunImageWatermark(const RunRecord &run)
+{
+    if (run.settings.WatermarkSettings.doWatermark != DoWatermark::Image)
+        return nullptr;
+    return Rotated(ImageWatermark(run), run.settings.WatermarkSettings.imageRotation);
 }
 
 QPoint PlaceWatermark(int W, int H, int watermarkWidth, int watermarkHeight, const RunRecord &run)
@@ -144,20 +168,19 @@ FIBITMAP *WatermarkStage(FIBITMAP *bitmap, int W, int H, const RunRecord &run, C
         return bitmap;
 
     FIBITMAP *watermark = nullptr;
-    int angle = 0;
-    if (s.doWatermark == DoWatermark::Text) {
-        watermark = TextWatermark(W, H, run, job);
-        angle = s.textRotation;
-    } else if (s.doWatermark == DoWatermark::Image) {
-        watermark = ImageWatermark(run);
-        angle = s.imageRotation;
-    }
-    watermark = ClipWatermark(Rotated(watermark, angle), W, H, run);
+    FIBITMAP *shared = s.doWatermark == DoWatermark::Image ? run.watermarkImage.get() : nullptr;
+    if (shared)
+        watermark = FittingPart(shared, W, H, run);
+    else if (s.doWatermark == DoWatermark::Text)
+        watermark = ClipWatermark(Rotated(TextWatermark(W, H, run, job), s.textRotation), W, H, run);
+    else if (s.doWatermark == DoWatermark::Image)
+        watermark = ClipWatermark(Rotated(ImageWatermark(run), s.imageRotation), W, H, run);
     if (watermark == nullptr)
         return bitmap;
     const QPoint at = PlaceWatermark(W, H, FreeImage_GetWidth(watermark), FreeImage_GetHeight(watermark), run);
     // A watermark that does not fit at its place (a negative offset, say) is left out.
     CompositeOverlay(bitmap, watermark, at.x(), at.y());
-    FreeImage_Unload(watermark);
+    if (watermark != shared)
+        FreeImage_Unload(watermark);
     return bitmap;
 }

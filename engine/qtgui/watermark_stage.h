@@ -13,6 +13,12 @@
 // the placeholders it shows.
 FIBITMAP *WatermarkStage(FIBITMAP *bitmap, int W, int H, const RunRecord &run, ConversionJobRecord &job);
 
+// The run's image watermark as every file places it: the picture decoded,
+// greyed and at its opacity, rotated; null for a run without one or when the
+// picture cannot be read. The stage only reads it (RunRecord.watermarkImage),
+// so files side by side share it.
+FIBITMAP *MakeRunImageWatermark(const RunRecord &run);
+
 // The watermark cropped to its top-left part where it would reach past the
 // picture (or the frame, with the Frame boundary) from its offsets; null,
 // the watermark unloaded, when nothing of it remains.

@@ -186,6 +186,13 @@ Picture LoadPicture(const QString &path)
         return {};
     }
     QImageReader reader(&file);
+    // The layer limits are the one rule for a picture's size: one beyond them
+    // is refused before it is decoded, and Qt's own allocation limit is raised
+    // to let every picture within them be read, at up to 8 bytes a pixel.
+    const QSize size = reader.size();
+    if (size.isValid() && !FitsLayerLimits(size.width(), size.height()))
+        return {};
+    reader.setAllocationLimit(int((MaxLayerPixels * 8) >> 20));
     QImage image = reader.read();
     if (image.isNull() || !FitsLayerLimits(image.width(), image.height()))
         return {};
@@ -204,6 +211,20 @@ void ApplyGreyscaleFilter(Picture &picture)
             row[x] = qRgba(grey, grey, grey, qAlpha(p));
         }
     }
+}
+
+bool PictureFitsLayerLimits(const QString &path)
+{
+    const int fd = OpenRegularFile(path);
+    if (fd < 0)
+        return true;
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        close(fd);
+        return true;
+    }
+    const QSize size = QImageReader(&file).size();
+    return !size.isValid() || FitsLayerLimits(size.width(), size.height());
 }
 
 bool CanLoadPicture(const QString &path)

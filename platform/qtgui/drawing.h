@@ -8,6 +8,8 @@
 // application (platform/qtgui/gui_application.h).
 #pragma once
 
+#include "platform/layer_limits.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -22,10 +24,6 @@ struct Layer {
     QPoint origin;    // picture coordinates of pixel (0, 0)
 };
 
-// The raster engine's coordinates are 16-bit; layers stay within that and
-// within a pixel budget, so an absurd size fails instead of exhausting memory.
-inline constexpr int MaxLayerSide = 32767;
-inline constexpr qint64 MaxLayerPixels = qint64(1) << 26;   // 256 MB a layer
 
 enum class DrawMode {
     Blend,        // source over target
@@ -76,7 +74,9 @@ void DrawVectorText(Layer &layer, const QFont &font, QPoint topLeft, const QStri
 
 // A picture file (PNG, BMP, JPEG and the other formats Qt reads), as straight
 // (not premultiplied) ARGB32; null when it cannot be read. hasAlpha tells
-// whether the file carried an alpha channel (a 32-bit picture).
+// whether the file carried an alpha channel (a 32-bit picture). A picture
+// beyond the layer limits (MaxLayerSide a side, MaxLayerPixels in all) is not
+// read; every picture within them is, however many bytes its format takes.
 struct Picture {
     QImage pixels;   // Format_ARGB32
     bool hasAlpha = false;
@@ -86,6 +86,10 @@ Picture LoadPicture(const QString &path);
 // Whether LoadPicture reads the file: the check both doors make before a run
 // with an image watermark, so a file the stage would skip is refused first.
 bool CanLoadPicture(const QString &path);
+
+// False when the picture's header gives a size beyond the layer limits (true
+// when it gives none): the reason a readable picture is not loaded.
+bool PictureFitsLayerLimits(const QString &path);
 
 // The per-pixel greyscale filter: r, g, b become (77 r + 150 g + 29 b) >> 8,
 // alpha unchanged.

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <gtest/gtest.h>
 
 namespace {
@@ -232,4 +233,55 @@ TEST(MemoryLimitsTest, TheEstimateFollowsWhatTheStagesAndTheEncoderHold)
             EXPECT_LE(estimate, 1.25 * measured + 8.0 * kMiB);
         }
     }
+}
+
+namespace {
+
+// A side x side PNG of one colour with alpha: small on disk, large decoded.
+QString WatermarkPicture(const RunSandbox &box, int side)
+{
+    QImage picture(side, side, QImage::Format_ARGB32);
+    picture.fill(qRgba(200, 40, 40, 160));
+    const QString path = box.path(QStringLiteral("mark%1.png").arg(side));
+    EXPECT_TRUE(picture.save(path, "PNG", 100));
+    return path;
+}
+
+} // namespace
+
+TEST(MemoryLimitsTest, AnImageWatermarkIsDecodedOnceARunAndCountedOnce)
+{
+    if (UnderAddressSanitizer())
+        GTEST_SKIP() << "AddressSanitizer's own memory leaves these limits meaningless";
+    // Decoded, the 5000 x 5000 picture is 100 MB at every step from file to
+    // overlay; fifteen files side by side each made their own.
+    RunSandbox marks;
+    const QString mark = WatermarkPicture(marks, 5000);
+    const LimitCase cases[] = {
+        {"15 small files, a 5000 x 5000 watermark, 15 jobs", RleTarga(33, 17), 15,
+         {"--jobs=15", "--wm-image=" + mark}, 1024 * kMiB, true},
+    };
+    for (const LimitCase &c : cases)
+        CheckInCgroup(c);
+    const LimitCase addressSpace[] = {
+        {"15 small files, a 5000 x 5000 watermark, 15 jobs", RleTarga(33, 17), 15,
+         {"--jobs=15", "--wm-image=" + mark}, 1500 * kMiB, true},
+    };
+    for (const LimitCase &c : addressSpace)
+        CheckUnderAddressLimit(c);
+}
+
+TEST(MemoryLimitsTest, AWatermarkPictureWithinTheLayerLimitsIsTakenAndOneBeyondIsRefusedSayingWhy)
+{
+    RunSandbox box;
+    const QString input = box.write("in.tga", RleTarga(33, 17));
+    // 6000 x 6000 at 4 bytes a pixel is beyond Qt's own default allocation limit.
+    const ProcessResult taken = box.run({"-q", "-i", input, "--wm-image=" + WatermarkPicture(box, 6000)});
+    EXPECT_EQ(taken.standardError, "");
+    EXPECT_EQ(taken.exitCode, 0);
+    const QString beyond = WatermarkPicture(box, 8193);
+    const ProcessResult refused = box.run({"-q", "-i", input, "--wm-image=" + beyond});
+    EXPECT_EQ(refused.standardError, "Error: Invalid watermark image\nmorvale: watermark image " + beyond.toUtf8()
+                                         + ": larger than 32767 pixels a side or 67108864 pixels in all\n");
+    EXPECT_EQ(refused.exitCode, 1);
 }

@@ -4,6 +4,7 @@
 #include "engine/qtgui/watermark_font.h"
 #include "engine/qtgui/watermark_text.h"
 #include "frame_and_watermark_pixels.h"
+#include "support/same_bitmap.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -443,3 +444,27 @@ TEST_F(ImageWatermarkTest, MissingFileLeavesThePictureWidened)
 }
 
 } // namespace
+
+TEST_F(ImageWatermarkTest, ARunsSharedWatermarkDrawsAsEachFilesOwnAndStaysAsItWas)
+{
+    const struct {
+        const char *title;
+        int width, height, rotation;
+    } cases[] = {{"whole", 40, 30, 0}, {"cropped by the picture", 9, 6, 0}, {"rotated", 40, 30, 30}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        run.settings.WatermarkSettings.imageRotation = c.rotation;
+        run.watermarkImage.reset();
+        FIBITMAP *own = WatermarkStage(SolidPicture(c.width, c.height, Blue), c.width, c.height, run, job);
+        run.watermarkImage.reset(MakeRunImageWatermark(run), FreeImage_Unload);
+        ASSERT_NE(run.watermarkImage, nullptr);
+        FIBITMAP *before = FreeImage_Clone(run.watermarkImage.get());
+        FIBITMAP *shared = WatermarkStage(SolidPicture(c.width, c.height, Blue), c.width, c.height, run, job);
+        EXPECT_EQ(BitmapDifference(own, shared), "");
+        EXPECT_EQ(BitmapDifference(before, run.watermarkImage.get()), "");
+        FreeImage_Unload(own);
+        FreeImage_Unload(shared);
+        FreeImage_Unload(before);
+    }
+    run.watermarkImage.reset();
+}
