@@ -2,6 +2,7 @@
 
 #include "cli/keywords.h"
 #include "engine/bit_depth.h"
+#include "engine/file_timestamp.h"
 #include "engine/formats.h"
 #include "engine/settings_catalogue.h"
 #include "platform/console.h"
@@ -228,7 +229,12 @@ const std::vector<SettingsEchoRow> &SettingsEchoRows()
          {{"Filename Mask: ", Row<&Advanced::filenameMask>()},
           {"File Timestamp: ", Row<&Advanced::fileTimestamp>()}}},
         {[] { return Adv.fileTimestamp == FileTimestamp::Custom; },
-         {{"Custom Timestamp: ", Row<&Advanced::customTimestamp>()}}},
+         {{"Custom Timestamp: ", Row<&Advanced::customTimestamp>()}},
+         [] {
+             return CustomTimestampRepresentable(Adv.customTimestamp)
+                 ? QString()
+                 : QStringLiteral("Error: Invalid file-timestamp-custom value");
+         }},
         {Always, {{"Keep Subfolders: ", Row<&Advanced::keepSubfolders>()}}},
     };
     return rows;

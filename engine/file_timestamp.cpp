@@ -6,6 +6,11 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+bool CustomTimestampRepresentable(int64_t localSeconds)
+{
+    return localSeconds >= EarliestCustomTimestamp && localSeconds <= LatestCustomTimestamp;
+}
+
 void ApplyFileTimestamp(const QString &inputPath, const QString &outputPath, const RunRecord &run)
 {
     timespec times[2] = {};
@@ -19,6 +24,8 @@ void ApplyFileTimestamp(const QString &inputPath, const QString &outputPath, con
         break;
     }
     case FileTimestamp::Custom:
+        if (!CustomTimestampRepresentable(run.settings.AdvancedSettings.customTimestamp))
+            return;
         times[1].tv_sec =
             time_t(FromLocalSeconds(run.settings.AdvancedSettings.customTimestamp).toSecsSinceEpoch());
         break;

@@ -1,5 +1,7 @@
 #include "engine/jpeg_writer.h"
 
+#include "engine/file_faults.h"
+
 #include <csetjmp>
 #include <cstdio>
 #include <vector>
@@ -208,6 +210,10 @@ bool Encode(Encoding &e, FIBITMAP *description, int height, JpegRows rows, int32
     e.error.manager.error_exit = ExitOnError;
     e.error.manager.output_message = NoMessage;
     if (setjmp(e.error.jump)) {
+        // The library's own allocations failing is a want of memory, not a
+        // picture the format cannot hold.
+        if (e.error.manager.msg_code == JERR_OUT_OF_MEMORY)
+            NoteFileFault(FileFault::OutOfMemory);
         jpeg_destroy_compress(&e.info);
         return false;
     }

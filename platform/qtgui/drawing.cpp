@@ -213,7 +213,30 @@ void ApplyGreyscaleFilter(Picture &picture)
     }
 }
 
-bool PictureFitsLayerLimits(const QString &path)
+namespace {
+
+// What read gives, with standard error silenced meanwhile: a damaged file
+// makes the codecs complain there (libpng writes there itself), and the
+// refusal that follows is the one message the user gets. The checks run
+// before any conversion, so nothing else is writing there meanwhile.
+bool Silenced(bool (*read)(const QString &), const QString &path)
+{
+    fflush(stderr);
+    const int savedError = dup(STDERR_FILENO);
+    const int sink = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (savedError >= 0 && sink >= 0)
+        dup2(sink, STDERR_FILENO);
+    const bool result = read(path);
+    if (savedError >= 0 && sink >= 0)
+        dup2(savedError, STDERR_FILENO);
+    if (sink >= 0)
+        close(sink);
+    if (savedError >= 0)
+        close(savedError);
+    return result;
+}
+
+bool HeaderFitsLayerLimits(const QString &path)
 {
     const int fd = OpenRegularFile(path);
     if (fd < 0)
@@ -227,12 +250,20 @@ bool PictureFitsLayerLimits(const QString &path)
     return !size.isValid() || FitsLayerLimits(size.width(), size.height());
 }
 
+bool Loads(const QString &path)
+{
+    return !LoadPicture(path).pixels.isNull();
+}
+
+} // namespace
+
+bool PictureFitsLayerLimits(const QString &path)
+{
+    return Silenced(HeaderFitsLayerLimits, path);
+}
+
 bool CanLoadPicture(const QString &path)
 {
-    // A damaged file makes the codecs complain on standard error (libpng
-    // writes there itself); the refusal that follows is the one message the
-    // user gets. The check runs before any conversion, so nothing else is
-    // writing there meanwhile.
     // A JPEG is read to its end first: one whose data ends early or is
     // corrupt still loads, grey where the data is missing, with only a warning.
     FILE *file = OpenRegularStream(path);
@@ -240,21 +271,7 @@ bool CanLoadPicture(const QString &path)
         return false;
     const bool whole = !StartsAsJpeg(file) || JpegDecodesCleanly(file, uint64_t(MaxLayerPixels));
     fclose(file);
-    if (!whole)
-        return false;
-    fflush(stderr);
-    const int savedError = dup(STDERR_FILENO);
-    const int sink = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (savedError >= 0 && sink >= 0)
-        dup2(sink, STDERR_FILENO);
-    const bool loads = !LoadPicture(path).pixels.isNull();
-    if (savedError >= 0 && sink >= 0)
-        dup2(savedError, STDERR_FILENO);
-    if (sink >= 0)
-        close(sink);
-    if (savedError >= 0)
-        close(savedError);
-    return loads;
+    return whole && Silenced(Loads, path);
 }
 
 Layer PictureToLayer(const Picture &picture, int alpha)

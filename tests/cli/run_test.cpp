@@ -114,6 +114,18 @@ TEST(CommandLineRunTest, EveryErrorLineWithItsExitCode)
          "Error: Invalid jobs value", 1},
         {"workers not a number", [](const RunSandbox &b) { return WithInput(b, {"--jobs=many"}); },
          "Error: Invalid jobs value", 1},
+        {"workers beyond 32 bits", [](const RunSandbox &b) { return WithInput(b, {"--jobs=4294967297"}); },
+         "Error: Invalid jobs value", 1},
+        {"custom time after 2445",
+         [](const RunSandbox &b) {
+             return WithInput(b, {"--file-timestamp=custom", "--file-timestamp-custom=99999999999999999"});
+         },
+         "Error: Invalid file-timestamp-custom value", 1},
+        {"custom time before 1902",
+         [](const RunSandbox &b) {
+             return WithInput(b, {"--file-timestamp=custom", "--file-timestamp-custom=-99999999999999"});
+         },
+         "Error: Invalid file-timestamp-custom value", 1},
         {"no value", [](const RunSandbox &) { return QStringList{"-i"}; }, "Error: Incorrect number of parameters", 2,
          "morvale: -i: needs a value after it"},
         {"quiet parse error", [](const RunSandbox &) { return QStringList{"-q", "--input="}; },

@@ -110,3 +110,33 @@ TEST(FileTimestampTest, AMissingOutputIsLeftAlone)
 }
 
 } // namespace
+
+TEST(FileTimestampTest, CustomTimesAreSetAsGivenToTheEndsOfTheirRangeAndNeverChanged)
+{
+    QTemporaryDir dir;
+    const QString output = dir.filePath("out.jpg");
+    WriteFile(output);
+    LoadDefaultSettings(true);
+    RunRecord run = CopyRunRecord();
+    run.settings.AdvancedSettings.fileTimestamp = FileTimestamp::Custom;
+    const struct {
+        int64_t localSeconds;
+        QDateTime shown;  // invalid: the time is left as it was
+    } cases[] = {
+        {EarliestCustomTimestamp, QDateTime(QDate(1902, 1, 1), QTime(0, 0, 0))},
+        {LatestCustomTimestamp, QDateTime(QDate(2445, 12, 31), QTime(23, 59, 59))},
+        {EarliestCustomTimestamp - 1, {}},
+        {LatestCustomTimestamp + 1, {}},
+        {99999999999999999, {}},
+    };
+    for (const auto &c : cases) {
+        SetTimes(output, kAccessTime, kOutputTime);
+        run.settings.AdvancedSettings.customTimestamp = c.localSeconds;
+        ApplyFileTimestamp(QString(), output, run);
+        const QDateTime modified = QFileInfo(output).lastModified().toLocalTime();
+        if (c.shown.isValid())
+            EXPECT_EQ(modified, c.shown) << c.localSeconds;
+        else
+            EXPECT_TRUE(TimesOf(output).modification == kOutputTime) << c.localSeconds;
+    }
+}

@@ -1,12 +1,16 @@
 // Our JPEG writer against FreeImage's JPEG save: the same bytes for every
 // flag the product sets, every depth it writes and every picture kind.
 #include "engine/bitmap_memory.h"
+#include "engine/file_faults.h"
 #include "engine/jpeg_writer.h"
 #include "engine/targa_check.h"
 #include "support/test_support.h"
 
 #include <QDirIterator>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -135,3 +139,40 @@ TEST(JpegWriterTest, AFailedWriteFailsTheEncoding)
 }
 
 } // namespace
+
+TEST(JpegWriterTest, TheLibrarysOwnAllocationFailingIsOutOfMemory)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's allocator ends the process instead of failing an allocation";
+#else
+    // In a child whose address space ends a little above what it holds: the
+    // picture is there, the coefficients progressive coding keeps are not.
+    FIBITMAP *picture = FreeImage_Allocate(4000, 4000, 24);
+    ASSERT_NE(picture, nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        rlimit limit{};
+        getrlimit(RLIMIT_AS, &limit);
+        FILE *status = fopen("/proc/self/statm", "r");
+        unsigned long pages = 0;
+        if (!status || fscanf(status, "%lu", &pages) != 1)
+            _exit(3);
+        fclose(status);
+        const rlim_t room = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (16u << 20);
+        limit.rlim_cur = room;
+        setrlimit(RLIMIT_AS, &limit);
+        TakeFileFault();
+        std::vector<uint8_t> bytes;
+        bytes.reserve(1 << 20);
+        const bool written = WriteJpegBitmap(picture, JPEG_PROGRESSIVE, JpegSink{&bytes, [](void *, const uint8_t *, size_t) {
+                                                 return true;
+                                             }});
+        _exit(written ? 1 : TakeFileFault() == FileFault::OutOfMemory ? 0 : 2);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    FreeImage_Unload(picture);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the encoding succeeded, 2: another reason, 3: no size";
+#endif
+}
