@@ -21,7 +21,10 @@
 #include <chrono>
 #include <gtest/gtest.h>
 #include <map>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -529,3 +532,46 @@ TEST_F(WorkerTest, AnOutputNameTakenEarlierInTheRunIsRefused)
 }
 
 } // namespace
+
+TEST_F(WorkerTest, WithoutAThreadToBeHadTheWaitingCallerConvertsAndAnyOtherStartIsRefused)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves far more address space than the limit below lets through";
+#else
+    rlimit stack{};
+    if (getrlimit(RLIMIT_STACK, &stack) != 0 || stack.rlim_cur == RLIM_INFINITY || stack.rlim_cur < (8u << 20))
+        GTEST_SKIP() << "threads get a stack of at least 8 MiB only with a finite stack limit of that size";
+    Queue(QStringLiteral("a.tga"), kGoodFile);
+    Queue(QStringLiteral("b.tga"), kGoodFile);
+    SetConsoleSink(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        // The address space the child maps now and 4 MiB: room to convert
+        // the small files, none for a thread's stack.
+        FILE *statm = fopen("/proc/self/statm", "r");
+        unsigned long pages = 0;
+        if (!statm || fscanf(statm, "%lu", &pages) != 1)
+            _exit(16);
+        fclose(statm);
+        const rlim_t room = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (4u << 20);
+        const rlimit limit{room, room};
+        setrlimit(RLIMIT_AS, &limit);
+        int code = 0;
+        if (StartConversionRun(4))
+            code |= 1;  // the window's start: nothing to convert on, so refused
+        if (!StartConversionRun(4, {}, true))
+            code |= 2;
+        else if (!ConversionRunOnCaller())
+            code |= 4;
+        else if (WaitForConversionRun() != 2)
+            code |= 8;
+        _exit(code);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: started without a thread, 2: refused, 4: not on the caller, "
+                                         "8: not every file converted";
+    EXPECT_EQ(Outputs(), QStringList({"a.jpg", "b.jpg"}));
+#endif
+}
