@@ -194,14 +194,19 @@ bool budgetMeasured = false;
 uint64_t budgetBytes = 0;
 uint64_t threadCost = 0;     // what one thread adds; 0 without an address-space limit
 
+// Measures the budget and what a thread takes of it; budgetMutex held.
+void MeasureLocked()
+{
+    budgetBytes = MeasureBudget();
+    threadCost = AddressSpaceLimit().limit == kUnlimited ? 0 : ThreadAddressSpace();
+    budgetMeasured = true;
+}
+
 // The budget, measured the first time; budgetMutex held.
 uint64_t BudgetLocked()
 {
-    if (!budgetMeasured) {
-        budgetBytes = MeasureBudget();
-        threadCost = AddressSpaceLimit().limit == kUnlimited ? 0 : ThreadAddressSpace();
-        budgetMeasured = true;
-    }
+    if (!budgetMeasured)
+        MeasureLocked();
     return budgetBytes;
 }
 
@@ -230,11 +235,8 @@ uint64_t BitmapMemoryBudget()
 void RefreshBitmapMemoryBudget()
 {
     std::lock_guard lock(budgetMutex);
-    if (reservedBytes == 0 && threadBytes == 0 && runBytes == 0) {
-        budgetBytes = MeasureBudget();
-        threadCost = AddressSpaceLimit().limit == kUnlimited ? 0 : ThreadAddressSpace();
-        budgetMeasured = true;
-    }
+    if (reservedBytes == 0 && threadBytes == 0 && runBytes == 0)
+        MeasureLocked();
 }
 
 int ThreadsTheBudgetAffords(int wanted, int threadsEach)
