@@ -36,7 +36,7 @@ struct CommandRow {
     const char *menu;      // key of the menu title in group "Menu"; null: in no menu
     int menuGroup;         // a separator comes between groups of one menu
     int toolbarGroup;      // toolbar 0: 0 = not there; groups in ascending order, separated
-    const char *shortcut;  // "" = none; registered on the main window and shown in the menu
+    const char *shortcut;  // "" = none; the menu item's key binding
     const char *picture;   // in MenuIcons (menus, one-button toolbars) and ToolbarIcons
     void (*action)();
 };

@@ -7,6 +7,7 @@
 #include "gui/accessible_lists.h"
 #include "gui/commands.h"
 #include "gui/input_list.h"
+#include "gui/mnemonics.h"
 #include "gui/preview_window.h"
 #include "gui/progress_dialog.h"
 #include "gui/quit_requests.h"
@@ -72,13 +73,16 @@ bool MainWindowBusyNow();
 
 // Whether a drop holds a local file; such drops go to DropFiles wherever
 // they land, so a text field never inserts the file's URL as text. While a
-// modal window or a run has the main window, the drop is refused.
+// modal window or a run has the main window, or when the file taken would
+// not be an input (not a Targa file), the drop is refused, so the pointer
+// says so.
 bool AcceptFileDrag(QEvent *event)
 {
     auto *drag = static_cast<QDropEvent *>(event);
-    if (FirstDroppedFile(drag->mimeData()).isEmpty())
+    const QString first = FirstDroppedFile(drag->mimeData());
+    if (first.isEmpty())
         return false;
-    if (MainWindowBusyNow()) {
+    if (MainWindowBusyNow() || !IsAcceptedInputFile(first)) {
         drag->ignore();
         return true;
     }
@@ -229,6 +233,19 @@ void NameToolbarButton(QToolBar *bar, QAction *action, const QString &text)
         button->setAccessibleName(text);
 }
 
+// The texts of the main window that Alt+letter reaches (menu titles and
+// labels) with their mnemonics; none is on X, Alt+X being Exit's shortcut.
+QString MainWindowAltText(const QString &plain)
+{
+    QStringList texts;
+    for (const char *title : {"File", "Converter", "Help"})
+        texts << Translate(QStringLiteral("Menu"), QLatin1String(title));
+    for (const char *label : {"Input File", "Output Folder", "Output Format"})
+        texts << Translate(QStringLiteral("General"), QLatin1String(label));
+    const QStringList shown = WithMnemonics(texts, QStringLiteral("x"));
+    return shown.value(texts.indexOf(plain), plain);
+}
+
 void BuildMenuBar()
 {
     auto *bar = new QMenuBar(MainWindow.window);
@@ -246,10 +263,25 @@ void BuildMenuBar()
             menu->addSeparator();
         }
         group = row.menuGroup;
-        QString text = CommandText(row.id);
-        if (*row.shortcut)
-            text += QLatin1Char('\t') + QLatin1String(row.shortcut);
-        menu->addAction(CommandAction(menu, row, Picture(MenuIcons, row.picture), text));
+        QAction *action = CommandAction(menu, row, Picture(MenuIcons, row.picture), CommandText(row.id));
+        // The shortcut is the action's key binding (the menu shows it beside
+        // the text); it works in every window of the program that is not
+        // behind a modal one, the Preview included.
+        if (*row.shortcut) {
+            action->setShortcut(QKeySequence(QLatin1String(row.shortcut)));
+            action->setShortcutContext(Qt::ApplicationShortcut);
+        }
+        menu->addAction(action);
+    }
+    for (QAction *title : bar->actions()) {
+        title->setText(MainWindowAltText(title->text()));
+        QStringList items;
+        for (QAction *item : title->menu()->actions())
+            items << item->text();
+        items = WithMnemonics(items);
+        for (int i = 0; i < items.size(); ++i)
+            if (!title->menu()->actions()[i]->isSeparator())
+                title->menu()->actions()[i]->setText(items[i]);
     }
     MainWindow.window->setMenuBar(bar);  // discards the previous one
 }
@@ -301,6 +333,9 @@ void FillOneButtonToolbar(QToolBar *bar, CommandId id)
     QAction *action = CommandAction(bar, row, Picture(MenuIcons, row.picture), text);
     bar->addAction(action);
     NameToolbarButton(bar, action, text);
+    // The button beside a field is a Tab stop after that field.
+    if (QWidget *button = bar->widgetForAction(action))
+        button->setFocusPolicy(Qt::TabFocus);
 }
 
 QToolBar *OneButtonToolbar(QWidget *parent, CommandId id, int x, int y)
@@ -317,7 +352,7 @@ QToolBar *OneButtonToolbar(QWidget *parent, CommandId id, int x, int y)
 
 QLabel *FieldLabel(QWidget *parent, const char *key, int y)
 {
-    auto *label = new QLabel(Translate(QStringLiteral("General"), QLatin1String(key)), parent);
+    auto *label = new QLabel(MainWindowAltText(Translate(QStringLiteral("General"), QLatin1String(key))), parent);
     // The label overlaps its field's top: its text keeps to the upper part.
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setGeometry(10, y, 350, 20);
@@ -397,10 +432,12 @@ void CreateControls()
     MainWindow.notice->setPalette(quiet);
 }
 
+// The shortcuts of commands without a menu item (those with one are the
+// items' key bindings).
 void RegisterShortcuts()
 {
     for (const CommandRow &row : CommandTable) {
-        if (!*row.shortcut)
+        if (!*row.shortcut || row.menu != nullptr)
             continue;
         auto *shortcut = new QShortcut(QKeySequence(QLatin1String(row.shortcut)), MainWindow.window);
         shortcut->setEnabled(!commandsBlocked);
@@ -433,6 +470,7 @@ void CreateMainWindow()
     commandsBlocked = false;
     WatchModalWindows();
     NameListsByTheirLabels();
+    KeepAltChordsOutOfFields();
     WindowSettings &placement = Settings.WindowSettings;
     // What config.ini says, moved onto the screens; the placement stored at
     // the end is then a usable one too.

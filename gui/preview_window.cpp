@@ -4,7 +4,9 @@
 #include "engine/formats.h"
 #include "engine/preview_worker.h"
 #include "engine/qtgui/watermark_font.h"
+#include "gui/accessible_choices.h"
 #include "gui/main_window_controls.h"
+#include "gui/mnemonics.h"
 #include "gui/preferences/edits.h"
 #include "gui/preview_picture.h"
 #include "gui/progress_dialog.h"
@@ -303,6 +305,10 @@ void UpdateFacts()
         facts = Text("Rendering");
     }
     State.facts->setText(facts);
+    // The toggle that changes the line says what it now shows, so a screen
+    // reader on the toggle hears the change.
+    if (State.originalButton != nullptr)
+        State.originalButton->setAccessibleDescription(facts);
 }
 
 void SetRendering(bool rendering)
@@ -449,13 +455,18 @@ RunRecord PreviewRecord(const SettingsRecord &settings, const QString &input)
     return record;
 }
 
-QToolButton *Button(QWidget *parent, const char *key, bool checkable)
+// A toggle showing `shown` (its text with a mnemonic); the two zoom
+// toggles are one choice. Its text is never cut: it keeps its width.
+QToolButton *Button(QWidget *parent, const char *key, const QString &shown, bool choice)
 {
     auto *button = new QToolButton(parent);
-    button->setText(Text(key));
+    if (choice)
+        MarkAsExclusiveChoice(button);
+    button->setText(shown);
     button->setToolTip(Text(key));
-    button->setCheckable(checkable);
+    button->setCheckable(true);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     return button;
 }
 
@@ -499,9 +510,10 @@ void BuildWindow()
     auto *layout = new QVBoxLayout(window);
     auto *bar = new QHBoxLayout;
     layout->addLayout(bar);
-    State.fitButton = Button(window, "Fit", true);
-    State.actualSizeButton = Button(window, "Actual Size", true);
-    State.originalButton = Button(window, "Original", true);
+    const QStringList shown = WithMnemonics({Text("Fit"), Text("Actual Size"), Text("Original")});
+    State.fitButton = Button(window, "Fit", shown[0], true);
+    State.actualSizeButton = Button(window, "Actual Size", shown[1], true);
+    State.originalButton = Button(window, "Original", shown[2], false);
     auto *zoom = new QButtonGroup(window);
     zoom->addButton(State.fitButton);
     zoom->addButton(State.actualSizeButton);
@@ -523,6 +535,14 @@ void BuildWindow()
 
     State.view = new PreviewView(window);
     State.view->setAccessibleName(Text("Picture"));
+    // The picture area is the one Tab stop of the picture (its inner
+    // viewport hands the focus to it and carries its name too), with a focus
+    // ring in the highlight colour.
+    State.view->setObjectName(QStringLiteral("PreviewPicture"));
+    State.view->setFocusPolicy(Qt::StrongFocus);
+    State.view->viewport()->setAccessibleName(Text("Picture"));
+    State.view->setStyleSheet(QStringLiteral("#PreviewPicture { border: 1px solid palette(mid); }"
+                                             "#PreviewPicture:focus { border: 2px solid palette(highlight); }"));
     layout->addWidget(State.view, 1);
     State.facts = new QLabel(window);
     State.facts->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -535,6 +555,8 @@ void BuildWindow()
     });
     if (MainWindow.inputField != nullptr)
         QObject::connect(MainWindow.inputField, &QLineEdit::textChanged, window, [] { RefreshPreview(); });
+    // Never narrower than the toggles' texts need.
+    window->setMinimumWidth(std::max(kMinimumWidth, layout->minimumSize().width()));
     window->installEventFilter(new PreviewWindowEvents(window));
     QObject::connect(window, &QDialog::finished, window, [] { ClosePreviewWindow(); });
     PlaceWindow(window);

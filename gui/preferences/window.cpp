@@ -5,6 +5,7 @@
 #include "gui/commands.h"
 #include "gui/dialogs.h"
 #include "gui/main_window_controls.h"
+#include "gui/mnemonics.h"
 #include "gui/preferences/binding.h"
 #include "gui/preferences/events.h"
 #include "gui/preferences/spin_box.h"
@@ -380,6 +381,7 @@ void OpenPreferences(QWidget *owner)
     if (OpenPreferencesState.window != nullptr)
         return;
     NameListsByTheirLabels();
+    KeepAltChordsOutOfFields();
     BuildWindow(owner);
     PreferencesState &state = OpenPreferencesState;
 

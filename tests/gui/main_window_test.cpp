@@ -4,6 +4,9 @@
 
 #include "resources/qtgui/themes.h"
 
+#include <QAccessible>
+#include <QFile>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QStatusBar>
@@ -142,13 +145,17 @@ TEST_F(MainWindowTest, MenusToolbarsAndShortcutsGiveTheirCommands)
     SetCommandObserver(Observe);
     using C = CommandId;
 
-    // The menu bar: titles, items in order with their shortcut suffixes.
+    // The menu bar: titles, items in order with their mnemonics and their
+    // shortcuts as key bindings; no Alt+X but Exit's shortcut.
     observed.clear();
     QStringList menuTexts;
     for (QAction *title : MainWindow.window->menuBar()->actions()) {
         menuTexts << title->text();
         for (QAction *item : title->menu()->actions()) {
-            menuTexts << (item->isSeparator() ? QStringLiteral("-") : item->text());
+            QString text = item->isSeparator() ? QStringLiteral("-") : item->text();
+            if (!item->shortcut().isEmpty())
+                text += " [" + item->shortcut().toString() + "]";
+            menuTexts << text;
             if (!item->isSeparator()) {
                 EXPECT_FALSE(item->icon().isNull()) << item->text().toStdString();
                 item->trigger();
@@ -156,9 +163,14 @@ TEST_F(MainWindowTest, MenusToolbarsAndShortcutsGiveTheirCommands)
         }
     }
     EXPECT_EQ(menuTexts.join('|'),
-              "File|New\tCtrl+N|-|Add Input File...|Select Output Folder...|-|Exit\tAlt+X|"
-              "Converter|Convert\tF5|Preview...\tF6|-|Find a File Converter...|-|Preferences...|"
-              "Help|User Manual...\tF1|-|Send Feedback|Visit the Program's Homepage|Check For a New Version|-|About...");
+              "&File|&New [Ctrl+N]|-|&Add Input File...|&Select Output Folder...|-|&Exit [Alt+X]|"
+              "&Converter|&Convert [F5]|&Preview... [F6]|-|&Find a File Converter...|-|P&references...|"
+              "&Help|&User Manual... [F1]|-|&Send Feedback|&Visit the Program's Homepage|&Check For a New Version|-|&About...");
+    // A screen reader hears the item's text and its key binding apart.
+    QMenu *file = MainWindow.window->menuBar()->actions().value(0)->menu();
+    QAccessibleInterface *newItem = QAccessible::queryAccessibleInterface(file)->child(0);
+    EXPECT_EQ(newItem->text(QAccessible::Name), "New");
+    EXPECT_EQ(newItem->text(QAccessible::Accelerator), QKeySequence("Ctrl+N").toString(QKeySequence::NativeText));
     EXPECT_EQ(Ids(observed), Ids({C::New, C::SelectInputFile, C::SelectOutputFolder, C::Exit, C::Convert,
                                   C::Preview, C::CustomConverter, C::Preferences, C::Manual, C::SendFeedback, C::VisitHomepage,
                                   C::CheckForNewVersion, C::About}));
@@ -201,6 +213,49 @@ TEST_F(MainWindowTest, MenusToolbarsAndShortcutsGiveTheirCommands)
     observed.clear();
     RunCommand(CommandId(9));
     EXPECT_TRUE(observed.empty());
+}
+
+// Alt+letter reaches the labelled controls; an Alt chord no mnemonic takes
+// is never typed into a field; the buttons beside the fields are Tab stops;
+// the shortcuts work from another window of the program, such as the Preview.
+TEST_F(MainWindowTest, MnemonicsTabStopsAndShortcutsReachTheirControls)
+{
+    SetCommandObserver(Observe);
+    QWidget *window = MainWindow.window;
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_EQ(MainWindow.inputLabel->text(), "&Input File:");
+    EXPECT_EQ(MainWindow.folderLabel->text(), "&Output Folder:");
+    EXPECT_EQ(MainWindow.formatLabel->text(), "O&utput Format:");
+    MainWindow.inputField->setFocus();
+    MainWindow.inputField->setText("%filename%.%ext%");
+    QTest::keyClick(MainWindow.inputField, Qt::Key_O, Qt::AltModifier);
+    EXPECT_TRUE(MainWindow.outputFolderList->hasFocus());
+    QTest::keyClick(MainWindow.outputFolderList, Qt::Key_U, Qt::AltModifier);
+    EXPECT_TRUE(MainWindow.outputFormatList->hasFocus());
+    QTest::keyClick(MainWindow.outputFormatList, Qt::Key_I, Qt::AltModifier);
+    EXPECT_TRUE(MainWindow.inputField->hasFocus());
+    MainWindow.inputField->end(false);
+    QTest::keyClick(MainWindow.inputField, Qt::Key_Q, Qt::AltModifier);
+    QTest::keyClick(MainWindow.inputField, Qt::Key_C, Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_EQ(MainWindow.inputField->text(), "%filename%.%ext%");
+    QTest::keyClick(MainWindow.inputField, Qt::Key_A);
+    EXPECT_EQ(MainWindow.inputField->text(), "%filename%.%ext%a");
+
+    QWidget *optionsButton = MainWindow.formatButton->widgetForAction(MainWindow.formatButton->actions().value(0));
+    MainWindow.outputFormatList->setFocus();
+    QTest::keyClick(MainWindow.outputFormatList, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), optionsButton);
+
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    observed.clear();
+    QTest::keyClick(&other, Qt::Key_F5);
+    QTest::keyClick(&other, Qt::Key_F1);
+    QTest::keyClick(&other, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(Ids(observed), Ids({CommandId::Convert, CommandId::Manual, CommandId::New}));
 }
 
 TEST_F(MainWindowTest, CommandsOfOtherWindowsReachTheirRegisteredActions)
@@ -319,4 +374,15 @@ TEST_F(MainWindowTest, AFileDroppedOnTheInputFieldBecomesTheInput)
     dropOnField(text);
     EXPECT_EQ(field->text().size(), 11);
     EXPECT_TRUE(field->text().contains("b.tga"));
+    // A file that is not a Targa file is refused, so the pointer says so.
+    const QString picture = work.path() + "/notes.png";
+    QFile other(picture);
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("not a picture");
+    other.close();
+    auto *refused = new QMimeData;
+    refused->setUrls({QUrl::fromLocalFile(picture)});
+    EXPECT_FALSE(dropOnField(refused));
+    ASSERT_EQ(InputFileList.size(), 1u);
+    EXPECT_EQ(InputFileList.begin()->first, dropped);
 }

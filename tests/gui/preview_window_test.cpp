@@ -345,7 +345,7 @@ TEST_F(PreviewWindowTest, TheCommandReachesTheWindowFromTheMenuAndF6)
     QAction *item = nullptr;
     for (QAction *title : MainWindow.window->menuBar()->actions())
         for (QAction *action : title->menu()->actions())
-            if (action->text() == "Preview...\tF6")
+            if (action->text() == "&Preview..." && action->shortcut() == QKeySequence(Qt::Key_F6))
                 item = action;
     ASSERT_NE(item, nullptr);
     item->trigger();
