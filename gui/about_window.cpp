@@ -1,6 +1,7 @@
 #include "gui/about_window.h"
 
 #include "engine/settings.h"
+#include "gui/accessible_buttons.h"
 #include "gui/dialogs.h"
 #include "gui/small_windows.h"
 #include "platform/publisher_addresses.h"
@@ -20,16 +21,22 @@ QString About(const char *key)
     return Translate(QStringLiteral("About"), QLatin1String(key));
 }
 
-// Blue, also under the pointer; a click opens the target.
-QLabel *NewLink(QDialog *window, const QRect &geometry, const QString &shown, const QString &target)
+// A link in the palette's link colour (blue in a light theme), also under
+// the pointer, heard as a link. A click, Enter while it has the focus, or a
+// screen reader's action opens the target; the window stays.
+QPushButton *NewLink(QDialog *window, const QRect &geometry, const QString &shown, const QString &target)
 {
-    auto *link = Place(new QLabel(window), geometry, shown);
-    link->setTextFormat(Qt::RichText);
-    link->setText(QStringLiteral("<a href=\"%1\" style=\"color:#0000ff;\">%2</a>")
-                      .arg(target.toHtmlEscaped(), shown.toHtmlEscaped()));
-    link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    auto *link = new QPushButton(window);
+    MarkAsLink(link);
+    link->setText(QString(shown).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    Place(link, geometry, shown);
+    link->setFlat(true);
+    link->setAutoDefault(true);  // Enter on the focused link opens it, not OK
     link->setCursor(Qt::PointingHandCursor);
-    QObject::connect(link, &QLabel::linkActivated, [](const QString &url) { OpenDocument(url); });
+    link->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; padding: 0px;"
+                                       " color: palette(link); text-decoration: underline; }"));
+    link->setToolTip(target);
+    QObject::connect(link, &QPushButton::clicked, window, [target] { OpenDocument(target); });
     return link;
 }
 

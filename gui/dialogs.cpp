@@ -28,13 +28,20 @@ QMessageBox::Icon BoxIcon(MessageIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// Texts of the language table end their lines in CR LF; shown (and read by
+// screen readers) they end in a line feed alone.
+QString ShownText(QString text)
+{
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
 // Once the program is ending on a termination request, nothing more is
 // asked: a message is not shown and a question is answered No.
 void RealMessage(MessageIcon icon, const QString &title, const QString &text)
 {
     if (QuitRequested())
         return;
-    QMessageBox box(BoxIcon(icon), title, text, QMessageBox::Ok, DialogParent());
+    QMessageBox box(BoxIcon(icon), title, ShownText(text), QMessageBox::Ok, DialogParent());
     box.setAccessibleName(title);
     box.exec();
 }
@@ -43,7 +50,7 @@ bool RealQuestion(MessageIcon icon, const QString &title, const QString &text)
 {
     if (QuitRequested())
         return false;
-    QMessageBox box(BoxIcon(icon), title, text, QMessageBox::Yes | QMessageBox::No, DialogParent());
+    QMessageBox box(BoxIcon(icon), title, ShownText(text), QMessageBox::Yes | QMessageBox::No, DialogParent());
     box.setAccessibleName(title);
     return box.exec() == QMessageBox::Yes;
 }

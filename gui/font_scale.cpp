@@ -14,7 +14,9 @@ constexpr double kDesignedPointSize = 9.0;
 
 double FontScale()
 {
-    return std::max(1.0, QFontInfo(QApplication::font()).pointSizeF() / kDesignedPointSize);
+    const QFont font = QApplication::font();
+    const double points = font.pointSizeF() > 0 ? font.pointSizeF() : QFontInfo(font).pointSizeF();
+    return std::max(1.0, points / kDesignedPointSize);
 }
 
 int Scaled(int pixels)

@@ -6,6 +6,7 @@
 #include "engine/settings.h"
 #include "gui/accessible_lists.h"
 #include "gui/commands.h"
+#include "gui/font_scale.h"
 #include "gui/input_list.h"
 #include "gui/mnemonics.h"
 #include "gui/preview_window.h"
@@ -344,7 +345,7 @@ QToolBar *OneButtonToolbar(QWidget *parent, CommandId id, int x, int y)
     bar->setMovable(false);
     bar->setIconSize(QSize(kSmallIconSize, kSmallIconSize));
     bar->setStyleSheet(QStringLiteral("QToolBar { border: none; padding: 0px; spacing: 0px; }"));
-    bar->setGeometry(x, y, OneButtonSize, OneButtonSize);
+    bar->setGeometry(Scaled(QRect(x, y, OneButtonSize, OneButtonSize)));
     FillOneButtonToolbar(bar, id);
     bar->setAccessibleName(CommandText(id));
     return bar;
@@ -355,7 +356,7 @@ QLabel *FieldLabel(QWidget *parent, const char *key, int y)
     auto *label = new QLabel(MainWindowAltText(Translate(QStringLiteral("General"), QLatin1String(key))), parent);
     // The label overlaps its field's top: its text keeps to the upper part.
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setGeometry(10, y, 350, 20);
+    label->setGeometry(Scaled(QRect(10, y, 350, 20)));
     return label;
 }
 
@@ -381,18 +382,18 @@ void CreateControls()
     window->setCentralWidget(central);
     auto *container = new QWidget(central);
     MainWindow.container = container;
-    container->setGeometry(0, 0, placement.width, placement.height - 130);
+    container->setGeometry(0, 0, placement.width, placement.height - Scaled(130));
 
     MainWindow.inputLabel = FieldLabel(container, "Input File", 5);
     MainWindow.inputField = new QLineEdit(container);
-    MainWindow.inputField->setGeometry(10, 20, 350, 20);
+    MainWindow.inputField->setGeometry(Scaled(QRect(10, 20, 350, 20)));
     MainWindow.inputField->installEventFilter(new InputFieldDrops(MainWindow.inputField));
     Label(MainWindow.inputLabel, MainWindow.inputField);
     MainWindow.inputButton = OneButtonToolbar(container, CommandId::SelectInputFile, 364, 19);
 
     MainWindow.folderLabel = FieldLabel(container, "Output Folder", 45);
     MainWindow.outputFolderList = new QComboBox(container);
-    MainWindow.outputFolderList->setGeometry(10, 60, 350, 21);
+    MainWindow.outputFolderList->setGeometry(Scaled(QRect(10, 60, 350, 21)));
     MainWindow.outputFolderList->setIconSize(QSize(kSmallIconSize, kSmallIconSize));
     Label(MainWindow.folderLabel, MainWindow.outputFolderList);
     QObject::connect(MainWindow.outputFolderList, &QComboBox::activated, container,
@@ -401,7 +402,7 @@ void CreateControls()
 
     MainWindow.formatLabel = FieldLabel(container, "Output Format", 85);
     MainWindow.outputFormatList = new QComboBox(container);
-    MainWindow.outputFormatList->setGeometry(10, 100, 350, 21);
+    MainWindow.outputFormatList->setGeometry(Scaled(QRect(10, 100, 350, 21)));
     MainWindow.outputFormatList->setIconSize(QSize(kSmallIconSize, kSmallIconSize));
     Label(MainWindow.formatLabel, MainWindow.outputFormatList);
     QObject::connect(MainWindow.outputFormatList, &QComboBox::activated, container, [] {
@@ -415,7 +416,7 @@ void CreateControls()
     MainWindow.convertButton = convert;
     convert->setIcon(Picture(ButtonImages, kConvertButtonPicture));
     convert->setIconSize(ButtonImages.value(QLatin1String(kConvertButtonPicture)).size());
-    convert->setGeometry(placement.width - 110, 20, 100, 100);
+    convert->setGeometry(placement.width - Scaled(110), Scaled(20), Scaled(100), Scaled(100));
     const QString convertText = CommandText(CommandId::Convert);
     convert->setToolTip(convertText);
     convert->setAccessibleName(convertText);
@@ -423,7 +424,7 @@ void CreateControls()
 
     // On the window itself, placed once, from the height the window always has.
     MainWindow.notice = new QLabel(DefaultWatermarkText, window);
-    MainWindow.notice->setGeometry(10, kFixedHeight - 70, 350, 20);
+    MainWindow.notice->setGeometry(Scaled(QRect(10, kFixedHeight - 70, 350, 20)));
     // Quieter than the labels, still readable.
     QPalette quiet = MainWindow.notice->palette();
     QColor text = quiet.color(QPalette::WindowText);
@@ -474,19 +475,20 @@ void CreateMainWindow()
     WindowSettings &placement = Settings.WindowSettings;
     // What config.ini says, moved onto the screens; the placement stored at
     // the end is then a usable one too.
-    const QRect kept = KeptOnScreens(QRect(placement.x, placement.y, placement.width, kFixedHeight),
+    const QRect kept = KeptOnScreens(QRect(placement.x, placement.y, placement.width, Scaled(kFixedHeight)),
                                      AvailableScreenAreas());
     placement.x = kept.x();
     placement.y = kept.y();
-    placement.width = std::max(kMinimumWidth, kept.width());
+    placement.width = std::max(Scaled(kMinimumWidth), kept.width());
     auto *window = new QMainWindow;
     MainWindow.window = window;
     window->setWindowTitle(ProductTitle());
     window->setContextMenuPolicy(Qt::PreventContextMenu);  // toolbar 0 stays shown
     window->move(placement.x, placement.y);
     window->resize(placement.width, placement.height);
-    window->setMinimumSize(kMinimumWidth, kFixedHeight);
-    window->setMaximumHeight(kFixedHeight);
+    // The designed size bounds, scaled with a larger interface font.
+    window->setMinimumSize(Scaled(kMinimumWidth), Scaled(kFixedHeight));
+    window->setMaximumHeight(Scaled(kFixedHeight));
     window->setAcceptDrops(true);
     window->installEventFilter(new MainWindowEvents(window));
     BuildMenuBar();

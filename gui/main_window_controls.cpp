@@ -1,5 +1,7 @@
 #include "gui/main_window_controls.h"
 
+#include "gui/font_scale.h"
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -42,16 +44,16 @@ void LayoutMainWindow()
     const int menuHeight = MeasuredHeight(window->menuBar());
     const int toolbarHeight = MeasuredHeight(MainWindow.toolbar);
     const int statusHeight = MeasuredHeight(window->statusBar());
-    MainWindow.container->setGeometry(0, 0, w, h - menuHeight - toolbarHeight - statusHeight - 40);
+    MainWindow.container->setGeometry(0, 0, w, h - menuHeight - toolbarHeight - statusHeight - Scaled(40));
     for (QWidget *field : {static_cast<QWidget *>(MainWindow.inputField),
                            static_cast<QWidget *>(MainWindow.outputFolderList),
                            static_cast<QWidget *>(MainWindow.outputFormatList)})
-        field->resize(w - 160, field->height());
+        field->resize(w - Scaled(160), field->height());
     const int buttonRows[] = {19, 59, 99};
     QToolBar *buttons[] = {MainWindow.inputButton, MainWindow.folderButton, MainWindow.formatButton};
     for (int i = 0; i < 3; ++i)
-        buttons[i]->setGeometry(w - 146, buttonRows[i], OneButtonSize, OneButtonSize);
-    MainWindow.convertButton->move(w - 110, MainWindow.convertButton->y());
+        buttons[i]->setGeometry(w - Scaled(146), Scaled(buttonRows[i]), Scaled(OneButtonSize), Scaled(OneButtonSize));
+    MainWindow.convertButton->move(w - Scaled(110), MainWindow.convertButton->y());
     window->update();
 }
 

@@ -4,7 +4,7 @@
 #include "engine/formats.h"
 #include "engine/preview_worker.h"
 #include "engine/qtgui/watermark_font.h"
-#include "gui/accessible_choices.h"
+#include "gui/accessible_buttons.h"
 #include "gui/main_window_controls.h"
 #include "gui/mnemonics.h"
 #include "gui/preferences/edits.h"

@@ -4,6 +4,7 @@
 #include "gui/accessible_lists.h"
 #include "gui/commands.h"
 #include "gui/dialogs.h"
+#include "gui/font_scale.h"
 #include "gui/main_window_controls.h"
 #include "gui/mnemonics.h"
 #include "gui/preferences/binding.h"
@@ -44,10 +45,11 @@ QString DialogText(const char *key)
     return Translate(QStringLiteral("Dialog"), QLatin1String(key));
 }
 
+// Designed geometry, scaled with a larger interface font.
 template <typename Widget>
 Widget *Place(Widget *widget, int x, int y, int width, int height, const QString &name)
 {
-    widget->setGeometry(x, y, width, height);
+    widget->setGeometry(Scaled(QRect(x, y, width, height)));
     widget->setAccessibleName(name);
     return widget;
 }
@@ -161,7 +163,7 @@ QScrollArea *NewScrollArea(QWidget *parent, int innerWidth, int innerHeight, QWi
     scroll->verticalScrollBar()->setSingleStep(10);
     scroll->horizontalScrollBar()->setSingleStep(10);
     *inner = new QWidget;
-    (*inner)->setFixedSize(innerWidth, innerHeight);
+    (*inner)->setFixedSize(Scaled(QSize(innerWidth, innerHeight)));
     scroll->setWidget(*inner);
     return scroll;
 }
@@ -179,7 +181,7 @@ void BuildInnerArea(QWidget *page, const PreferencesArea &area, const QString &e
         rowsParent = holder;
     }
     holder->setObjectName(QLatin1String(area.id));
-    holder->setGeometry(0, 40, 450, 215);
+    holder->setGeometry(Scaled(QRect(0, 40, 450, 215)));
     holder->hide();
     OpenPreferencesState.areas[QLatin1String(area.id)] = holder;
     BuildRows(rowsParent, QLatin1String(area.id), extension, area.rows);
@@ -205,7 +207,7 @@ void BuildFormatPanels(QWidget *page, const PreferencesPage &definition)
         const QString id = QLatin1String(definition.panelPrefix) + extension;
         auto *holder = new QWidget(page);
         holder->setObjectName(id);
-        holder->setGeometry(0, 40, 450, 215);
+        holder->setGeometry(Scaled(QRect(0, 40, 450, 215)));
         holder->hide();
         OpenPreferencesState.areas[id] = holder;
         int firstRow = 0;
@@ -214,6 +216,34 @@ void BuildFormatPanels(QWidget *page, const PreferencesPage &definition)
             firstRow = 1;
         }
         BuildRows(holder, id, extension, rows, firstRow);
+    }
+}
+
+// The letters of the Defaults, OK and Cancel buttons.
+QString ButtonLetters()
+{
+    QString taken;
+    for (const char *key : {"Defaults", "OK", "Cancel"})
+        WithMnemonic(DialogText(key), taken);
+    return taken;
+}
+
+// Alt+letter for the labels of one page, the rows from `firstRow` on: the
+// page's own rows, then each of its areas (one shows at a time) after them,
+// none on a letter of the buttons.
+void AddLabelMnemonics(std::size_t firstRow, const QString &pageId)
+{
+    std::vector<RowControls> &rows = OpenPreferencesState.rows;
+    QString pageTaken = ButtonLetters();
+    std::map<QString, QString> areaTaken;
+    for (std::size_t i = firstRow; i < rows.size(); ++i) {
+        if (rows[i].row->hidden)
+            continue;
+        const bool own = rows[i].areaId == pageId;
+        if (!own && !areaTaken.contains(rows[i].areaId))
+            areaTaken[rows[i].areaId] = pageTaken;
+        QString &taken = own ? pageTaken : areaTaken[rows[i].areaId];
+        rows[i].label->setText(WithMnemonic(rows[i].label->text(), taken));
     }
 }
 
@@ -228,20 +258,29 @@ QWidget *BuildPage(QWidget *window, const PreferencesPage &definition)
         rowsParent = page;
     }
     page->setObjectName(QLatin1String(definition.page.id));
-    page->setGeometry(140, 50, 450, 255);
+    page->setGeometry(Scaled(QRect(140, 50, 450, 255)));
     page->hide();
     OpenPreferencesState.areas[QLatin1String(definition.page.id)] = page;
+    const std::size_t firstRow = OpenPreferencesState.rows.size();
     BuildRows(rowsParent, QLatin1String(definition.page.id), QString(), definition.page.rows);
     if (definition.panelPrefix != nullptr)
         BuildFormatPanels(page, definition);
     for (const PreferencesArea &area : definition.areas)
         BuildInnerArea(page, area, QString());
+    AddLabelMnemonics(firstRow, QLatin1String(definition.page.id));
     return page;
 }
 
 QPushButton *NewButton(QWidget *window, const char *key, int x)
 {
-    auto *button = Place(new QPushButton(DialogText(key), window), x, 315, 80, 25, DialogText(key));
+    QString taken;
+    QString shown;
+    for (const char *button : {"Defaults", "OK", "Cancel"}) {
+        const QString text = WithMnemonic(DialogText(button), taken);
+        if (QLatin1String(button) == QLatin1String(key))
+            shown = text;
+    }
+    auto *button = Place(new QPushButton(shown, window), x, 315, 80, 25, DialogText(key));
     button->setAutoDefault(false);
     return button;
 }
@@ -322,12 +361,12 @@ void BuildWindow(QWidget *owner)
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowModality(owner != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
     window->setWindowTitle(PreferencesText("Title"));
-    window->setFixedSize(600, 350);
+    window->setFixedSize(Scaled(QSize(600, 350)));
     window->setObjectName(QStringLiteral("PreferencesWindow"));
     state.window = window;
     state.owner = owner;
 
-    state.tree = Place(new QTreeWidget(window), 10, 10, 120, 295, PreferencesText("Title"));
+    state.tree = Place(new QTreeWidget(window), 10, 10, 120, 295, QStringLiteral("Pages"));
     state.tree->setHeaderHidden(true);
     state.tree->setRootIsDecorated(false);
     state.tree->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -335,19 +374,22 @@ void BuildWindow(QWidget *owner)
         state.tree->addTopLevelItem(new QTreeWidgetItem(QStringList(PreferencesText(page.key))));
 
     auto *headerBox = new QFrame(window);
-    headerBox->setGeometry(140, 10, 450, 30);
+    headerBox->setGeometry(Scaled(QRect(140, 10, 450, 30)));
     headerBox->setFrameShape(QFrame::Box);
     headerBox->setLineWidth(1);
     headerBox->setAutoFillBackground(true);
-    QPalette white = headerBox->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    headerBox->setPalette(white);
+    // The heading is text on the base colour (white in a light theme), as a
+    // field's text is, so a dark theme keeps it readable.
+    QPalette heading = headerBox->palette();
+    heading.setColor(QPalette::Window, heading.color(QPalette::Base));
+    heading.setColor(QPalette::WindowText, heading.color(QPalette::Text));
+    headerBox->setPalette(heading);
 
     state.header = Place(new QLabel(PreferencesText("General"), window), 150, 17, 330, 20, QString());
     state.header->setAutoFillBackground(true);
-    state.header->setPalette(white);
+    state.header->setPalette(heading);
     QFont headerFont = QApplication::font();
-    headerFont.setPointSize(10);
+    headerFont.setPointSizeF(10 * FontScale());
     headerFont.setBold(true);
     state.header->setFont(headerFont);
 

@@ -80,6 +80,33 @@ TEST_F(MainWindowTest, StartsReadyWithAnEmptyFolderEntryAndTheFormatChosen)
     EXPECT_EQ(MainWindow.outputFormatList->currentData().toInt(), 0);
 }
 
+// With a larger desktop font the designed geometry grows with it: the labels
+// keep clear of their fields and nothing is cut.
+TEST_F(MainWindowTest, LargeTextScalesTheWindowSoLabelsKeepClearOfTheirFields)
+{
+    const QFont normal = QApplication::font();
+    QFont large = normal;
+    large.setPointSize(14);
+    QApplication::setFont(large);
+    CreateMainWindow();
+    FinishMainWindow();
+    QApplication::setFont(normal);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(MainWindow.window));
+    EXPECT_EQ(MainWindow.window->minimumSize(), QSize(793, 404));
+    EXPECT_EQ(MainWindow.window->maximumHeight(), 404);
+    const QFontMetrics metrics(large);
+    const struct { QLabel *label; QWidget *field; } rows[] = {{MainWindow.inputLabel, MainWindow.inputField},
+                                                           {MainWindow.folderLabel, MainWindow.outputFolderList},
+                                                           {MainWindow.formatLabel, MainWindow.outputFormatList}};
+    for (const auto &row : rows) {
+        const QString text = row.label->text().remove('&');
+        EXPECT_LE(row.label->y() + metrics.height(), row.field->y()) << text.toStdString();
+        EXPECT_LE(metrics.horizontalAdvance(text), row.label->width()) << text.toStdString();
+        EXPECT_GE(row.field->height(), metrics.height()) << text.toStdString();
+    }
+    EXPECT_GE(MainWindow.container->height(), MainWindow.outputFormatList->geometry().bottom());
+}
+
 TEST_F(MainWindowTest, RebuildingAfterThePreferencesFollowsTheIconSize)
 {
     Settings.InterfaceSettings.uiSize = UiSize::Small;

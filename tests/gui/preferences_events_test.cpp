@@ -122,6 +122,50 @@ TEST_F(PreferencesEventsTest, EveryTabStopIsANamedControl)
     }
 }
 
+// Alt+letter reaches the rows of the page shown and the buttons, no letter
+// twice; an Alt chord no mnemonic takes is not typed into the field.
+TEST_F(PreferencesEventsTest, MnemonicsReachTheShownRowsAndTheButtons)
+{
+    Open();
+    PreferencesState &state = OpenPreferencesState;
+    EXPECT_EQ(state.defaultsButton->text(), "&Defaults");
+    EXPECT_EQ(state.okButton->text(), "&OK");
+    EXPECT_EQ(state.cancelButton->text(), "&Cancel");
+    EXPECT_EQ(state.okButton->accessibleName(), "OK");
+    QWidget *window = PreferencesWindow();
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    state.tree->setCurrentItem(state.tree->topLevelItem(8));
+    QLineEdit *mask = FieldOf("Advanced", "Filename Mask");
+    EXPECT_EQ(Row("Advanced", "Filename Mask").label->text(), "&Filename Mask:");
+    EXPECT_EQ(Row("Advanced", "File Timestamp").label->text(), "File &Timestamp:");
+    mask->setFocus();
+    mask->setText("%filename%.%ext%");
+    QTest::keyClick(mask, Qt::Key_T, Qt::AltModifier);
+    EXPECT_TRUE(ListOf("Advanced", "File Timestamp")->hasFocus());
+    QTest::keyClick(ListOf("Advanced", "File Timestamp"), Qt::Key_F, Qt::AltModifier);
+    EXPECT_TRUE(mask->hasFocus());
+    QTest::keyClick(mask, Qt::Key_Z, Qt::AltModifier);
+    EXPECT_EQ(mask->text(), "%filename%.%ext%");
+    // Every page: no two shown labels or buttons share a letter.
+    for (int page = 0; page < PreferencesPageCount; ++page) {
+        state.tree->setCurrentItem(state.tree->topLevelItem(page));
+        QString letters = "doc";
+        for (QLabel *label : window->findChildren<QLabel *>()) {
+            const QString text = label->text();
+            const qsizetype amp = text.indexOf('&');
+            if (!label->isVisibleTo(window) || amp < 0 || amp + 1 >= text.size())
+                continue;
+            const QChar letter = text[amp + 1].toLower();
+            EXPECT_FALSE(letters.contains(letter)) << text.toStdString() << " on page " << page;
+            letters += letter;
+        }
+    }
+    // Alt+C is Cancel.
+    QTest::keyClick(mask, Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([] { return PreferencesWindow() == nullptr; }, 2000));  // an animated click
+}
+
 TEST_F(PreferencesEventsTest, RowsFollowTheControlsTheyDependOn)
 {
     Open();

@@ -19,7 +19,7 @@ QStringList VisibleLabels(QWidget *area)
     QStringList labels;
     for (QLabel *label : area->findChildren<QLabel *>()) {
         if (label->isVisibleTo(PreferencesWindow()))
-            labels << label->text();
+            labels << QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);  // without "&"
     }
     return labels;
 }
@@ -189,6 +189,8 @@ TEST_F(PreferencesFillTest, EveryControlHasAnAccessibleName)
     for (QWidget *widget : {static_cast<QWidget *>(state.tree), static_cast<QWidget *>(state.okButton),
                             static_cast<QWidget *>(state.cancelButton), static_cast<QWidget *>(state.defaultsButton)})
         EXPECT_FALSE(widget->accessibleName().isEmpty());
+    // The page list is named for what it holds, not after the window.
+    EXPECT_EQ(state.tree->accessibleName(), QStringLiteral("Pages"));
     EXPECT_EQ(ListOf("Advanced", "File Timestamp")->accessibleName(), QStringLiteral("File Timestamp:"));
     EXPECT_EQ(SpinOf("Advanced", "Out Folders Number")->accessibleName(), QStringLiteral("Output Folders Number: value"));
 }
@@ -237,6 +239,38 @@ TEST_F(PreferencesFillTest, EveryListOffersItsEntriesAndTheOneChosen)
     EXPECT_TRUE(items->child(0)->state().selected);
     EXPECT_FALSE(items->child(1)->state().selected);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(frame)->text(QAccessible::Name), "Frame:");
+}
+
+// With a larger desktop font the designed geometry grows with it, so no
+// label is cut; a dark theme's heading keeps the theme's text on its base.
+TEST_F(PreferencesFillTest, LargeTextScalesTheWindowAndDarkThemesKeepTheHeadingReadable)
+{
+    const QFont normal = QApplication::font();
+    const QPalette light = QApplication::palette();
+    QFont large = normal;
+    large.setPointSize(14);
+    QApplication::setFont(large);
+    QPalette dark = light;
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    QApplication::setPalette(dark);
+    Settings.FrameSettings.doFrame = DoFrame::Solid;
+    Open();
+    QWidget *window = PreferencesWindow();
+    EXPECT_EQ(window->size(), QSize(933, 544));
+    const QLabel *header = OpenPreferencesState.header;
+    const QColor back = header->palette().color(QPalette::Window);
+    const QColor text = header->palette().color(QPalette::WindowText);
+    QApplication::setFont(normal);
+    QApplication::setPalette(light);
+    EXPECT_EQ(back, QColor(30, 30, 30));
+    EXPECT_EQ(text, QColor(230, 230, 230));
+    for (const RowControls &row : OpenPreferencesState.rows) {
+        const QLabel *label = row.label;
+        const QString shown = QAccessible::queryAccessibleInterface(const_cast<QLabel *>(label))->text(QAccessible::Name);
+        EXPECT_LE(QFontMetrics(large).horizontalAdvance(shown), label->width()) << shown.toStdString();
+        EXPECT_LE(QFontMetrics(large).height(), label->height()) << shown.toStdString();
+    }
 }
 
 TEST_F(PreferencesFillTest, KeepSubfoldersIsFilledButNeverShown)

@@ -6,11 +6,13 @@
 #include "resources/language.h"
 #include "resources/qtgui/builtin_images.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -100,10 +102,17 @@ TEST_F(SmallWindowsTest, AboutWindowHasItsDesignedLayoutAndIsModal)
     EXPECT_EQ(banner->geometry(), QRect(0, 0, 360, 40));
     EXPECT_EQ(banner->pixmap().size(), QSize(360, 40));
 
-    // The links open the site and a mail to the support address; the window stays.
-    emit Find<QLabel>(about, site)->linkActivated(site);
-    emit Find<QLabel>(about, mail)->linkActivated(QStringLiteral("mailto:") + mail);
-    EXPECT_EQ(opened, (std::vector<QString>{site, QStringLiteral("mailto:") + mail}));
+    // The links open the site and a mail to the support address; the window
+    // stays. They are links to a screen reader, which opens them too, and
+    // Enter on a focused link opens it rather than closing the window.
+    QTest::mouseClick(Find<QPushButton>(about, site), Qt::LeftButton);
+    QAccessibleInterface *mailLink = QAccessible::queryAccessibleInterface(Find<QPushButton>(about, mail));
+    EXPECT_EQ(mailLink->role(), QAccessible::Link);
+    EXPECT_EQ(mailLink->text(QAccessible::Name), mail);
+    mailLink->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    Find<QPushButton>(about, site)->setFocus();
+    QTest::keyClick(Find<QPushButton>(about, site), Qt::Key_Return);
+    EXPECT_EQ(opened, (std::vector<QString>{site, QStringLiteral("mailto:") + mail, site}));
     EXPECT_TRUE(about);
 }
 
@@ -122,6 +131,23 @@ TEST_F(SmallWindowsTest, AboutWindowClosesOnEscapeEnterAndOk)
         // The main window takes input again.
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
+}
+
+// A message's lines end in a line feed alone, in the box and for a screen reader.
+TEST_F(SmallWindowsTest, MessageTextsReachScreenReadersWithoutCarriageReturns)
+{
+    QStringList names;
+    QTimer::singleShot(0, [&names] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        for (QLabel *label : box->findChildren<QLabel *>())
+            names << QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+        box->accept();
+    });
+    RealDialogs().message(MessageIcon::Warning, "Warning", "First line\r\nSecond line");
+    EXPECT_TRUE(names.contains("First line\nSecond line")) << names.join('|').toStdString();
+    for (const QString &name : names)
+        EXPECT_FALSE(name.contains('\r'));
 }
 
 TEST(KeepAlphanumericTest, KeepsAsciiLettersAndDigitsOnly)

@@ -10,6 +10,7 @@ as the selected item and as its text.
 With --table the lists found are printed as name | entry | entries. Exits 77
 (skipped) where Xvfb, a session bus or the accessibility bus cannot start.
 """
+import json
 import os
 import shutil
 import signal
@@ -101,9 +102,16 @@ def accessibility():
     return pyatspi
 
 
-def find_application(pyatspi, pid, seconds=20):
+def find_application(pyatspi, pid, seconds=30):
+    from gi.repository import GLib
+
     def look():
+        # The desktop's list of applications follows the registry's events,
+        # which arrive through the main loop; read it afresh each time.
+        while GLib.MainContext.default().iteration(False):
+            pass
         desktop = pyatspi.Registry.getDesktop(0)
+        desktop.clear_cache()
         for application in desktop:
             if application is not None and application.get_process_id() == pid:
                 frames = [child for child in application if child is not None]
@@ -171,67 +179,83 @@ def showing(pyatspi, node):
     return node.getState().contains(pyatspi.STATE_SHOWING)
 
 
-def read_window(pyatspi, session, command, where):
-    process = session.spawn(command)
+def read_window(command):
+    """In a process of its own, so the accessibility library meets the
+    session's buses afresh: the window's lists as JSON lines, or nothing."""
+    pyatspi = accessibility()
+    process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                               start_new_session=True)
     try:
         application = find_application(pyatspi, process.pid)
         if application is None:
-            return None
+            return 3
         # Let the window finish its first layout before reading.
         time.sleep(0.5)
-        found = []
         for node in walk(application):
             if node.getRole() == pyatspi.ROLE_COMBO_BOX and showing(pyatspi, node):
-                entry = read_list(pyatspi, node)
-                entry["where"] = where
-                found.append(entry)
-        return found
+                print(json.dumps(read_list(pyatspi, node)))
+        return 0
     finally:
         os.killpg(process.pid, signal.SIGTERM)
         process.wait()
-        session.processes.remove(process)
+
+
+def read_in_session(command):
+    """Starts a private display and buses for one window and reads it; None
+    when the window did not appear on the accessibility bus."""
+    work = tempfile.mkdtemp(prefix="morvale-lists-")
+    session = Session(work)
+    try:
+        session.start()
+        accessibility()  # skips here where pyatspi is missing
+        reader = subprocess.run([sys.executable, os.path.abspath(__file__), "--read"] + command,
+                                capture_output=True, text=True, timeout=90)
+        if reader.returncode == SKIP:
+            print(reader.stdout, end="")
+            sys.exit(SKIP)
+        if reader.returncode != 0:
+            print("list_tree_test: reader ended with %d: %s" % (reader.returncode, reader.stdout + reader.stderr))
+            return None
+        return [json.loads(line) for line in reader.stdout.splitlines() if line.startswith("{")]
+    finally:
+        session.stop()
+        shutil.rmtree(work, ignore_errors=True)
 
 
 def main():
+    if len(sys.argv) > 2 and sys.argv[1] == "--read":
+        return read_window(sys.argv[2:])
     if len(sys.argv) < 3:
         print(__doc__)
         return 2
     program, look = sys.argv[1], sys.argv[2]
     table = "--table" in sys.argv[3:]
-    work = tempfile.mkdtemp(prefix="morvale-lists-")
-    session = Session(work)
-    try:
-        pyatspi_module = None
-        session.start()
-        pyatspi_module = accessibility()
-        windows = [([program], "main window")]
-        windows += [([look, str(i)], PAGES[i]) for i in range(len(PAGES))]
-        windows.append(([look, "7", "", "image"], "Watermark (image)"))
-        lists = []
-        for command, where in windows:
-            found = read_window(pyatspi_module, session, command, where)
-            if found is None:
-                if not lists:
-                    skip("the accessibility bus did not answer")
-                print("list_tree_test: %s did not appear on the accessibility bus" % where)
-                return 1
-            if not found and where in ("main window", "General", "Watermark"):
-                print("list_tree_test: no list found on %s" % where)
-                return 1
-            lists += found
-        failed = False
-        for entry in lists:
-            if table:
-                print("%s | %s | %r | %d" % (entry["where"], entry["name"], entry["entry"],
-                                             entry["entries"]))
-            for fault in entry["faults"]:
-                failed = True
-                print("list_tree_test: %s, %r: %s" % (entry["where"], entry["name"], fault))
-        print("list_tree_test: %d lists read" % len(lists))
-        return 1 if failed else 0
-    finally:
-        session.stop()
-        shutil.rmtree(work, ignore_errors=True)
+    windows = [([program], "main window")]
+    windows += [([look, str(i)], PAGES[i]) for i in range(len(PAGES))]
+    windows.append(([look, "7", "", "image"], "Watermark (image)"))
+    lists = []
+    for command, where in windows:
+        found = read_in_session(command)
+        if found is None:
+            if not lists:
+                skip("the accessibility bus did not answer")
+            print("list_tree_test: %s did not appear on the accessibility bus" % where)
+            return 1
+        if not found and where in ("main window", "General", "Watermark"):
+            print("list_tree_test: no list found on %s" % where)
+            return 1
+        for entry in found:
+            entry["where"] = where
+        lists += found
+    failed = False
+    for entry in lists:
+        if table:
+            print("%s | %s | %r | %d" % (entry["where"], entry["name"], entry["entry"], entry["entries"]))
+        for fault in entry["faults"]:
+            failed = True
+            print("list_tree_test: %s, %r: %s" % (entry["where"], entry["name"], fault))
+    print("list_tree_test: %d lists read" % len(lists))
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":

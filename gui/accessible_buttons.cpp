@@ -1,11 +1,11 @@
-#include "gui/accessible_choices.h"
+#include "gui/accessible_buttons.h"
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>
 
 namespace {
 
-const char *const ChoiceProperty = "exclusiveChoice";
+const char *const RoleProperty = "accessibleButtonRole";
 
 // The shown text without its mnemonic marks.
 QString PlainText(const QString &shown)
@@ -19,11 +19,12 @@ QString PlainText(const QString &shown)
     return plain;
 }
 
-class ExclusiveChoice : public QAccessibleWidget {
+class ButtonWithRole : public QAccessibleWidget {
 public:
-    explicit ExclusiveChoice(QAbstractButton *button) : QAccessibleWidget(button, QAccessible::RadioButton)
+    ButtonWithRole(QAbstractButton *button, QAccessible::Role role) : QAccessibleWidget(button, role)
     {
-        addControllingSignal(QStringLiteral("toggled(bool)"));
+        if (role == QAccessible::RadioButton)
+            addControllingSignal(QStringLiteral("toggled(bool)"));
     }
 
     QString text(QAccessible::Text kind) const override
@@ -37,7 +38,7 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State state = QAccessibleWidget::state();
-        state.checkable = true;
+        state.checkable = button()->isCheckable();
         state.checked = button()->isChecked();
         return state;
     }
@@ -59,20 +60,33 @@ private:
     QAbstractButton *button() const { return static_cast<QAbstractButton *>(widget()); }
 };
 
-QAccessibleInterface *ChoiceFactory(const QString &, QObject *object)
+QAccessibleInterface *ButtonFactory(const QString &, QObject *object)
 {
-    if (object != nullptr && object->isWidgetType() && object->property(ChoiceProperty).toBool())
-        return new ExclusiveChoice(static_cast<QAbstractButton *>(object));
-    return nullptr;
+    if (object == nullptr || !object->isWidgetType())
+        return nullptr;
+    const QVariant role = object->property(RoleProperty);
+    if (!role.isValid())
+        return nullptr;
+    return new ButtonWithRole(static_cast<QAbstractButton *>(object), QAccessible::Role(role.toInt()));
+}
+
+void MarkButton(QAbstractButton *button, QAccessible::Role role)
+{
+    static bool installed = false;
+    if (!installed)
+        QAccessible::installFactory(ButtonFactory);
+    installed = true;
+    button->setProperty(RoleProperty, int(role));
 }
 
 } // namespace
 
 void MarkAsExclusiveChoice(QAbstractButton *button)
 {
-    static bool installed = false;
-    if (!installed)
-        QAccessible::installFactory(ChoiceFactory);
-    installed = true;
-    button->setProperty(ChoiceProperty, true);
+    MarkButton(button, QAccessible::RadioButton);
+}
+
+void MarkAsLink(QAbstractButton *button)
+{
+    MarkButton(button, QAccessible::Link);
 }
