@@ -183,6 +183,9 @@ def read_window(command):
     """In a process of its own, so the accessibility library meets the
     session's buses afresh: the window's lists as JSON lines, or nothing."""
     pyatspi = accessibility()
+    # The accessibility bus and its registry run before the program starts,
+    # so its bridge finds them at once.
+    pyatspi.Registry.getDesktop(0).childCount
     process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                start_new_session=True)
     try:
@@ -235,7 +238,12 @@ def main():
     windows.append(([look, "7", "", "image"], "Watermark (image)"))
     lists = []
     for command, where in windows:
-        found = read_in_session(command)
+        # A bridge that misses the bus on a loaded machine gets another session.
+        found = None
+        for _ in range(3):
+            found = read_in_session(command)
+            if found is not None:
+                break
         if found is None:
             if not lists:
                 skip("the accessibility bus did not answer")
