@@ -8,6 +8,7 @@
 #include "engine/console_sink.h"
 #include "engine/formats.h"
 #include "engine/input_queue.h"
+#include "engine/planned_output.h"
 #include "engine/protected_files.h"
 #include "engine/worker.h"
 #include "platform/console.h"
@@ -93,6 +94,19 @@ bool DrawingStageOn()
            Settings.WatermarkSettings.doWatermark != DoWatermark::None;
 }
 
+// A run that leaves existing outputs as they are finds them again only under
+// names that do not change from one run to the next.
+QString SkipExistingProblem()
+{
+    const QString &mask = Settings.AdvancedSettings.filenameMask;
+    const QString placeholder = ChangingPlaceholder(mask);
+    if (!ConversionJob.skipExisting || placeholder.isEmpty())
+        return {};
+    return ProductShortName + QStringLiteral(": --skip-existing: the filename mask ") + PrintablePath(mask)
+        + QStringLiteral(" holds ") + placeholder
+        + QStringLiteral(", which names an output anew on every run, so an output made before cannot be found");
+}
+
 bool ValidateAndPrepare(bool debug)
 {
     if (debug)
@@ -125,6 +139,8 @@ bool ValidateAndPrepare(bool debug)
         error = CheckSettings(debug, ConsolePrint);
     if (error.isEmpty() && RunSwitches.jobsGiven && RunSwitches.jobs < 1)
         error = QStringLiteral("Error: Invalid jobs value");
+    if (error.isEmpty())
+        error = SkipExistingProblem();
     if (!error.isEmpty()) {
         FreeWatermarkFontIfLoaded();
         return Fail(error);
@@ -219,13 +235,25 @@ RunOutcome CommandLineRun(bool quiet)
 
     ProtectFromOutputs(ConfigurationFilePath(), FileFault::OutputIsSettingsFile);
     CatchInterrupts();
-    Status("General", "Converting");
+    const bool dryRun = ConversionJob.dryRun;
+    if (!dryRun)
+        Status("General", "Converting");
     const RunResult result = RunWorker(count, std::move(inputs));
     const int32_t converted = result.converted;
+    const int32_t leftAsTheyWere = ReadProgress().skipped;
     const bool complete = converted > 0;
-    if (complete) {
+    if (dryRun) {
+        if (!quietRun)
+            ConsolePrint(QStringLiteral("Dry run: %1 of %2 files would be converted, %3 of them left as they are; "
+                                        "nothing was written")
+                             .arg(converted)
+                             .arg(count)
+                             .arg(leftAsTheyWere));
+    } else if (complete) {
         Status("Msg", "Conversion complete");
         Status("Msg", "Files converted", QString::number(converted), QString::number(count));
+        if (leftAsTheyWere > 0 && !quietRun)
+            ConsolePrint(QStringLiteral("Files left as they were (their output was there): %1").arg(leftAsTheyWere));
     } else {
         ConsolePrint(Translate("Msg", "Conversion is not complete"));
     }

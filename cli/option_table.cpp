@@ -58,6 +58,8 @@ std::vector<OptionRow> LeadingOptions()
         RunOption("-Q", "--QUIET", Switch, RunField::Quiet),
         RunOption("-P", "--PAUSE", Switch, RunField::Pause),
         RunOption(nullptr, "--JOBS", Count, RunField::Jobs),
+        RunOption(nullptr, "--SKIP-EXISTING", Flag, RunField::SkipExisting),
+        RunOption(nullptr, "--DRY-RUN", Flag, RunField::DryRun),
         ForSetting("--DDS-LOAD-AS", Value, Row<&InputSettings::ddsLoadAs>()),
     };
 }
@@ -172,6 +174,8 @@ void MarkRunField(RunField run)
     case RunField::Quiet: RunSwitches.quiet = 1; break;
     case RunField::Pause: RunSwitches.pause = 1; break;
     case RunField::Jobs: RunSwitches.jobsGiven = 1; break;
+    case RunField::SkipExisting: ConversionJob.skipExisting = 1; break;
+    case RunField::DryRun: ConversionJob.dryRun = 1; break;
     case RunField::None:
     case RunField::Output:
     case RunField::Conversion: break;
@@ -189,6 +193,8 @@ void StoreRunValue(RunField run, const QString &value)
     case RunField::Output: ConversionJob.outputFolder = value; break;
     case RunField::Conversion: ConversionJob.conversionType = value; break;
     case RunField::Jobs: RunSwitches.jobs = ParseCount(value); break;
+    case RunField::SkipExisting:
+    case RunField::DryRun:
     case RunField::None:
     case RunField::Debug:
     case RunField::Quiet:

@@ -33,6 +33,8 @@ enum class RunField {
     Quiet,
     Pause,
     Jobs,        // the number of files converted side by side; meeting it marks the count given
+    SkipExisting,  // the job leaves outputs already there as they are
+    DryRun,        // the job only tells what it would do
 };
 
 // A further setting set to a fixed code whenever its option is met.

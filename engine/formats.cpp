@@ -235,6 +235,8 @@ void ResetConversionJob()
     job.autoBpp = 0;
     job.rebuildRequest = 0;
     job.commandLineRun = 0;
+    job.skipExisting = 0;
+    job.dryRun = 0;
     job.preferencesStartPage = 0;
     InputFileList.clear();
     RebuildAcceptedInputExtensions();

@@ -77,6 +77,8 @@ struct ConversionJobRecord {
     int32_t rebuildRequest = 0;
     int8_t commandLineRun = 0;
     QString runMode;            // "", "DEBUG" or "T"
+    int8_t skipExisting = 0;    // an output already there is left as it is, and the file counts as done
+    int8_t dryRun = 0;          // each file's input and output are told; nothing is written
     int32_t resultWidth = 0;
     int32_t resultHeight = 0;
     int8_t preferencesStartPage = 0;

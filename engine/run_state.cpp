@@ -16,10 +16,10 @@ std::shared_ptr<const RunOutputFolder> OpenRunOutputFolder(const ConversionJobRe
     folder->besideInputs = job.outputFolder.isEmpty();
     if (folder->besideInputs)
         return folder;
-    if (OpenFolder(job.outputFolder, folder->handle))
-        ClearLeftoversOnce(*folder, folder->handle);
-    else
+    if (!OpenFolder(job.outputFolder, folder->handle))
         folder->error = errno;
+    else if (!job.dryRun)
+        ClearLeftoversOnce(*folder, folder->handle);
     return folder;
 }
 

@@ -48,7 +48,8 @@ struct RunRecord {
 RunRecord CopyRunRecord();
 
 // Resolves the job's output folder once (a link the user names is followed)
-// and clears the leftovers of writers killed in it earlier.
+// and, unless the job is a dry run, clears the leftovers of writers killed
+// in it earlier.
 std::shared_ptr<const RunOutputFolder> OpenRunOutputFolder(const ConversionJobRecord &job);
 
 // Clears the leftovers of killed writers from a folder the run writes into,

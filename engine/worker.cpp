@@ -4,9 +4,11 @@
 #include "engine/console_sink.h"
 #include "engine/file_faults.h"
 #include "engine/formats.h"
+#include "engine/naming.h"
 #include "engine/pipeline.h"
 #include "engine/protected_files.h"
 #include "engine/path_key.h"
+#include "engine/planned_output.h"
 #include "engine/run_inputs.h"
 #include "engine/run_state.h"
 #include "engine/settings.h"
@@ -37,6 +39,7 @@ struct EncodedFile {
     EncodedOutput output;
     bool encodedOk = false;
     FileFault fault = FileFault::None;  // noted while encoding (faults are noted per thread)
+    bool notEncoded = false;  // left for its turn: its output looked present when it was taken
 };
 
 // Everything one run owns. The fields below `committing` belong to the worker
@@ -50,13 +53,18 @@ struct Run {
     bool maskShowsRandom = false;  // the filename mask holds %rnd%
     uint64_t watermarkBytes = 0;   // what the shared image watermark holds
     size_t aheadLimit = 1;    // entries taken but not yet committed, at most
+    bool dryRun = false;        // nothing is written; each file's plan is told
+    bool skipExisting = false;  // an output already there is left as it is
+    bool namedWhenTaken = false;  // skipping, with a name known before the picture is made
 
     // Guarded by progressMutex.
     bool inputsLeft = true;
     size_t nextEntry = 0;  // the next entry a worker takes
     size_t turn = 0;       // the entry that commits next
     int32_t done = 0;
-    int32_t converted = 0;
+    int32_t converted = 0;  // skipped files included
+    int32_t skipped = 0;
+    int32_t failed = 0;
     std::map<size_t, EncodedFile> ready;  // encoded entries after the turn, by entry
     bool committing = false;              // a worker is committing ready entries
 
@@ -102,7 +110,8 @@ bool WatermarkShowsCounters(const SettingsRecord &settings)
 // Waits out a hold (and, while the commit lags too far behind, for it), then
 // takes the next entry into file if running is still set; its index, or -1
 // when no further entry is taken.
-ptrdiff_t TakeEntry(QueuedFile &file)
+// counter: the file's %n% unless a file before it still fails.
+ptrdiff_t TakeEntry(QueuedFile &file, int32_t &counter)
 {
     std::unique_lock lock(progressMutex);
     runChanged.wait(lock, [] {
@@ -117,9 +126,83 @@ ptrdiff_t TakeEntry(QueuedFile &file)
         return -1;
     }
     const size_t index = run->nextEntry++;
+    counter = run->record.job.fileCounter + int32_t(index) - run->failed;
     ProgressState.currentIndex = int32_t(index + 1);
     ProgressState.currentFile = file.path;
     return ptrdiff_t(index);
+}
+
+// Whether the output of a file taken now, as its %n% will be unless a file
+// before it fails, is there already; the commit looks again in its turn.
+bool OutputLooksPresent(ConversionJobRecord &job, int32_t counter)
+{
+    job.fileCounter = counter;
+    return OutputExists(run->record, job, ExpandFilenameMask(run->record, job));
+}
+
+void WriteFileLines(const ConversionJobRecord &job, const QString &outcome)
+{
+    if (!run->debug)
+        return;
+    ConsoleLine(QStringLiteral("Processing: ") + PrintablePath(job.inputPath));
+    ConsoleLine(QStringLiteral("Saving As: ") + PrintablePath(job.outputPath));
+    ConsoleLine(outcome);
+}
+
+// The counters move on after a file that was converted or left as it was.
+void AdvanceCounters(const ConversionJobRecord &job)
+{
+    run->randomNumber = NewRandomNumber();
+    run->fileCounter += 1;
+    run->lastInput = job.inputPath;
+    run->lastOutput = job.outputPath;
+}
+
+// A dry run's turn: the name the file would get and whether it would be
+// written, told in a line; nothing is written.
+bool PlanInTurn(EncodedFile &file)
+{
+    ConversionJobRecord &job = file.job;
+    FileFault fault = file.fault;
+    bool exists = false;
+    if (file.encodedOk) {
+        const QString fileName = NameOneFile(run->record, job);
+        const PathKey key = KeyOfPath(QDir::cleanPath(job.outputPath));
+        fault = run->written.paths.count(key) ? FileFault::OutputTakenInRun
+                                              : PlannedOutputFault(fileName, job, run->protectedFiles);
+        if (fault == FileFault::None) {
+            run->written.paths.insert(key);
+            exists = run->skipExisting && OutputExists(run->record, job, fileName);
+        }
+    }
+    if (fault != FileFault::None || !file.encodedOk) {
+        ReportRefusedFile(job.inputPath, fault);
+        return false;
+    }
+    ConsoleLine(PrintablePath(job.inputPath) + QStringLiteral(" -> ") + PrintablePath(job.outputPath)
+                + (exists ? QStringLiteral(" (exists, left as it is)") : QString()));
+    run->skipped += exists ? 1 : 0;
+    AdvanceCounters(job);
+    return true;
+}
+
+// With --skip-existing: true when the file's output, named as in its turn,
+// is there already and is left as it is (the file counts as done).
+bool LeftAsItIs(EncodedFile &file)
+{
+    ConversionJobRecord &job = file.job;
+    if (!file.notEncoded && !file.encodedOk)
+        return false;
+    const QString fileName = NameOneFile(run->record, job);
+    const PathKey key = KeyOfPath(QDir::cleanPath(job.outputPath));
+    if (run->written.paths.count(key) || !OutputExists(run->record, job, fileName))
+        return false;
+    DiscardEncodedOutput(file.output);
+    run->written.paths.insert(key);
+    WriteFileLines(job, QStringLiteral("Left as it is"));
+    run->skipped += 1;
+    AdvanceCounters(job);
+    return true;
 }
 
 // Names and commits one encoded file in its turn, on whichever worker commits,
@@ -128,13 +211,24 @@ ptrdiff_t TakeEntry(QueuedFile &file)
 bool CommitInTurn(EncodedFile &file)
 {
     ConversionJobRecord &job = file.job;
-    const bool encodedOk = file.encodedOk;
-    EncodedOutput &encoded = file.output;
     TakeFileFault();
-    if (file.fault != FileFault::None)
-        NoteFileFault(file.fault);
     job.fileCounter = run->fileCounter;
     job.randomNumber = run->randomNumber;
+    if (run->dryRun)
+        return PlanInTurn(file);
+    if (run->skipExisting && LeftAsItIs(file))
+        return true;
+    if (file.notEncoded) {
+        // Its output was not there under the name of its turn after all.
+        file.encodedOk = EncodeOneFile(file.output, run->record, job);
+        file.fault = TakeFileFault();
+        job.fileCounter = run->fileCounter;
+        job.randomNumber = run->randomNumber;
+    }
+    if (file.fault != FileFault::None)
+        NoteFileFault(file.fault);
+    const bool encodedOk = file.encodedOk;
+    EncodedOutput &encoded = file.output;
     bool ok = false;
     if (encoded.loaded) {
         QString fileName = NameOneFile(run->record, job);
@@ -150,19 +244,12 @@ bool CommitInTurn(EncodedFile &file)
             ok = CommitOneFile(encoded, fileName, job, &run->protectedFiles, &run->written);
     }
     DiscardEncodedOutput(encoded);
-    if (run->debug) {
-        ConsoleLine(QStringLiteral("Processing: ") + PrintablePath(job.inputPath));
-        ConsoleLine(QStringLiteral("Saving As: ") + PrintablePath(job.outputPath));
-        ConsoleLine(ok ? QStringLiteral("OK") : QStringLiteral("Not OK"));
-    }
+    WriteFileLines(job, ok ? QStringLiteral("OK") : QStringLiteral("Not OK"));
     if (!ok) {
         ReportRefusedFile(job.inputPath, TakeFileFault());
         return false;
     }
-    run->randomNumber = NewRandomNumber();
-    run->fileCounter += 1;
-    run->lastInput = job.inputPath;
-    run->lastOutput = job.outputPath;
+    AdvanceCounters(job);
     ApplyFileTimestamp(job.inputPath, job.outputPath, run->record);
     return true;
 }
@@ -192,6 +279,7 @@ void FinishEntry(size_t index, EncodedFile &&file)
         run->turn += 1;
         run->done += 1;
         run->converted += converted ? 1 : 0;
+        run->failed += converted ? 0 : 1;
         runChanged.notify_all();
         progressChanged.notify_all();
     }
@@ -202,7 +290,8 @@ void RunWorkerThread()
 {
     ConversionJobRecord job = run->record.job;
     QueuedFile file;
-    for (ptrdiff_t index = TakeEntry(file); index >= 0; index = TakeEntry(file)) {
+    int32_t counter = 0;
+    for (ptrdiff_t index = TakeEntry(file, counter); index >= 0; index = TakeEntry(file, counter)) {
         job.inputPath = file.path;
         job.relativeFolder = file.relativeFolder;
         job.outputPath.clear();
@@ -216,7 +305,15 @@ void RunWorkerThread()
             job.randomNumber = run->randomNumber;
         }
         EncodedFile encoded;
-        encoded.encodedOk = EncodeOneFile(encoded.output, run->record, job);
+        if (run->dryRun) {
+            encoded.encodedOk = encoded.output.loaded = CheckInputOnly(run->record, job);
+        } else if (run->namedWhenTaken && OutputLooksPresent(job, counter)) {
+            // Left for its turn if its input would convert; a file that would
+            // fail never counts as done, whatever has its name.
+            encoded.notEncoded = CheckInputOnly(run->record, job);
+        } else {
+            encoded.encodedOk = EncodeOneFile(encoded.output, run->record, job);
+        }
         encoded.fault = TakeFileFault();
         encoded.job = job;
         FinishEntry(size_t(index), std::move(encoded));
@@ -323,6 +420,9 @@ bool StartRun(int workerCount, bool here, RunInputs &&inputs, bool callerMayConv
     run->inputs = inputs.next ? std::move(inputs) : InputsOfFileList();
     run->protectedFiles = FilesProtectedInRun(run->record, std::move(run->inputs.identities));
     run->debug = job.commandLineRun && job.runMode == QLatin1String("DEBUG");
+    run->dryRun = job.dryRun;
+    run->skipExisting = job.skipExisting;
+    run->namedWhenTaken = run->skipExisting && !run->dryRun && !MaskNeedsPicture(run->record);
     run->fileCounter = job.fileCounter;
     run->randomNumber = job.randomNumber;
     run->maskShowsRandom =
@@ -396,6 +496,7 @@ ProgressSnapshot ReadProgress()
     if (run) {
         snapshot.done = run->done;
         snapshot.total = run->inputs.total;
+        snapshot.skipped = run->skipped;
     }
     return snapshot;
 }

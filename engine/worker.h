@@ -96,6 +96,7 @@ struct ProgressSnapshot {
     QString currentFile;
     int32_t done = 0;          // entries ended, converted or not
     int32_t total = 0;         // entries of the run
+    int32_t skipped = 0;       // entries whose output was there and was left as it is
     bool finished = false;     // the workers have ended; WaitForConversionRun will not block
 };
 

@@ -33,6 +33,8 @@ const std::vector<OptionCase> &SharedCases()
         {"--raw-height=480", [] { return S.InputSettings.rawImageHeight == 480; }},
         {"--raw-tone-mapping=drr", [] { return S.InputSettings.rawToneMapping == RawToneMapping::Drr; }},
         {"--jobs=3", [] { return RunSwitches.jobs == 3 && RunSwitches.jobsGiven == 1; }},
+        {"--skip-existing", [] { return ConversionJob.skipExisting == 1; }},
+        {"--dry-run", [] { return ConversionJob.dryRun == 1; }},
         {"--bmp-bpp=4", [] { return S.OutputSettings.bmpBpp == 4; }},
         {"--dds-bpp=32", [] { return S.OutputSettings.ddsBpp == 32; }},
         {"--exr-bpp=96", [] { return S.OutputSettings.exrBpp == 96; }},
