@@ -61,10 +61,9 @@ class Session:
         if not number:
             skip("Xvfb did not start")
         bus = os.path.join(self.work, "bus")
-        self.spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile",
-                    "--address=unix:path=" + bus])
-        if not wait_for(lambda: os.path.exists(bus), 10):
-            skip("the session bus did not start")
+        # The buses inherit this environment: the accessibility bus's socket
+        # goes into our own runtime folder, not into one under the home folder
+        # that every other session of the same user would share.
         os.environ.update({
             "DISPLAY": ":" + number,
             "DBUS_SESSION_BUS_ADDRESS": "unix:path=" + bus,
@@ -76,6 +75,10 @@ class Session:
         })
         os.environ.pop("AT_SPI_BUS_ADDRESS", None)
         os.environ.pop("WAYLAND_DISPLAY", None)
+        self.spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                    "--address=unix:path=" + bus])
+        if not wait_for(lambda: os.path.exists(bus), 10):
+            skip("the session bus did not start")
 
     def spawn(self, command, **options):
         process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
