@@ -49,7 +49,8 @@ QString FolderPart(const QString &path)
 // option each output goes beside its own input.
 bool ManyFiles()
 {
-    return RunSwitches.inputs.size() > 1 || IsListFile(ConversionJob.inputPath);
+    return RunSwitches.inputs.size() > 1 || IsListFile(ConversionJob.inputPath)
+        || StatusOf(ConversionJob.inputPath).isFolder;
 }
 
 // The output folder from the option, or the input's own folder. A relative
@@ -111,14 +112,16 @@ bool ValidateAndPrepare(bool debug)
 {
     if (debug)
         ConsolePrint("Input: " + PrintablePath(ConversionJob.commandLineInput));
-    if (FileExtension(ConversionJob.commandLineInput).isEmpty()) {
+    // A folder is an input too: every Targa file below it.
+    const bool folderInput = StatusOf(ConversionJob.commandLineInput).isFolder;
+    if (!folderInput && FileExtension(ConversionJob.commandLineInput).isEmpty()) {
         ConversionJob.commandLineInput.clear();
         return Fail(QStringLiteral("Error: Invalid input file"));
     }
     ConversionJob.inputPath = ConversionJob.commandLineInput;
     ConversionJob.commandLineInput.clear();
     // With several inputs each one is checked when it is queued.
-    if (RunSwitches.inputs.size() <= 1 && !IsNonEmptyFile(ConversionJob.inputPath))
+    if (RunSwitches.inputs.size() <= 1 && !folderInput && !IsNonEmptyFile(ConversionJob.inputPath))
         return Fail(QStringLiteral("Error: Invalid input file"));
     if (!ResolveOutputFolder(debug))
         return false;

@@ -1,5 +1,6 @@
 #include "cli/input_files.h"
 
+#include "cli/folder_inputs.h"
 #include "cli/list_file.h"
 #include "cli/run_progress.h"
 #include "engine/formats.h"
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -37,9 +39,12 @@ QString InputProblem(const QString &path, const PathStatus &file)
 // it again and hands out only those, so no path is held meanwhile.
 struct Source {
     bool isList = false;
-    QString path;                  // a file: its absolute path; a list: as named
+    bool isFolder = false;
+    QString path;                  // a file or folder: its absolute path; a list: as named
     bool taken = false;            // a file the run takes
+    FolderFiles folder;            // a folder: the files the run takes
     std::vector<bool> takenItems;  // a list: for each path it names, in order
+    std::map<size_t, FolderFiles> listedFolders;  // a list: the folders it names, by path
     PathStatus listStatus;         // a list as the first pass read it
 };
 
@@ -80,6 +85,22 @@ struct Collector {
         ++skipped;
     }
 
+    // The files below a folder, each offered as if it were named.
+    void ReadFolder(const QString &named, FolderFiles &files)
+    {
+        const int before = queued + skipped;
+        WalkFolder(AbsoluteCleanPath(named, workingFolder), [this](const QString &path) { return Add(path); },
+                   [this](const QString &path, const QString &reason, bool lost) {
+                       if (lost)
+                           Skip(path, reason);
+                       else
+                           FileReasonLine(path, reason);
+                   },
+                   files);
+        if (queued + skipped == before)
+            Skip(named, QStringLiteral("the folder holds no Targa file (tga, targa)"));
+    }
+
     void ReadList(Source &list)
     {
         ListReader reader;
@@ -97,6 +118,10 @@ struct Collector {
             } else if (IsListFile(item.path)) {
                 list.takenItems.push_back(false);
                 Skip(item.path, QStringLiteral("a list inside a list is not read"));
+            } else if (StatusOf(item.path).isFolder) {
+                FolderFiles &files = list.listedFolders[list.takenItems.size()];
+                ReadFolder(item.path, files);
+                list.takenItems.push_back(!files.relative.isEmpty());
             } else {
                 list.takenItems.push_back(Add(item.path));
             }
@@ -110,9 +135,30 @@ struct Collector {
 struct Walk {
     std::vector<Source> sources;
     QString workingFolder;
+    bool keepRelativeFolders = true;  // false when each output goes beside its input
     size_t at = 0;  // the source under way
     std::unique_ptr<ListReader> reader;  // of the list under way
     size_t item = 0;                     // of its paths, the next
+    const FolderFiles *folder = nullptr;  // the folder under way
+    qsizetype inFolder = 0;               // of its files, the next
+
+    // The next file of the folder under way; false when it is done.
+    bool NextInFolder(QueuedFile &file)
+    {
+        if (!folder || !NextFolderFile(*folder, inFolder, file.path, file.relativeFolder)) {
+            folder = nullptr;
+            return false;
+        }
+        if (!keepRelativeFolders)
+            file.relativeFolder.clear();
+        return true;
+    }
+
+    void EnterFolder(const FolderFiles &files)
+    {
+        folder = &files;
+        inFolder = 0;
+    }
 
     void Lost(const QString &list)
     {
@@ -128,8 +174,10 @@ struct Walk {
     }
 
     // The next file of the list under way; false when the list is done.
-    bool NextInList(Source &list, QString &path)
+    bool NextInList(Source &list, QueuedFile &file)
     {
+        if (NextInFolder(file))
+            return true;
         if (!reader) {
             if (std::find(list.takenItems.begin(), list.takenItems.end(), true) == list.takenItems.end())
                 return false;
@@ -147,23 +195,37 @@ struct Walk {
             }
             if (listed.overlong)
                 continue;
-            if (list.takenItems[item++]) {
-                path = AbsoluteCleanPath(listed.path, workingFolder);
-                return true;
+            const size_t index = item++;
+            if (!list.takenItems[index])
+                continue;
+            const auto folderItem = list.listedFolders.find(index);
+            if (folderItem != list.listedFolders.end()) {
+                EnterFolder(folderItem->second);
+                if (NextInFolder(file))
+                    return true;
+                continue;
             }
+            file.path = AbsoluteCleanPath(listed.path, workingFolder);
+            file.relativeFolder.clear();
+            return true;
         }
         return false;
     }
 
     bool Next(QueuedFile &file)
     {
-        for (; at < sources.size(); ++at, reader.reset()) {
+        for (; at < sources.size(); ++at, reader.reset(), folder = nullptr) {
             Source &source = sources[at];
             if (source.isList) {
-                if (NextInList(source, file.path)) {
-                    file.relativeFolder.clear();
+                if (NextInList(source, file))
                     return true;
+            } else if (source.isFolder) {
+                if (!folder && source.taken) {
+                    source.taken = false;
+                    EnterFolder(source.folder);
                 }
+                if (NextInFolder(file))
+                    return true;
             } else if (source.taken) {
                 source.taken = false;
                 file = QueuedFile{source.path, QString()};
@@ -200,7 +262,8 @@ bool IsListFile(const QString &path)
 
 bool IsInputName(const QString &argument)
 {
-    return IsListFile(argument) || AcceptedInputExtensions.contains(FileExtension(argument).toLower());
+    return IsListFile(argument) || AcceptedInputExtensions.contains(FileExtension(argument).toLower())
+        || StatusOf(argument).isFolder;
 }
 
 int QueueInputs(const QStringList &inputs, int &skipped, RunInputs &run)
@@ -208,12 +271,18 @@ int QueueInputs(const QStringList &inputs, int &skipped, RunInputs &run)
     Collector collector;
     auto walk = std::make_shared<Walk>();
     walk->workingFolder = collector.workingFolder;
+    walk->keepRelativeFolders = !ConversionJob.outputFolder.isEmpty();
     for (const QString &input : inputs) {
         Source source;
         source.isList = IsListFile(input);
+        source.isFolder = !source.isList && StatusOf(input).isFolder;
         if (source.isList) {
             source.path = input;
             collector.ReadList(source);
+        } else if (source.isFolder) {
+            source.path = AbsoluteCleanPath(input, collector.workingFolder);
+            collector.ReadFolder(input, source.folder);
+            source.taken = !source.folder.relative.isEmpty();
         } else {
             source.path = AbsoluteCleanPath(input, collector.workingFolder);
             source.taken = collector.Add(input);

@@ -155,7 +155,7 @@ TEST(BatchRunTest, BadInputsAreNamedAndTheOthersConverted)
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.standardOutput, Progress(3, 2));
     EXPECT_EQ(result.standardError, Reason(missing, "no such file") + Reason(empty, "the file is empty")
-                                        + Reason(box.path("folder.tga"), "is a folder")
+                                        + Reason(box.path("folder.tga"), "the folder holds no Targa file (tga, targa)")
                                         + Reason(nested, "a list inside a list is not read")
                                         + Reason(box.path("none.lst"), "the list cannot be read")
                                         + Reason(malformed, "not a Targa file"));

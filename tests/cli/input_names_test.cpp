@@ -68,6 +68,9 @@ TEST(InputNamesTest, ANameThatIsNotUtf8ConvertsToTheSameBytesAndIsShownEscaped)
     EXPECT_TRUE(ExistsAsBytes(work + "out/caf\xe9.jpg"));
     EXPECT_TRUE(ExistsAsBytes(work + "out/l\xffst.jpg"));
     EXPECT_EQ(NamesIn(work + "out"), QList<QByteArray>({"caf\xe9.jpg", "l\xffst.jpg"}));
+    // Qt cannot remove a name that is not UTF-8.
+    for (const QByteArray name : {"caf\xe9.tga", "l\xffst.tga", "out/caf\xe9.jpg", "out/l\xffst.jpg"})
+        unlink((work + name).constData());
 }
 
 TEST(InputNamesTest, APathNamedManyTimesIsTakenOnceAndNamedOnce)

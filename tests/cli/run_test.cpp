@@ -59,12 +59,6 @@ TEST(CommandLineRunTest, EveryErrorLineWithItsExitCode)
          "Error: Invalid input file", 1},
         {"missing input", [](const RunSandbox &b) { return QStringList{"-i", b.path("missing.tga")}; },
          "Error: Invalid input file", 1},
-        {"folder as input",
-         [](const RunSandbox &b) {
-             QDir(b.work.path()).mkdir("folder.tga");
-             return QStringList{"-i", b.path("folder.tga")};
-         },
-         "Error: Invalid input file", 1},
         {"empty input", [](const RunSandbox &b) { return QStringList{"-i", b.write("empty.tga", "")}; },
          "Error: Invalid input file", 1},
         {"missing output", [](const RunSandbox &b) { return WithInput(b, {"-o", b.path("nowhere")}); },
