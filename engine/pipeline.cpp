@@ -120,7 +120,8 @@ bool MayWrite(const QString &fileName, const EncodedOutput &encoded, const Conve
     }
     dev_t device = 0;
     ino_t inode = 0;
-    if (OutputNameIdentity(encoded, fileName, true, device, inode) && IsFileWithIdentity(job.inputPath, device, inode)) {
+    if (OutputNameIdentity(encoded, fileName, true, device, inode)
+        && IsFileWithIdentity(job.inputPath, device, inode)) {
         NoteFileFault(FileFault::OutputIsInput);
         return false;
     }

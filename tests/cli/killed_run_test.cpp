@@ -74,15 +74,18 @@ TEST(KilledRunTest, WithoutProcAKilledRunLeavesNoPartialFileAndTheNextRunClearsI
     for (const QString &assignment : box.environment())
         env.insert(assignment.section('=', 0, 0), assignment.section('=', 1));
     const QString script = QStringLiteral("mount -t tmpfs none /proc && exec \"$0\" \"$@\"");
-    const QStringList run = ownNamespace + QStringList{"sh", "-c", script, MORVALE_EXECUTABLE, "-i", box.path("all.txt"), "-o",
-                                                    box.path("out"), "--jobs=3", "--width=2500", "--height=2500"};
-    // A check that /proc is hidden in there, and that the program still converts.
+    const QStringList run = ownNamespace
+        + QStringList{"sh", "-c", script, MORVALE_EXECUTABLE, "-i", box.path("all.txt"), "-o", box.path("out"),
+                      "--jobs=3", "--width=2500", "--height=2500"};
+    // A check that /proc is hidden in there.
     {
         QProcess probe;
-        probe.start("unshare", ownNamespace + QStringList{"sh", "-c", "mount -t tmpfs none /proc && ls /proc | wc -l"});
+        probe.start("unshare",
+                    ownNamespace + QStringList{"sh", "-c", "mount -t tmpfs none /proc && ls /proc | wc -l"});
         ASSERT_TRUE(probe.waitForFinished(10000));
         if (probe.exitCode() != 0)
-            GTEST_SKIP() << "cannot make a mount namespace with /proc hidden here: " << probe.readAllStandardError().toStdString();
+            GTEST_SKIP() << "cannot make a mount namespace with /proc hidden here: "
+                         << probe.readAllStandardError().toStdString();
         ASSERT_EQ(probe.readAllStandardOutput().trimmed(), "0");
     }
     // Rounds into an empty folder, then rounds that replace the outputs there.
