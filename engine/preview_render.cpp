@@ -83,7 +83,10 @@ FIBITMAP *DecodeEncoding(const QByteArray &encoded, int32_t formatId)
     // FreeImage only reads memory it is handed.
     FIMEMORY *memory = FreeImage_OpenMemory(reinterpret_cast<BYTE *>(const_cast<char *>(encoded.constData())),
                                             DWORD(encoded.size()));
-    FIBITMAP *decoded = memory ? FreeImage_LoadFromMemory(FREE_IMAGE_FORMAT(formatId), memory, 0) : nullptr;
+    // A JPEG is decoded as viewers decode it: the accurate DCT with smooth
+    // chroma upsampling, not FreeImage's fast default.
+    const int flags = formatId == FIF_JPEG ? JPEG_ACCURATE : 0;
+    FIBITMAP *decoded = memory ? FreeImage_LoadFromMemory(FREE_IMAGE_FORMAT(formatId), memory, flags) : nullptr;
     if (memory)
         FreeImage_CloseMemory(memory);
     if (decoded == nullptr)

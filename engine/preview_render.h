@@ -35,6 +35,7 @@ void ReleasePreviewPicture(PreviewPicture &picture);
 PreviewPicture RenderPreview(const RunRecord &record, bool withBefore, bool decodeAfter,
                              const std::function<bool()> &wanted);
 
-// The encoding decoded whole, as a reader of the written file gets it; null
-// (reason noted) when the decoder refuses.
+// The encoding decoded whole, as a viewer of the written file shows it (a
+// JPEG with the library's accurate DCT and smooth upsampling); null (reason
+// noted) when the decoder refuses.
 FIBITMAP *DecodeEncoding(const QByteArray &encoded, int32_t formatId);

@@ -12,7 +12,7 @@ cd "$here"
 packages=(build-essential cmake ninja-build pkg-config
           libfreeimage-dev libjpeg62-turbo-dev qt6-base-dev libarchive-dev zlib1g-dev libgtest-dev
           fonts-liberation2 xvfb xauth desktop-file-utils appstream parallel zsh fish
-          python3-pyatspi at-spi2-core dbus-daemon)
+          python3-pyatspi at-spi2-core dbus-daemon libjpeg-turbo-progs)
 
 source scripts/install_missing.sh
 install_missing_packages "${packages[@]}"

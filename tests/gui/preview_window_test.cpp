@@ -15,8 +15,14 @@
 #include <QMouseEvent>
 
 #include <FreeImage.h>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <cmath>
+#include <csetjmp>
+#include <cstdio>
+
+#include <jpeglib.h>
 
 namespace {
 
@@ -44,23 +50,52 @@ QString SmoothTarga(const QString &path, int width, int height)
     return path;
 }
 
-// The decoded file as the window would show it, top row first.
-QImage DecodedFile(const QString &path)
+struct JpegErrors {
+    jpeg_error_mgr manager;
+    jmp_buf jump;
+};
+
+// The written file as a viewer decodes it: libjpeg with its default
+// parameters (the accurate DCT, smooth upsampling), as djpeg does by default.
+QImage ViewerDecoded(const QString &path)
 {
-    FIBITMAP *bitmap = FreeImage_Load(FIF_JPEG, QFile::encodeName(path).constData(), 0);
-    if (bitmap == nullptr)
+    const QByteArray bytes = ReadBytes(path);
+    jpeg_decompress_struct info{};
+    JpegErrors errors;
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = [](j_common_ptr common) { longjmp(reinterpret_cast<JpegErrors *>(common->err)->jump, 1); };
+    QImage image;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&info);
         return {};
-    FIBITMAP *wide = FreeImage_ConvertTo24Bits(bitmap);
-    FreeImage_Unload(bitmap);
-    QImage image(int(FreeImage_GetWidth(wide)), int(FreeImage_GetHeight(wide)), QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            RGBQUAD pixel;
-            FreeImage_GetPixelColor(wide, unsigned(x), unsigned(image.height() - 1 - y), &pixel);
-            image.setPixel(x, y, qRgb(pixel.rgbRed, pixel.rgbGreen, pixel.rgbBlue));
-        }
-    FreeImage_Unload(wide);
-    return image;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(bytes.constData()), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;  // grey encodings too, as a viewer shows them
+    jpeg_start_decompress(&info);
+    image = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB888);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = image.scanLine(int(info.output_scanline));
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// djpeg's default output of the file, when djpeg is installed; null otherwise.
+QImage DjpegDecoded(const QString &path)
+{
+    const QString djpeg = QStandardPaths::findExecutable(QStringLiteral("djpeg"));
+    if (djpeg.isEmpty())
+        return {};
+    QProcess process;
+    process.start(djpeg, {QStringLiteral("-pnm"), path});
+    process.waitForFinished(60000);
+    QImage decoded;
+    decoded.loadFromData(process.readAllStandardOutput(), "PPM");
+    return decoded.convertToFormat(QImage::Format_RGB32);
 }
 
 QImage Rgb(const QImage &image)
@@ -100,8 +135,9 @@ protected:
     }
 
     // What a conversion run of the input with the current Settings writes,
-    // decoded.
-    QImage Converted(const QString &input)
+    // decoded as a viewer decodes it; `djpeg` gets djpeg's own decoding when
+    // djpeg is installed.
+    QImage Converted(const QString &input, QImage *djpeg = nullptr)
     {
         QDir(work.path()).mkpath("out");
         InputFileList.clear();
@@ -111,20 +147,34 @@ protected:
         PrepareOutputFormat("jpg");
         EXPECT_TRUE(StartConversionRun(1));
         EXPECT_EQ(WaitForConversionRun(), 1);
-        const QImage decoded = DecodedFile(ConversionJob.outputPath);
+        const QImage decoded = ViewerDecoded(ConversionJob.outputPath);
+        if (djpeg)
+            *djpeg = DjpegDecoded(ConversionJob.outputPath);
         QFile::remove(ConversionJob.outputPath);
         return decoded;
     }
 };
 
-TEST_F(PreviewWindowTest, ItsPixelsAreThoseOfARealConversionAtOneToOne)
+// At 1:1 and fitted to a window that shows it whole, the preview is the
+// written file as viewers decode it (djpeg's default output), never the
+// library's fast decoding.
+TEST_F(PreviewWindowTest, ItsPixelsAreThoseAViewerShowsOfTheWrittenFile)
 {
     const struct {
         const char *title;
         void (*arrange)();
     } cases[] = {
         {"plain", [] {}},
-        {"resize, frame and text watermark, quality 40 at 4:2:0",
+        {"quality 40 at 4:2:0", [] {
+             Settings.OutputSettings.jpgQuality = 40;
+             Settings.OutputSettings.jpgChroma = JpgChroma::Medium;
+         }},
+        {"progressive at 4:2:2", [] {
+             Settings.OutputSettings.jpgSaveAs = JpgSaveAs::Progressive;
+             Settings.OutputSettings.jpgChroma = JpgChroma::Low;
+         }},
+        {"greyscale", [] { Settings.AdjustmentSettings.doImageGreyscale = 1; }},
+        {"resize, frame and text watermark, quality 40 at 4:2:2",
          [] {
              TransformSettings &t = Settings.TransformSettings;
              t.doImageResize = 1;
@@ -140,7 +190,7 @@ TEST_F(PreviewWindowTest, ItsPixelsAreThoseOfARealConversionAtOneToOne)
              w.text = QStringLiteral("Preview %width%x%height%");
              w.fontSize = 18;
              Settings.OutputSettings.jpgQuality = 40;
-             Settings.OutputSettings.jpgChroma = JpgChroma(1);
+             Settings.OutputSettings.jpgChroma = JpgChroma::Low;
          }},
     };
     const QString input = PatternTarga(work.filePath("pattern.tga"), 240, 170);
@@ -154,8 +204,12 @@ TEST_F(PreviewWindowTest, ItsPixelsAreThoseOfARealConversionAtOneToOne)
         // Rendered off the window's thread: the busy indicator shows until it arrives.
         EXPECT_TRUE(PreviewWindowControls().busy->isVisible()) << c.title;
         const PreviewShown shown = Rendered();
-        const QImage converted = Converted(input);
+        QImage djpeg;
+        const QImage converted = Converted(input, &djpeg);
         ASSERT_FALSE(converted.isNull()) << c.title;
+        if (!QStandardPaths::findExecutable(QStringLiteral("djpeg")).isEmpty()) {
+            EXPECT_EQ(converted, djpeg) << c.title;
+        }
         EXPECT_FALSE(PreviewWindowControls().busy->isVisible()) << c.title;
         EXPECT_EQ(Rgb(shown.after), converted) << c.title;
         EXPECT_TRUE(shown.facts.startsWith(QStringLiteral("%1 x %2 pixels, ")
