@@ -3,6 +3,7 @@
 #include "cli/command_line.h"
 #include "engine/formats.h"
 #include "engine/input_file_list.h"
+#include "engine/preview_worker.h"
 #include "engine/protected_files.h"
 #include "engine/settings.h"
 #include "platform/console.h"
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -42,6 +44,14 @@ void ShutdownPlatform()
 {
     ReleaseSingleInstanceLock(lockHandle);
     lockHandle = 0;
+    if (PreviewRenderUnderWay()) {
+        // A preview render inside a long step is abandoned with the process
+        // rather than waited for; the libraries it uses are not shut down
+        // under it. Everything of the run has been saved by now.
+        ReleaseConsole();
+        std::fflush(nullptr);
+        std::_Exit(exitCode);
+    }
     ShutdownPlatform();
     ReleaseConsole();
     std::exit(exitCode);

@@ -16,8 +16,21 @@ std::condition_variable previewWaiting;
 std::optional<PreviewRequest> waiting;   // guarded by previewMutex
 bool stopping = false;                   // guarded by previewMutex
 std::atomic<uint64_t> newest{0};
-PreviewDelivery delivery;                // set from the window thread while no render runs
+std::atomic<bool> rendering{false};      // set with the request taken, under previewMutex
+std::mutex deliveryMutex;                // held while the delivery is changed or called
+PreviewDelivery delivery;                // guarded by deliveryMutex
 std::thread renderThread;
+
+// Hands a finished render on, unless it is stale or nobody receives it.
+void Deliver(PreviewPicture &picture, uint64_t number)
+{
+    std::lock_guard lock(deliveryMutex);
+    if (picture.superseded || newest != number || !delivery) {
+        ReleasePreviewPicture(picture);
+        return;
+    }
+    delivery(std::move(picture), number);
+}
 
 void RenderLoop()
 {
@@ -32,16 +45,14 @@ void RenderLoop()
             request = std::move(*waiting);
             waiting.reset();
             number = newest;
+            rendering = true;
         }
         if (request.onThread)
             request.onThread();
         const auto wanted = [number] { return newest == number; };
         PreviewPicture picture = RenderPreview(request.record, request.withBefore, request.decodeAfter, wanted);
-        if (picture.superseded || !wanted() || !delivery) {
-            ReleasePreviewPicture(picture);
-            continue;
-        }
-        delivery(picture, number);
+        Deliver(picture, number);
+        rendering = false;
     }
 }
 
@@ -55,8 +66,13 @@ struct StopAtExit {
 
 void SetPreviewDelivery(PreviewDelivery handler)
 {
-    StopPreviewThread();
+    std::lock_guard lock(deliveryMutex);
     delivery = std::move(handler);
+}
+
+bool PreviewRenderUnderWay()
+{
+    return rendering;
 }
 
 uint64_t RequestPreview(PreviewRequest request)

@@ -18,9 +18,14 @@ struct PreviewRequest {
 
 // Receives each finished render on the render thread, with the number its
 // request got; it owns the picture's bitmaps from then on. A render that a
-// newer request superseded is never delivered.
+// newer request superseded is never delivered. Changing the receiver waits
+// for a delivery under way, never for a render: a render still running
+// then goes to the new receiver only if it is still the newest request.
 using PreviewDelivery = std::function<void(PreviewPicture picture, uint64_t request)>;
 void SetPreviewDelivery(PreviewDelivery delivery);
+
+// Whether a render is under way (taken from the queue and not yet handed on).
+bool PreviewRenderUnderWay();
 
 // Queues a request in place of any waiting one and returns its number
 // (counting up from 1); starts the thread when it is not running.
@@ -34,5 +39,6 @@ uint64_t SupersedePreview();
 uint64_t NewestPreviewRequest();
 
 // Drops a waiting request, lets a render under way stop and waits for the
-// thread to end. Harmless when it is not running.
+// thread to end, the render's current step included. Harmless when it is not
+// running. SupersedePreview is the way that never waits.
 void StopPreviewThread();

@@ -651,7 +651,9 @@ void ClosePreviewWindow()
         return;
     StorePreviewPlacement();
     SetPreferencesEditHandler(nullptr);
-    StopPreviewThread();
+    // A render under way is never waited for: it ends unseen, and nothing
+    // shows what it hands on once the window has gone.
+    SupersedePreview();
     QWidget *window = State.window;
     State = PreviewState();
     window->close();

@@ -19,7 +19,8 @@ QWidget *PreviewWindow();
 // Renders again from the current input and values; nothing while closed.
 void RefreshPreview();
 
-// Closes the window (its place is stored first) and stops its renders.
+// Closes the window (its place is stored first) at once; a render under way
+// ends unseen.
 void ClosePreviewWindow();
 
 // PreviewSettings from the open window's place and outer size; nothing

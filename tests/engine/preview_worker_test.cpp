@@ -104,4 +104,38 @@ TEST_F(PreviewWorkerTest, RendersWriteNoFileAndAFailureCarriesItsReason)
     EXPECT_TRUE(QDir(output.path()).isEmpty());
 }
 
+TEST_F(PreviewWorkerTest, LeavingARenderUnderWayNeverWaitsForIt)
+{
+    // The render holds on its thread until the test lets it go (or half a
+    // minute has passed, which a call that waited for it would show).
+    std::mutex gate;
+    std::condition_variable changed;
+    bool began = false;
+    bool released = false;
+    PreviewRequest held = Request(TestDataPath("tga-corpus/common/200x32_rgb_bl_raw.tga"));
+    held.onThread = [&] {
+        std::unique_lock lock(gate);
+        began = true;
+        changed.notify_all();
+        changed.wait_for(lock, std::chrono::seconds(30), [&] { return released; });
+    };
+    RequestPreview(std::move(held));
+    {
+        std::unique_lock lock(gate);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(60), [&] { return began; }));
+    }
+    SupersedePreview();
+    SetPreviewDelivery(nullptr);
+    EXPECT_TRUE(PreviewRenderUnderWay());
+    {
+        std::lock_guard lock(gate);
+        released = true;
+    }
+    changed.notify_all();
+    StopPreviewThread();
+    EXPECT_FALSE(PreviewRenderUnderWay());
+    // The render left behind ended unseen.
+    EXPECT_TRUE(delivered.numbers.empty());
+}
+
 } // namespace

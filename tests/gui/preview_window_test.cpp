@@ -3,6 +3,7 @@
 #include "preferences_support.h"
 
 #include "engine/input_file_list.h"
+#include "engine/preview_worker.h"
 #include "engine/worker.h"
 #include "gui/preview_picture.h"
 #include "gui/preview_window.h"
@@ -374,6 +375,32 @@ TEST_F(PreviewWindowTest, ANewerInputSupersedesTheRenderUnderWay)
     // Nothing older arrives later.
     QTest::qWait(300);
     EXPECT_EQ(ShownPreview().after.size(), QSize(64, 48));
+}
+
+TEST_F(PreviewWindowTest, ClosingItDuringALongRenderNeverWaitsForTheRender)
+{
+    TransformSettings &transform = Settings.TransformSettings;
+    transform.doImageRotation = 1;
+    transform.imageRotationType = ImageRotationType::Advanced;
+    transform.imageRotation = 33;
+    ASSERT_TRUE(AddInputFile(PatternTarga(work.filePath("long.tga"), 4000, 3000)));
+    OpenPreviewWindow();
+    ASSERT_TRUE(QTest::qWaitFor([] { return PreviewRenderUnderWay(); }, 60000));
+    PreviewWindow()->close();
+    // Gone at once, the render still under way; the main window takes keys meanwhile.
+    EXPECT_EQ(PreviewWindow(), nullptr);
+    EXPECT_TRUE(PreviewRenderUnderWay());
+    MainWindow.inputField->setFocus();
+    QTest::keyClick(MainWindow.inputField, Qt::Key_End);
+    QTest::keyClicks(MainWindow.inputField, "x");
+    EXPECT_TRUE(MainWindow.inputField->text().endsWith("long.tgax"));
+    EXPECT_TRUE(PreviewRenderUnderWay());
+    // It ends unseen; a window opened again renders afresh.
+    ASSERT_TRUE(QTest::qWaitFor([] { return !PreviewRenderUnderWay(); }, 120000));
+    transform.doImageRotation = 0;
+    MainWindow.inputField->setText(PatternTarga(work.filePath("small.tga"), 30, 20));
+    OpenPreviewWindow();
+    EXPECT_EQ(Rendered().after.size(), QSize(30, 20));
 }
 
 TEST_F(PreviewWindowTest, ItsPlaceAndSizeSurviveARestart)
