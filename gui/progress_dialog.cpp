@@ -3,15 +3,18 @@
 #include "engine/file_faults.h"
 #include "engine/input_file_list.h"
 #include "engine/worker.h"
+#include "gui/announce.h"
 #include "gui/dialogs.h"
 #include "gui/main_window_controls.h"
 #include "resources/language.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -22,6 +25,8 @@ namespace {
 
 constexpr int kPollMilliseconds = 15;
 constexpr int kLabelWidth = 280;
+// The dialog has no Stop button.
+constexpr char kStopDescription[] = "To stop the conversion, press Escape or close this window; you are asked first.";
 
 struct ProgressDialogState {
     QDialog *dialog = nullptr;
@@ -64,22 +69,47 @@ QString ProgressText(int f, int n)
                             QString::number(n));
 }
 
+QString ConvertedText(int converted, int n)
+{
+    return FillPlaceholders(Translate(QStringLiteral("Msg"), QStringLiteral("Files converted")),
+                            QString::number(converted), QString::number(n));
+}
+
+// Qt signals a window title's change to no screen reader by itself.
+void SetTitle(QDialog *dialog, const QString &title)
+{
+    dialog->setWindowTitle(title);
+    RaiseAccessibleEvent(dialog, QAccessible::NameChanged);
+}
+
+// What a screen reader reads of the bar besides its position: the files
+// ended and the run's total.
+void ShowDone(ProgressDialogState &state, int done)
+{
+    const QString text = ConvertedText(done, state.n);
+    if (state.progress->accessibleDescription() == text)
+        return;
+    state.progress->setAccessibleDescription(text);
+    RaiseAccessibleEvent(state.progress, QAccessible::DescriptionChanged);
+}
+
 void ShowEnd(ProgressDialogState &state)
 {
     state.workerRunning = false;
     const int converted = WaitForConversionRun();
+    const QString stoppedText = Translate(QStringLiteral("Msg"), QStringLiteral("Conversion is not complete"));
+    ShowDone(state, converted);
     if (state.stopped) {
-        const QString stoppedText = Translate(QStringLiteral("Msg"), QStringLiteral("Conversion is not complete"));
         SetStatusText(stoppedText);
         state.currentFile->setText(stoppedText);
-        state.dialog->setWindowTitle(stoppedText + QLatin1Char(' ') + ProgressText(state.f, state.n));
+        SetTitle(state.dialog, stoppedText + QLatin1Char(' ') + ProgressText(state.f, state.n));
     } else {
         const QString complete = Translate(QStringLiteral("Msg"), QStringLiteral("Conversion complete"));
-        const QString count = FillPlaceholders(Translate(QStringLiteral("Msg"), QStringLiteral("Files converted")),
-                                               QString::number(converted), QString::number(state.n));
-        // The status bar never calls a run complete that left files unconverted.
-        SetStatusText(converted < state.n ? count : complete);
-        state.dialog->setWindowTitle(complete + QLatin1Char(' ') + ProgressText(state.f, state.n));
+        const QString count = ConvertedText(converted, state.n);
+        // A run that left files unconverted is never called complete.
+        const bool failed = converted < state.n;
+        SetStatusText(failed ? count : complete);
+        SetTitle(state.dialog, (failed ? stoppedText : complete) + QLatin1Char(' ') + ProgressText(state.f, state.n));
         state.currentFile->setText(count);
         state.progress->setValue(state.n + 1);
     }
@@ -103,8 +133,9 @@ void Poll(ProgressDialogState &state)
     if (state.f <= state.g)
         return;  // touched only when the index has grown
     state.g = state.f;
-    state.dialog->setWindowTitle(Translate(QStringLiteral("Dialog"), QStringLiteral("Convert Progress")) +
-                                 QLatin1Char(' ') + ProgressText(state.f, state.n));
+    SetTitle(state.dialog, Translate(QStringLiteral("Dialog"), QStringLiteral("Convert Progress")) + QLatin1Char(' ') +
+                               ProgressText(state.f, state.n));
+    ShowDone(state, snapshot.done);
     QString text = snapshot.currentFile;
     if (state.cw * text.size() > kLabelWidth)
         text = ShortenMiddle(text, state.maxChars);
@@ -166,6 +197,7 @@ void CreateControls(ProgressDialogState &state)
     dialog->setFixedSize(300, 110);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setWindowTitle(Translate(QStringLiteral("Dialog"), QStringLiteral("Convert Progress")));
+    dialog->setAccessibleDescription(QLatin1String(kStopDescription));
     state.currentFile = new QLabel(dialog);
     state.currentFile->setGeometry(10, 13, kLabelWidth, 20);
     state.progress = new QProgressBar(dialog);
@@ -174,6 +206,10 @@ void CreateControls(ProgressDialogState &state)
     state.progress->setValue(0);
     state.progress->setTextVisible(false);
     state.progress->setAccessibleName(QStringLiteral("Progress"));
+    // During the run the bar has the focus, so a keyboard or screen-reader
+    // user is somewhere; it reads the files ended of the total.
+    state.progress->setFocusPolicy(Qt::TabFocus);
+    ShowDone(state, 0);
     state.ok = new QPushButton(Translate(QStringLiteral("Dialog"), QStringLiteral("OK")), dialog);
     state.ok->setGeometry(110, 75, 80, 25);
     state.ok->setDefault(true);
@@ -188,6 +224,7 @@ void CreateControls(ProgressDialogState &state)
 
 void ProgressDialog()
 {
+    const QPointer<QWidget> hadFocus = QApplication::focusWidget();
     ProgressDialogState state;
     state.n = int(InputFileList.size());
     QMainWindow *owner = MainWindowWidget();
@@ -215,9 +252,12 @@ void ProgressDialog()
     TakeRefusedFiles();
     SetRefusedFileSink(NoteRefusedFile);
     state.workerRunning = StartConversionRun();
-    if (!state.workerRunning) {
+    if (!state.workerRunning)
         state.ok->setEnabled(true);
-    }
+    // The dialog has the keyboard focus: on the bar during the run.
+    dialog.show();
+    dialog.activateWindow();
+    (state.workerRunning ? static_cast<QWidget *>(state.progress) : state.ok)->setFocus();
     poll.start();
     dialog.exec();
     poll.stop();
@@ -230,10 +270,7 @@ void ProgressDialog()
     SetRefusedFileSink(nullptr);
     openDialog = nullptr;
     const QStringList refused = TakeRefusedFiles();
-    if (owner) {
-        owner->activateWindow();
-        owner->setFocus();
-    }
+    ReturnFocus(owner, hadFocus);
     if (state.quitWhenEnded) {
         EndEventLoop();
         return;

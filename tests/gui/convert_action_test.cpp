@@ -1,5 +1,6 @@
 // The Convert action's checks and messages, and the progress dialog through a
 // real conversion, stopped or not.
+#include "accessible_events.h"
 #include "window_fixture.h"
 
 #include "engine/default_settings.h"
@@ -28,7 +29,20 @@ struct DialogEnd {
     QAccessible::Role role = QAccessible::NoRole;
     QPoint offCentre;     // the dialog's centre less the main window's
     Qt::WindowFlags flags;
+    QString description;  // the dialog's accessible description
+    QStringList titlesAnnounced;  // the window's names at its name-change events
+    QString barRead;      // what a screen reader reads of the bar's value at the end
+    // Seen while the worker was still converting, when the watcher got there in time.
+    bool seenDuringRun = false;
+    bool barFocusedDuringRun = false;
+    QString barReadDuringRun;
 };
+
+// What a screen reader reads of the bar besides its position.
+QString BarRead(QObject *bar)
+{
+    return QAccessible::queryAccessibleInterface(bar)->text(QAccessible::Description);
+}
 
 // Whether the worker has begun the file.
 bool WorkerBegan()
@@ -42,6 +56,7 @@ bool WorkerBegan()
 DialogEnd ConvertAndReadTheEnd(bool closeWhileConverting)
 {
     DialogEnd end;
+    const RecordedAccessibleEvents events;
     QTimer watcher;
     watcher.setInterval(1);
     bool closeSent = false;
@@ -49,6 +64,12 @@ DialogEnd ConvertAndReadTheEnd(bool closeWhileConverting)
         QDialog *dialog = OpenProgressDialog();
         if (dialog == nullptr)
             return;
+        auto *bar = dialog->findChild<QProgressBar *>();
+        if (!end.seenDuringRun && WorkerBegan() && !ReadProgress().finished) {
+            end.seenDuringRun = true;
+            end.barFocusedDuringRun = dialog->focusWidget() == bar && bar->focusPolicy() != Qt::NoFocus;
+            end.barReadDuringRun = BarRead(bar);
+        }
         if (closeWhileConverting && !closeSent) {
             if (WorkerBegan()) {
                 closeSent = true;
@@ -70,6 +91,9 @@ DialogEnd ConvertAndReadTheEnd(bool closeWhileConverting)
         end.role = AccessibleRole(dialog);
         end.offCentre = dialog->frameGeometry().center() - MainWindow.window->frameGeometry().center();
         end.flags = dialog->windowFlags();
+        end.description = QAccessible::queryAccessibleInterface(dialog)->text(QAccessible::Description);
+        end.titlesAnnounced = events.Names(QAccessible::NameChanged, dialog);
+        end.barRead = BarRead(bar);
         QTest::mouseClick(ok, Qt::LeftButton);
     });
     watcher.start();
@@ -193,6 +217,8 @@ TEST_F(MainWindowTest, AConversionEndsCompleteWithTheFileWritten)
     EXPECT_EQ(end.barMaximum, 2);
     EXPECT_EQ(end.spokenTitle, "Conversion complete (1/1)");
     EXPECT_EQ(end.spokenLabel, "Files converted: 1 of 1");
+    EXPECT_EQ(end.titlesAnnounced.value(end.titlesAnnounced.size() - 1), "Conversion complete (1/1)");
+    EXPECT_EQ(end.barRead, "Files converted: 1 of 1");
     EXPECT_EQ(end.role, QAccessible::Dialog);
     EXPECT_LE(end.offCentre.manhattanLength(), 2);
     EXPECT_FALSE(end.flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
@@ -211,9 +237,12 @@ TEST_F(MainWindowTest, AnInputThatCannotBeConvertedCountsZero)
     RefreshRecentFolderList();
     MainWindow.inputField->setText("  " + work.filePath("missing.tga") + " ");
     const DialogEnd end = ConvertAndReadTheEnd(false);
-    EXPECT_EQ(end.title, "Conversion complete (1/1)");
+    // Not called complete, and a screen reader hears the new title.
+    EXPECT_EQ(end.title, "Conversion stopped (1/1)");
+    EXPECT_EQ(end.titlesAnnounced.value(end.titlesAnnounced.size() - 1), "Conversion stopped (1/1)");
     EXPECT_EQ(end.label, "Files converted: 0 of 1");
-    // Not called complete; the reason follows in the command line's words.
+    EXPECT_EQ(end.barRead, "Files converted: 0 of 1");
+    // The reason follows in the command line's words.
     EXPECT_EQ(Status(), "Files converted: 0 of 1");
     EXPECT_EQ(Asked.messages, QStringList{"Warning Warning: " + work.filePath("missing.tga") + ": cannot be opened"});
     // The folder typed without its closing "/" is stored with it.
@@ -241,10 +270,28 @@ TEST_F(MainWindowTest, AFileThatFailsIsReportedWithTheCommandLinesReason)
         Settings.AdvancedSettings.filenameMask = c.mask;
         ASSERT_TRUE(AddInputFile(c.input)) << c.title;
         const DialogEnd end = ConvertAndReadTheEnd(false);
+        EXPECT_EQ(end.title, "Conversion stopped (1/1)") << c.title;
         EXPECT_EQ(end.label, "Files converted: 0 of 1") << c.title;
         EXPECT_EQ(Status(), "Files converted: 0 of 1") << c.title;
         EXPECT_EQ(Asked.messages, QStringList{"Warning Warning: " + c.input + ": " + c.reason}) << c.title;
     }
+}
+
+TEST_F(MainWindowTest, DuringARunTheBarHasTheFocusAndAfterItTheControlThatHadIt)
+{
+    ASSERT_TRUE(AddInputFile(LargeTarga(work)));
+    MainWindow.outputFolderList->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), MainWindow.outputFolderList);
+    const DialogEnd end = ConvertAndReadTheEnd(false);
+    ASSERT_TRUE(end.seenDuringRun);
+    EXPECT_TRUE(end.barFocusedDuringRun);
+    EXPECT_EQ(end.barReadDuringRun, "Files converted: 0 of 1");
+    EXPECT_EQ(end.titlesAnnounced.value(0), "Converting (1/1)");
+    // There is no Stop button: the description tells how to stop.
+    EXPECT_TRUE(end.description.contains("Escape")) << end.description.toStdString();
+    EXPECT_TRUE(end.description.contains("close")) << end.description.toStdString();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(MainWindow.window));
+    EXPECT_EQ(QApplication::focusWidget(), MainWindow.outputFolderList);
 }
 
 TEST_F(MainWindowTest, TheStopQuestionAnsweredYesStopsAndNoGoesOn)
