@@ -1,5 +1,6 @@
 #include "gui/dialogs.h"
 
+#include "gui/announce.h"
 #include "gui/quit_requests.h"
 #include "resources/language.h"
 
@@ -7,6 +8,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QUrl>
 
 namespace {
@@ -78,6 +80,62 @@ DialogSlots RealDialogs()
 }
 
 DialogSlots Dialogs = RealDialogs();
+
+namespace {
+
+bool Usable(const QWidget *control, const QWidget *window)
+{
+    return control != nullptr && control != window && control->window() == window && control->isVisible() &&
+           control->isEnabled() && control->focusPolicy() != Qt::NoFocus;
+}
+
+QWidget *FirstFocusable(QWidget *window)
+{
+    for (QWidget *next = window->nextInFocusChain(); next != nullptr && next != window; next = next->nextInFocusChain())
+        if (Usable(next, window))
+            return next;
+    return nullptr;
+}
+
+// Runs a requester with the focus given back to the asking window's control.
+template <typename Ask>
+QString KeepingFocus(const Ask &ask)
+{
+    const QPointer<QWidget> control = QApplication::focusWidget();
+    const QPointer<QWidget> window = control ? control->window() : QApplication::activeWindow();
+    const QString answer = ask();
+    if (window)
+        ReturnFocus(window, control);
+    return answer;
+}
+
+} // namespace
+
+QString AskForFile(const QString &title, const QString &start, const QString &filter)
+{
+    return KeepingFocus([&] { return Dialogs.openFile(title, start, filter); });
+}
+
+QString AskForFolder(const QString &title, const QString &start)
+{
+    return KeepingFocus([&] { return Dialogs.chooseFolder(title, start); });
+}
+
+void ReturnFocus(QWidget *window, QWidget *control)
+{
+    if (window == nullptr)
+        return;
+    window = window->window();
+    window->activateWindow();
+    QWidget *target = Usable(control, window)                 ? control
+                      : Usable(window->focusWidget(), window) ? window->focusWidget()
+                                                              : FirstFocusable(window);
+    if (target == nullptr)
+        return;
+    target->setFocus(Qt::ActiveWindowFocusReason);
+    // A control that kept Qt's focus raises no event by itself.
+    RaiseAccessibleEvent(target, QAccessible::Focus);
+}
 
 void ShowWarning(const QString &text)
 {

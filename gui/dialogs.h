@@ -26,6 +26,18 @@ struct DialogSlots {
 extern DialogSlots Dialogs;
 DialogSlots RealDialogs();
 
+// The file and folder requesters as the windows ask them: afterwards the
+// window that asked is active again with the focus on the control that had
+// it, which Qt's own requesters leave without a focused control.
+QString AskForFile(const QString &title, const QString &start, const QString &filter);
+QString AskForFolder(const QString &title, const QString &start);
+
+// After a secondary window: `window` active again and the focus on `control`
+// when it is still a usable control of it, else on the window's own focus
+// control, else on its first one; a screen reader hears where it landed.
+class QWidget;
+void ReturnFocus(QWidget *window, QWidget *control);
+
 // Titled Translate("Msg", "Warning") with the warning icon.
 void ShowWarning(const QString &text);
 // Titled Translate("Msg", "Error") with the error icon.

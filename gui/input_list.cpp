@@ -76,8 +76,8 @@ QString InputFileFilter()
 
 bool SelectInputFile()
 {
-    const QString chosen = Dialogs.openFile(Translate(QStringLiteral("Dialog"), QStringLiteral("Select Input Files")),
-                                            InputRequesterStart(), InputFileFilter());
+    const QString chosen = AskForFile(Translate(QStringLiteral("Dialog"), QStringLiteral("Select Input Files")),
+                                      InputRequesterStart(), InputFileFilter());
     bool accepted = false;
     if (!chosen.isEmpty()) {
         accepted = AddInputFile(chosen);
@@ -95,8 +95,7 @@ void SelectOutputFolder()
         start = FolderPart(MainWindow.outputFolderList->currentText());
     // The requester gives the folder without its closing separator; the
     // recent list keeps folders with it, so the two forms never both appear.
-    const QString chosen = Dialogs.chooseFolder(Translate(QStringLiteral("Dialog"), QStringLiteral("Select Output Folder")),
-                                                start);
+    const QString chosen = AskForFolder(Translate(QStringLiteral("Dialog"), QStringLiteral("Select Output Folder")), start);
     if (!chosen.isEmpty() && QFileInfo(chosen).isDir()) {
         const QString folder = WithTrailingSlash(chosen);
         AddRecentOutputFolder(folder);

@@ -2,6 +2,7 @@
 
 #include "gui/dialogs.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QPointer>
@@ -32,12 +33,11 @@ void ShowModalToOwner(QDialog *window, QWidget *owner)
 {
     if (owner) {
         window->setWindowModality(Qt::WindowModal);
-        QPointer<QWidget> guardedOwner(owner);
-        QObject::connect(window, &QObject::destroyed, [guardedOwner] {
-            if (guardedOwner) {
-                guardedOwner->activateWindow();
-                guardedOwner->setFocus();
-            }
+        const QPointer<QWidget> guardedOwner(owner);
+        const QPointer<QWidget> hadFocus = QApplication::focusWidget();
+        QObject::connect(window, &QObject::destroyed, [guardedOwner, hadFocus] {
+            if (guardedOwner)
+                ReturnFocus(guardedOwner, hadFocus);
         });
     }
     CentreOnOwner(window, owner);

@@ -285,7 +285,7 @@ QString WatermarkImageFilter()
 void WatermarkImageChooser(const RowControls &row)
 {
     auto *field = static_cast<QLineEdit *>(row.control);
-    const QString chosen = Dialogs.openFile(Translate(QStringLiteral("Dialog"), QStringLiteral("Select Watermark Image")),
+    const QString chosen = AskForFile(Translate(QStringLiteral("Dialog"), QStringLiteral("Select Watermark Image")),
                                       field->text().trimmed(), WatermarkImageFilter());
     if (chosen.isEmpty())
         return;

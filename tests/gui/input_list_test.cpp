@@ -1,4 +1,5 @@
 // The input file and output folder choice and the recent folder list.
+#include "accessible_events.h"
 #include "window_fixture.h"
 
 #include "engine/input_queue.h"
@@ -115,4 +116,40 @@ TEST_F(MainWindowTest, TheRequestersChooseTheInputFileAndTheOutputFolder)
         SelectOutputFolder();
         EXPECT_EQ(ConversionJob.outputFolder, work.filePath("out") + "/");
     }
+}
+
+TEST_F(MainWindowTest, AfterARequesterTheControlThatHadTheFocusHasItAgain)
+{
+    const QString picture = work.filePath("a.tga");
+    QFile::copy(TestDataPath("tga-corpus/common/200x32_rgb_bl_raw.tga"), picture);
+    // As Qt's own requesters do: once closed, no control of the window has the focus.
+    Dialogs.openFile = [](const QString &, const QString &, const QString &) {
+        QApplication::focusWidget()->clearFocus();
+        return Asked.fileAnswer;
+    };
+    Dialogs.chooseFolder = [](const QString &, const QString &) {
+        QApplication::focusWidget()->clearFocus();
+        return Asked.folderAnswer;
+    };
+    const struct {
+        const char *title;
+        QString answer;
+        bool folder;
+    } cases[] = {
+        {"file chosen", picture, false},
+        {"file cancelled", "", false},
+        {"folder chosen", work.path(), true},
+        {"folder cancelled", "", true},
+    };
+    for (const auto &c : cases) {
+        Asked.fileAnswer = Asked.folderAnswer = c.answer;
+        MainWindow.outputFormatList->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), MainWindow.outputFormatList) << c.title;
+        const RecordedAccessibleEvents events;
+        RunCommand(c.folder ? CommandId::SelectOutputFolder : CommandId::SelectInputFile);
+        EXPECT_EQ(QApplication::focusWidget(), MainWindow.outputFormatList) << c.title;
+        // A screen reader hears where the focus is.
+        EXPECT_EQ(events.Names(QAccessible::Focus, MainWindow.outputFormatList).size(), 1) << c.title;
+    }
+    EXPECT_EQ(MainWindow.inputField->text(), picture);
 }

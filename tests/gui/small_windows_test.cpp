@@ -150,6 +150,30 @@ TEST_F(SmallWindowsTest, MessageTextsReachScreenReadersWithoutCarriageReturns)
         EXPECT_FALSE(name.contains('\r'));
 }
 
+TEST_F(SmallWindowsTest, AfterAboutAndTheConverterSearchTheControlThatHadTheFocusHasItAgain)
+{
+    auto *first = new QLineEdit(&owner);
+    auto *second = new QLineEdit(&owner);
+    second->move(0, 30);
+    first->show();
+    second->show();
+    owner.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+    const std::vector<QDialog *(*)(QWidget *)> windows = {ShowAboutWindow, ShowConverterSearch};
+    for (const auto show : windows) {
+        second->setFocus();
+        ASSERT_TRUE(second->hasFocus());
+        QPointer<QDialog> window = show(&owner);
+        QTest::keyClick(window, Qt::Key_Escape);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+        EXPECT_EQ(QApplication::focusWidget(), second);
+    }
+    delete first;
+    delete second;
+}
+
 TEST(KeepAlphanumericTest, KeepsAsciiLettersAndDigitsOnly)
 {
     const struct {
