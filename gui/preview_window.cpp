@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMainWindow>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -164,6 +165,9 @@ public:
         verticalScrollBar()->setRange(0, std::max(0, picture.height() - area.height()));
         horizontalScrollBar()->setPageStep(area.width());
         verticalScrollBar()->setPageStep(area.height());
+        // An arrow key moves a tenth of the view, as in a picture viewer.
+        horizontalScrollBar()->setSingleStep(std::max(1, area.width() / 10));
+        verticalScrollBar()->setSingleStep(std::max(1, area.height() / 10));
         const Qt::ScrollBarPolicy policy = OneToOne() ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
         setHorizontalScrollBarPolicy(policy);
         setVerticalScrollBarPolicy(policy);
@@ -185,6 +189,43 @@ protected:
     }
 
     void scrollContentsBy(int, int) override { viewport()->update(); }
+
+    // Beyond the arrows and PageUp/PageDown: Home and End to the left and
+    // right edges, Ctrl+Home and Ctrl+End to the corners, and Shift or Alt
+    // with PageUp/PageDown a page sideways.
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        QScrollBar *across = horizontalScrollBar();
+        QScrollBar *down = verticalScrollBar();
+        const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+        const bool sideways = modifiers == Qt::ShiftModifier || modifiers == Qt::AltModifier;
+        const bool control = modifiers == Qt::ControlModifier;
+        switch (event->key()) {
+        case Qt::Key_Home:
+            across->setValue(across->minimum());
+            if (control)
+                down->setValue(down->minimum());
+            break;
+        case Qt::Key_End:
+            across->setValue(across->maximum());
+            if (control)
+                down->setValue(down->maximum());
+            break;
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            if (!sideways) {
+                QAbstractScrollArea::keyPressEvent(event);
+                return;
+            }
+            across->triggerAction(event->key() == Qt::Key_PageUp ? QAbstractSlider::SliderPageStepSub
+                                                                 : QAbstractSlider::SliderPageStepAdd);
+            break;
+        default:
+            QAbstractScrollArea::keyPressEvent(event);
+            return;
+        }
+        event->accept();
+    }
 
     void mousePressEvent(QMouseEvent *event) override
     {

@@ -10,10 +10,12 @@
 #include "support/run_support.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 #include <FreeImage.h>
 #include <QProcess>
@@ -291,6 +293,48 @@ TEST_F(PreviewWindowTest, DraggingPansThePictureAtOneToOne)
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(130, 110));
     const QImage painted = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(painted, shown.copy(QRect(QPoint(70, 40), painted.size())));
+}
+
+TEST_F(PreviewWindowTest, TheKeysPanAtOneToOneAsInAPictureViewer)
+{
+    ASSERT_TRUE(AddInputFile(PatternTarga(work.filePath("wide.tga"), 1900, 1500)));
+    OpenPreviewWindow();
+    PreviewWindow()->resize(400, 320);
+    Rendered();
+    QTest::mouseClick(PreviewWindowControls().actualSizeButton, Qt::LeftButton);
+    auto *view = static_cast<QAbstractScrollArea *>(PreviewWindowControls().view);
+    QScrollBar *across = view->horizontalScrollBar();
+    QScrollBar *down = view->verticalScrollBar();
+    const QSize area = view->viewport()->size();  // one device pixel a pixel here
+    const int tenthAcross = area.width() / 10, tenthDown = area.height() / 10;
+    const int endAcross = 1900 - area.width(), endDown = 1500 - area.height();
+    const QPoint middle(600, 500);
+    const struct {
+        const char *title;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QPoint expected;  // the scroll position after the key, from the middle
+    } cases[] = {
+        {"Right", Qt::Key_Right, {}, middle + QPoint(tenthAcross, 0)},
+        {"Left", Qt::Key_Left, {}, middle - QPoint(tenthAcross, 0)},
+        {"Down", Qt::Key_Down, {}, middle + QPoint(0, tenthDown)},
+        {"Up", Qt::Key_Up, {}, middle - QPoint(0, tenthDown)},
+        {"PageDown", Qt::Key_PageDown, {}, middle + QPoint(0, area.height())},
+        {"PageUp", Qt::Key_PageUp, {}, middle - QPoint(0, area.height())},
+        {"Shift+PageDown", Qt::Key_PageDown, Qt::ShiftModifier, middle + QPoint(area.width(), 0)},
+        {"Alt+PageUp", Qt::Key_PageUp, Qt::AltModifier, middle - QPoint(area.width(), 0)},
+        {"Home", Qt::Key_Home, {}, QPoint(0, middle.y())},
+        {"End", Qt::Key_End, {}, QPoint(endAcross, middle.y())},
+        {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier, QPoint(0, 0)},
+        {"Ctrl+End", Qt::Key_End, Qt::ControlModifier, QPoint(endAcross, endDown)},
+    };
+    ASSERT_GT(tenthAcross, 1);
+    for (const auto &c : cases) {
+        across->setValue(middle.x());
+        down->setValue(middle.y());
+        QTest::keyClick(view, c.key, c.modifiers);
+        EXPECT_EQ(QPoint(across->value(), down->value()), c.expected) << c.title;
+    }
 }
 
 TEST_F(PreviewWindowTest, FollowsEditsBeforeOkAndCancelRestoresTheStoredValues)
