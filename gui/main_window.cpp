@@ -134,7 +134,8 @@ void BlockMainWindowCommands(bool blocked)
     for (QAction *action : window->findChildren<QAction *>())
         if (action->property(kCommandProperty).isValid())
             action->setEnabled(!blocked);
-    for (QShortcut *shortcut : window->findChildren<QShortcut *>())
+    // The window's own shortcuts only: those of the windows it owns stay theirs.
+    for (QShortcut *shortcut : window->findChildren<QShortcut *>(QString(), Qt::FindDirectChildrenOnly))
         shortcut->setEnabled(!blocked);
 }
 

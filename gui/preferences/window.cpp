@@ -404,6 +404,11 @@ void BuildWindow(QWidget *owner)
     QObject::connect(escape, &QShortcut::activated, state.cancelButton,
                      [] { EscapePressed(std::exchange(escapeOverOpenList, std::nullopt).has_value()); });
     QCoreApplication::instance()->installEventFilter(new EscapeKey(window));
+    // The Preview command from here too, where a live preview matters most
+    // (the main window's own shortcuts are blocked while this one is open).
+    const CommandRow &preview = *FindCommand(CommandId::Preview);
+    auto *previewKey = new QShortcut(QKeySequence(QLatin1String(preview.shortcut)), window);
+    QObject::connect(previewKey, &QShortcut::activated, window, preview.action);
     // The close box ends as Cancel too.
     QObject::connect(window, &QDialog::rejected, state.cancelButton, &QPushButton::click);
 }

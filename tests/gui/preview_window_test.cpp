@@ -447,6 +447,23 @@ TEST_F(PreviewWindowTest, ClosingItDuringALongRenderNeverWaitsForTheRender)
     EXPECT_EQ(Rendered().after.size(), QSize(30, 20));
 }
 
+TEST_F(PreviewWindowTest, F6OpensItFromThePreferencesToo)
+{
+    ASSERT_TRUE(AddInputFile(PatternTarga(work.filePath("a.tga"), 60, 40)));
+    Open();
+    QWidget *preferences = OpenPreferencesState.window;
+    preferences->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == preferences; }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    ASSERT_NE(PreviewWindow(), nullptr);
+    EXPECT_EQ(OpenPreferencesState.window, preferences);
+    // It shows the preferences' edits.
+    const QImage stored = Rendered().after;
+    CheckOf("Adjustment", "Image Greyscale")->setChecked(true);
+    EXPECT_TRUE(Rendered().after.allGray());
+    EXPECT_FALSE(stored.allGray());
+}
+
 TEST_F(PreviewWindowTest, ItsPlaceAndSizeSurviveARestart)
 {
     ASSERT_TRUE(AddInputFile(PatternTarga(work.filePath("a.tga"), 20, 20)));
