@@ -10,6 +10,7 @@
 #include "gui/preferences/edits.h"
 #include "gui/preview_picture.h"
 #include "gui/progress_dialog.h"
+#include "gui/window_placement.h"
 #include "platform/qtgui/drawing.h"
 #include "resources/language.h"
 
@@ -19,7 +20,6 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,7 +30,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
-#include <QScreen>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QtMath>
@@ -511,29 +510,22 @@ QToolButton *Button(QWidget *parent, const char *key, const QString &shown, bool
     return button;
 }
 
+// Placed as the main window is, and wholly on the screens: the stored place,
+// or at first below the main window; whatever an older screen left stored
+// or the main window's place gives is moved and cut to fit.
 void PlaceWindow(QWidget *window)
 {
     const PreviewSettings &stored = Settings.PreviewSettings;
-    QSize size(kDefaultWidth, kDefaultHeight);
-    QPoint place(100, 100);
+    QRect placement(QPoint(100, 100), QSize(kDefaultWidth, kDefaultHeight));
     if (stored.width > 0 && stored.height > 0) {
-        size = QSize(std::max<int>(stored.width, kMinimumWidth), std::max<int>(stored.height, kMinimumHeight));
-        place = QPoint(stored.x, stored.y);
+        placement = QRect(stored.x, stored.y, std::max<int>(stored.width, kMinimumWidth),
+                          std::max<int>(stored.height, kMinimumHeight));
     } else if (QWidget *main = MainWindowWidget()) {
-        place = main->frameGeometry().bottomLeft() + QPoint(0, 10);
+        placement.moveTopLeft(main->frameGeometry().bottomLeft() + QPoint(0, 10));
     }
-    // The title bar stays on a screen, whatever an older screen left stored.
-    QScreen *screen = QGuiApplication::screenAt(place + QPoint(20, 10));
-    if (screen == nullptr)
-        screen = QGuiApplication::primaryScreen();
-    if (screen != nullptr) {
-        const QRect free = screen->availableGeometry();
-        size = size.boundedTo(free.size());
-        place.setX(std::clamp(place.x(), free.left(), std::max(free.left(), free.right() - size.width())));
-        place.setY(std::clamp(place.y(), free.top(), std::max(free.top(), free.bottom() - 40)));
-    }
-    window->resize(size);
-    window->move(place);
+    placement = WhollyOnScreens(placement, AvailableScreenAreas());
+    window->resize(placement.size().expandedTo(QSize(kMinimumWidth, kMinimumHeight)));
+    window->move(placement.topLeft());
 }
 
 void BuildWindow()

@@ -40,31 +40,49 @@ QRect TargetScreen(const QRect &frame, const QList<QRect> &screens)
     return best;
 }
 
+QRect FrameOf(const QRect &placement)
+{
+    return QRect(placement.x(), placement.y(), placement.width(), placement.height() + AssumedTitleBarHeight);
+}
+
+bool WithinScreens(const QRect &area, const QList<QRect> &screens)
+{
+    QRegion all;
+    for (const QRect &screen : screens)
+        all += screen;
+    return QRegion(area).subtracted(all).isEmpty();
+}
+
+// The placement moved so that its frame lies on the screen, as far as it fits.
+QRect MovedOnto(const QRect &placement, const QRect &screen)
+{
+    const QRect frame = FrameOf(placement);
+    const int x = std::max(screen.left(), std::min(frame.x(), screen.x() + screen.width() - frame.width()));
+    const int y = std::max(screen.top(), std::min(frame.y(), screen.y() + screen.height() - frame.height()));
+    return QRect(QPoint(x, y), placement.size());
+}
+
 } // namespace
 
 QRect KeptOnScreens(const QRect &stored, const QList<QRect> &availableScreens)
 {
     if (availableScreens.isEmpty())
         return stored;
-    const auto frameOf = [](const QRect &placement) {
-        return QRect(placement.x(), placement.y(), placement.width(), placement.height() + AssumedTitleBarHeight);
-    };
-    const QRect screen = TargetScreen(frameOf(stored), availableScreens);
+    const QRect screen = TargetScreen(FrameOf(stored), availableScreens);
     QRect placement = stored;
     placement.setWidth(std::min(stored.width(), screen.width()));
-
-    QRegion screens;
-    for (const QRect &area : availableScreens)
-        screens += area;
     const QRect titleBar(placement.x(), placement.y(), placement.width(), AssumedTitleBarHeight);
-    if (QRegion(titleBar).subtracted(screens).isEmpty())
-        return placement;
+    return WithinScreens(titleBar, availableScreens) ? placement : MovedOnto(placement, screen);
+}
 
-    const QRect frame = frameOf(placement);
-    const int x = std::max(screen.left(), std::min(frame.x(), screen.x() + screen.width() - frame.width()));
-    const int y = std::max(screen.top(), std::min(frame.y(), screen.y() + screen.height() - frame.height()));
-    placement.moveTo(x, y);
-    return placement;
+QRect WhollyOnScreens(const QRect &stored, const QList<QRect> &availableScreens)
+{
+    if (availableScreens.isEmpty())
+        return stored;
+    const QRect screen = TargetScreen(FrameOf(stored), availableScreens);
+    QRect placement = stored;
+    placement.setSize(stored.size().boundedTo(QSize(screen.width(), screen.height() - AssumedTitleBarHeight)));
+    return WithinScreens(FrameOf(placement), availableScreens) ? placement : MovedOnto(placement, screen);
 }
 
 QList<QRect> AvailableScreenAreas()

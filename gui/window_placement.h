@@ -16,4 +16,9 @@ inline constexpr int AssumedTitleBarHeight = 30;
 // onto that screen, as far as it fits. Nothing changes without screens.
 QRect KeptOnScreens(const QRect &stored, const QList<QRect> &availableScreens);
 
+// The same for a window that must lie wholly on the screens: its size is
+// cut to the available area of that screen (the title bar included), and a
+// window whose frame does not lie wholly on the screens is moved onto it.
+QRect WhollyOnScreens(const QRect &stored, const QList<QRect> &availableScreens);
+
 QList<QRect> AvailableScreenAreas();

@@ -39,6 +39,30 @@ TEST(WindowPlacementTest, StoresSizeAndPositionOnlyForANormalWindow)
     }
 }
 
+TEST(WindowPlacementTest, AWindowThatMustBeWhollyOnTheScreensIsMovedAndCutToFit)
+{
+    const QList<QRect> one{QRect(0, 0, 1280, 1024)};
+    const QList<QRect> two{QRect(0, 0, 1280, 1024), QRect(1280, 0, 1920, 1080)};
+    const struct {
+        const char *title;
+        QList<QRect> screens;
+        QRect stored;  // outer position, inner size; the title bar is 30 high
+        QRect kept;
+    } cases[] = {
+        {"on the screen", one, QRect(100, 120, 720, 540), QRect(100, 120, 720, 540)},
+        {"bottom below the screen, title bar on it", one, QRect(0, 696, 720, 540), QRect(0, 454, 720, 540)},
+        {"far off the bottom right", one, QRect(3000, 2000, 720, 540), QRect(560, 454, 720, 540)},
+        {"above the top left", one, QRect(-2000, -1500, 720, 540), QRect(0, 0, 720, 540)},
+        {"right edge beyond the screen", one, QRect(900, 100, 720, 540), QRect(560, 100, 720, 540)},
+        {"larger than the screen", one, QRect(50, 50, 3000, 2000), QRect(0, 0, 1280, 994)},
+        {"across both screens", two, QRect(1000, 100, 720, 540), QRect(1000, 100, 720, 540)},
+        {"off the second screen's bottom", two, QRect(1500, 1070, 720, 540), QRect(1500, 510, 720, 540)},
+        {"no screens", {}, QRect(5000, 5000, 720, 540), QRect(5000, 5000, 720, 540)},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(WhollyOnScreens(c.stored, c.screens), c.kept) << c.title;
+}
+
 TEST(WindowPlacementTest, AStoredPlacementIsKeptOnTheScreens)
 {
     const QList<QRect> one{QRect(0, 0, 1280, 800)};

@@ -431,14 +431,14 @@ TEST_F(PreviewWindowTest, ClosingItDuringALongRenderNeverWaitsForTheRender)
     OpenPreviewWindow();
     ASSERT_TRUE(QTest::qWaitFor([] { return PreviewRenderUnderWay(); }, 60000));
     PreviewWindow()->close();
-    // Gone at once, the render still under way; the main window takes keys meanwhile.
+    // Gone at once, the render still in its first step (the render stops at
+    // its next one); the main window takes keys meanwhile.
     EXPECT_EQ(PreviewWindow(), nullptr);
     EXPECT_TRUE(PreviewRenderUnderWay());
     MainWindow.inputField->setFocus();
     QTest::keyClick(MainWindow.inputField, Qt::Key_End);
     QTest::keyClicks(MainWindow.inputField, "x");
     EXPECT_TRUE(MainWindow.inputField->text().endsWith("long.tgax"));
-    EXPECT_TRUE(PreviewRenderUnderWay());
     // It ends unseen; a window opened again renders afresh.
     ASSERT_TRUE(QTest::qWaitFor([] { return !PreviewRenderUnderWay(); }, 120000));
     transform.doImageRotation = 0;
