@@ -3,6 +3,7 @@
 #include "engine/formats.h"
 #include "engine/input_file_list.h"
 #include "engine/input_queue.h"
+#include "engine/preview_worker.h"
 #include "engine/settings.h"
 #include "gui/accessible_lists.h"
 #include "gui/commands.h"
@@ -526,8 +527,11 @@ void RunEventLoop()
     if (!QuitRequested())
         QApplication::exec();
     StoreWindowPlacement();
-    // The preview's place goes with the configuration; its renders end here.
+    // The preview's place goes with the configuration. An idle render thread
+    // ends here; one inside a long step is abandoned with the process.
     ClosePreviewWindow();
+    if (!PreviewRenderUnderWay())
+        StopPreviewThread();
 }
 
 void QuitMainWindow()

@@ -126,6 +126,9 @@ protected:
     void TearDown() override
     {
         ClosePreviewWindow();
+        // A render left under way ends before the next test (and its thread's
+        // font caches go while the application still exists).
+        StopPreviewThread();
         FlushDeletes();
         PreferencesTest::TearDown();
     }
