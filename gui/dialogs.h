@@ -6,6 +6,8 @@
 #include <QString>
 #include <Qt>
 
+class QWidget;
+
 enum class MessageIcon { Information, Warning, Error, Question };
 
 struct DialogSlots {
@@ -35,7 +37,6 @@ QString AskForFolder(const QString &title, const QString &start);
 // After a secondary window: `window` active again and the focus on `control`
 // when it is still a usable control of it, else on the window's own focus
 // control, else on its first one; a screen reader hears where it landed.
-class QWidget;
 void ReturnFocus(QWidget *window, QWidget *control);
 
 // Titled Translate("Msg", "Warning") with the warning icon.
