@@ -24,6 +24,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${MORVALE_WEB_SITE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2")
+# morvale-across-hosts runs GNU parallel.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "parallel")
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian/package_depends.cmake)
 
 # The package's documents: the machine-readable copyright file and the

@@ -22,7 +22,7 @@ desktop_id=$(sed -n 's/^MORVALE_DESKTOP_ID:STRING=//p' "$build/CMakeCache.txt")
 entry=share/applications/$desktop_id.desktop
 metainfo=share/metainfo/$desktop_id.metainfo.xml
 
-for path in bin/morvale lib/morvale/libmorvale-core.so share/morvale/gfx/handdrawn.zip share/morvale/manual/manual.html \
+for path in bin/morvale bin/morvale-across-hosts lib/morvale/libmorvale-core.so share/morvale/gfx/handdrawn.zip share/morvale/manual/manual.html \
             share/morvale/manual/images/main-window.png \
             share/man/man1/morvale.1.gz "$entry" "$metainfo" \
             share/doc/morvale/copyright share/doc/morvale/changelog.gz \
@@ -32,6 +32,8 @@ for path in bin/morvale lib/morvale/libmorvale-core.so share/morvale/gfx/handdra
   [ -f "$prefix/$path" ] || fail "$path is not installed"
 done
 ls "$prefix"/lib/morvale/libmorvale-*.so >/dev/null 2>&1 || fail "no module in lib/morvale/"
+[ -x "$prefix/bin/morvale-across-hosts" ] || fail "morvale-across-hosts is not executable"
+{ "$prefix/bin/morvale-across-hosts" 2>&1 || true; } | grep -q '^usage: morvale-across-hosts ' || fail "morvale-across-hosts does not run"
 
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$prefix/$entry" || fail "the menu entry is not valid"
