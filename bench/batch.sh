@@ -14,7 +14,7 @@ build=build-bench
 out=${2:-$build/batch-out}
 
 packages=(build-essential cmake ninja-build pkg-config python3 util-linux
-          libfreeimage-dev qt6-base-dev libarchive-dev zlib1g-dev imagemagick)
+          libfreeimage-dev qt6-base-dev libarchive-dev libfontconfig-dev zlib1g-dev imagemagick)
 source scripts/install_missing.sh
 install_missing_packages "${packages[@]}"
 

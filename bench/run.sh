@@ -18,7 +18,7 @@ runs=${1:-7}
 out=${2:-}
 
 packages=(build-essential cmake ninja-build pkg-config python3
-          libfreeimage-dev qt6-base-dev libarchive-dev zlib1g-dev
+          libfreeimage-dev qt6-base-dev libarchive-dev libfontconfig-dev zlib1g-dev
           imagemagick graphicsmagick libvips-tools libjpeg-turbo-progs)
 source scripts/install_missing.sh
 install_missing_packages "${packages[@]}"

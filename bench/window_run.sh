@@ -13,7 +13,7 @@ cd "$here"
 runs=${1:-15}
 
 packages=(build-essential cmake ninja-build pkg-config python3 xvfb libx11-dev
-          libfreeimage-dev qt6-base-dev libarchive-dev zlib1g-dev)
+          libfreeimage-dev qt6-base-dev libarchive-dev libfontconfig-dev zlib1g-dev)
 source scripts/install_missing.sh
 install_missing_packages "${packages[@]}"
 

@@ -14,6 +14,7 @@
 #include "gui/progress_dialog.h"
 #include "gui/quit_requests.h"
 #include "gui/window_placement.h"
+#include "platform/qtgui/font_configuration.h"
 #include "resources/language.h"
 #include "resources/qtgui/builtin_images.h"
 #include "resources/qtgui/themes.h"
@@ -468,6 +469,7 @@ void ShowAddedInputFile(const QString &path)
 
 void CreateMainWindow()
 {
+    AwaitFontConfiguration();
     delete MainWindow.window;  // a rebuilt window replaces the old one
     MainWindow = {};
     commandsBlocked = false;

@@ -4,6 +4,7 @@
 #include "gui/small_windows.h"
 #include "gui/windowed_mode.h"
 #include "platform/publisher_addresses.h"
+#include "platform/qtgui/font_configuration.h"
 #include "resources/language.h"
 
 #include <QCheckBox>
@@ -46,6 +47,8 @@ void RunUninstallDialog()
 
 void RunUninstallWindow()
 {
-    if (StartWindowedApplication())
-        RunUninstallDialog();
+    if (!StartWindowedApplication())
+        return;
+    AwaitFontConfiguration();
+    RunUninstallDialog();
 }

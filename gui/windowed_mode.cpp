@@ -7,6 +7,7 @@
 #include "gui/small_window_commands.h"
 #include "platform/console.h"
 #include "platform/desktop.h"
+#include "platform/qtgui/font_configuration.h"
 #include "platform/qtgui/screen_size.h"
 
 #include <QApplication>
@@ -31,6 +32,9 @@ void ConnectMessageHandler(QtMsgType type, const QMessageLogContext &, const QSt
 bool StartWindowedApplication()
 {
     if (QCoreApplication::instance() == nullptr) {
+        // Read beside the application's connection to the display and the
+        // rest of the start; the windows wait for it before their first text.
+        StartReadingFontConfiguration();
         static int argc = 1;
         static char program[] = "morvale";
         static char *argv[] = {program, nullptr};

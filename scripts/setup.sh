@@ -10,7 +10,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$here"
 
 packages=(build-essential cmake ninja-build pkg-config
-          libfreeimage-dev libjpeg62-turbo-dev qt6-base-dev libarchive-dev zlib1g-dev libgtest-dev
+          libfreeimage-dev libjpeg62-turbo-dev qt6-base-dev libarchive-dev libfontconfig-dev zlib1g-dev libgtest-dev
           fonts-liberation2 xvfb xauth desktop-file-utils appstream parallel zsh fish
           python3-pyatspi at-spi2-core dbus-daemon libjpeg-turbo-progs)
 
