@@ -1,5 +1,8 @@
 #include "resources/qtgui/builtin_images.h"
 
+#include <QResource>
+#include <QtEndian>
+
 PictureSet ButtonImages;
 PictureSet MenuIcons;
 PictureSet ToolbarIcons;
@@ -32,9 +35,28 @@ static void RegisterBuiltinPictures()
 
 namespace {
 
+// A compiled-in picture, stored decoded (resources/CMakeLists.txt): the
+// image reads the module's own bytes in place, which stay loaded for the
+// life of the process. Null when the entry is not what is expected.
+QImage DecodedPicture(const QString &fileName, int width, int height)
+{
+    const QResource resource(QStringLiteral(":/builtin/") + fileName);
+    const qint64 pixelBytes = qint64(width) * height * 4;
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression ||
+        resource.size() != 8 + pixelBytes)
+        return {};
+    const uchar *data = resource.data();
+    if (qFromLittleEndian<quint32>(data) != quint32(width) || qFromLittleEndian<quint32>(data + 4) != quint32(height))
+        return {};
+    const uchar *pixels = data + 8;
+    const QImage image(pixels, width, height, width * 4, QImage::Format_ARGB32);
+    // Rows of 32-bit pixels need 4-byte alignment; else a copy of its own.
+    return reinterpret_cast<quintptr>(pixels) % 4 == 0 ? image : image.copy();
+}
+
 QImage BuiltinPicture(const QString &name, int pixels)
 {
-    return QImage(QStringLiteral(":/builtin/%1_%2.png").arg(name.toLower()).arg(pixels));
+    return DecodedPicture(QStringLiteral("%1_%2.argb").arg(name.toLower()).arg(pixels), pixels, pixels);
 }
 
 } // namespace
@@ -50,5 +72,5 @@ void LoadBuiltinImages()
     for (const QString &name : MenuIconNames)
         MenuIcons.insert(name, BuiltinPicture(name, 16));
     ToolbarIcons = MenuIcons;
-    AboutBanner = QImage(QStringLiteral(":/builtin/about_banner.png"));
+    AboutBanner = DecodedPicture(QStringLiteral("about_banner.argb"), 360, 40);
 }

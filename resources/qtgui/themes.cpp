@@ -171,10 +171,13 @@ void ScanThemes(const QStringList &folders)
     }
     if (themeFolder.isEmpty())
         return;
-    // Matched with case, so that every key found names its archive again.
-    const QFileInfoList files = QDir(themeFolder).entryInfoList(
-        {QStringLiteral("*.zip")}, QDir::Files | QDir::NoDotAndDotDot | QDir::CaseSensitive, QDir::Name);
+    // Matched with case, so that every key found names its archive again;
+    // by its suffix rather than a name filter, which would compile a pattern.
+    const QFileInfoList files =
+        QDir(themeFolder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo &file : files) {
+        if (!file.fileName().endsWith(QStringLiteral(".zip")))
+            continue;
         const QString key = file.completeBaseName();
         ThemeCatalogue.insert(key, ThemeDisplayName(key));
         lastScannedTheme = key;

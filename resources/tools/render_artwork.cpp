@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QSaveFile>
+#include <QtEndian>
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -53,6 +54,25 @@ bool WriteFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
+// A compiled-in picture as the program takes it, already decoded: its width
+// and height (4 bytes each, little-endian), then its rows of 32-bit ARGB
+// pixels (not premultiplied), so the start wraps it without decoding. The
+// pixels are the PNG's own as the program would decode them.
+QByteArray DecodedPixels(const QImage &image)
+{
+    const QImage decoded = QImage::fromData(PngBytes(image), "PNG").convertToFormat(QImage::Format_ARGB32);
+    if (decoded.isNull())
+        return {};
+    QByteArray bytes;
+    for (const quint32 edge : {quint32(decoded.width()), quint32(decoded.height())}) {
+        const quint32 little = qToLittleEndian(edge);
+        bytes.append(reinterpret_cast<const char *>(&little), sizeof little);
+    }
+    for (int y = 0; y < decoded.height(); ++y)
+        bytes.append(reinterpret_cast<const char *>(decoded.constScanLine(y)), decoded.width() * 4);
+    return bytes;
+}
+
 bool WriteBuiltins(const QString &folder, const QString &qrcPath)
 {
     QDir().mkpath(folder);
@@ -64,8 +84,10 @@ bool WriteBuiltins(const QString &folder, const QString &qrcPath)
     pictures.emplace_back(QStringLiteral("about_banner.png"), RenderAboutBanner());
 
     QByteArray qrc = "<RCC>\n  <qresource prefix=\"/builtin\">\n";
-    for (const auto &[fileName, image] : pictures) {
-        if (image.isNull() || !WriteFile(folder + QLatin1Char('/') + fileName, PngBytes(image)))
+    for (auto &[fileName, image] : pictures) {
+        fileName.replace(QStringLiteral(".png"), QStringLiteral(".argb"));
+        const QByteArray pixels = image.isNull() ? QByteArray() : DecodedPixels(image);
+        if (pixels.isEmpty() || !WriteFile(folder + QLatin1Char('/') + fileName, pixels))
             return false;
         qrc += "    <file alias=\"" + fileName.toUtf8() + "\">" + QDir(folder).absoluteFilePath(fileName).toUtf8() +
                "</file>\n";
