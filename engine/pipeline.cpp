@@ -390,7 +390,8 @@ bool CommitOneFile(EncodedOutput &encoded, const QString &fileName, const Conver
     }
     FileIdentity identity;
     const bool known = EncodedIdentity(encoded, identity.first, identity.second);
-    const bool committed = MayWrite(fileName, encoded, job, protectedFiles) && CommitEncodedOutput(encoded, fileName);
+    const bool committed = MayWrite(fileName, encoded, job, protectedFiles)
+        && CommitEncodedOutput(encoded, fileName, written ? &written->unflushed : nullptr, job.inputPath);
     DiscardEncodedOutput(encoded);
     if (committed && written) {
         if (known)

@@ -36,6 +36,7 @@ struct FileIdentityHash {
 struct RunOutputs {
     PathKeySet paths;  // cleaned output paths of files not told apart
     std::unordered_map<FileIdentity, PathKey, FileIdentityHash> files;  // each file, its case-folded name
+    UnflushedOutputs unflushed;  // new outputs that wait for the run's one flush
 };
 
 // True when the encoded output's name (fileName in its folder, outputPath in
@@ -61,6 +62,9 @@ QString NameOneFile(const RunRecord &run, ConversionJobRecord &job);
 //    replace, engine/protected_files.h) and the naming in place; the
 //    temporary file is gone afterwards whatever the outcome.
 //    With written (the outputs the run has committed so far) an output that
-//    would replace one of them is refused, and a committed one is added.
+//    would replace one of them is refused, and a committed one is added; a
+//    new output is then named unflushed, for the run's one flush at its end
+//    (FlushUnflushedOutputs, engine/saving.h). Without written every output
+//    is flushed before it is named.
 bool CommitOneFile(EncodedOutput &encoded, const QString &fileName, const ConversionJobRecord &job,
                    const ProtectedFiles *protectedFiles = nullptr, RunOutputs *written = nullptr);

@@ -168,7 +168,7 @@ int32_t SaveFlags(const QString &extension, const SettingsRecord &settings)
 
 namespace {
 
-// Runs encode over a new temporary file in folder and flushes it to disk.
+// Runs encode over a new temporary file in folder and starts writing it to disk.
 template <typename Encoder>
 EncodedOutput EncodeWith(const FolderHandle &folder, Encoder encode)
 {
@@ -185,10 +185,7 @@ EncodedOutput EncodeWith(const FolderHandle &folder, Encoder encode)
         Refuse(target.writeFailed ? FileFault::WriteFailed : FileFault::EncoderRefused);
         return output;
     }
-    if (!FlushOutputTemporary(output.file)) {
-        DiscardOutputTemporary(output.file);
-        Refuse(FileFault::WriteFailed);
-    }
+    StartWritingOutputTemporary(output.file);
     return output;
 }
 
@@ -258,13 +255,43 @@ bool IsEncoded(const EncodedOutput &output)
     return IsOutputTemporaryOpen(output.file);
 }
 
-bool CommitEncodedOutput(EncodedOutput &output, const QString &fileName)
+bool CommitEncodedOutput(EncodedOutput &output, const QString &fileName, UnflushedOutputs *later,
+                         const QString &inputPath)
 {
     if (!IsEncoded(output))
         return Refuse(FileFault::StageFailed);
-    if (!CommitOutputTemporaryAs(output.file, fileName))
+    // The file system the output lands on, and a folder there for its flush,
+    // taken before the commit closes the output's descriptors.
+    struct stat folderStatus {};
+    bool deferred = later && fstat(output.file.folder.fd, &folderStatus) == 0;
+    FolderHandle flushFolder;
+    if (deferred && !later->count(folderStatus.st_dev))
+        deferred = DuplicateFolder(output.file.folder, flushFolder);
+    bool flushedFirst = true;
+    if (!CommitOutputTemporaryAs(output.file, fileName, deferred ? NewNameFlush::Later : NewNameFlush::Before,
+                                 &flushedFirst))
         return Refuse(errno == EISDIR ? FileFault::WriteFailed : FolderFault(errno));
+    if (!flushedFirst) {
+        UnflushedFileSystem &fileSystem = (*later)[folderStatus.st_dev];
+        if (!IsFolderOpen(fileSystem.folder))
+            fileSystem.folder = std::move(flushFolder);
+        if (fileSystem.outputs++ == 0)
+            fileSystem.firstInput = inputPath;
+    }
     return true;
+}
+
+int32_t FlushUnflushedOutputs(UnflushedOutputs &later)
+{
+    int32_t failed = 0;
+    for (auto &[device, fileSystem] : later) {
+        if (fileSystem.outputs > 0 && !FlushFolderFileSystem(fileSystem.folder)) {
+            ReportRefusedFile(fileSystem.firstInput, FileFault::WriteFailed);
+            failed += fileSystem.outputs;
+        }
+    }
+    later.clear();
+    return failed;
 }
 
 void DiscardEncodedOutput(EncodedOutput &output)

@@ -9,6 +9,8 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <map>
+#include <sys/types.h>
 
 // FreeImage save flags for an output extension, from the settings' OutputSettings.
 int32_t SaveFlags(const QString &extension, const SettingsRecord &settings);
@@ -21,7 +23,8 @@ int32_t SaveFlags(const QString &extension, const SettingsRecord &settings);
 bool SaveBitmapAtomically(FIBITMAP *bitmap, int32_t formatId, int32_t flags, const QString &path);
 
 // An output encoded before its name is known: its temporary file in the
-// folder it will be named in (platform/output_file.h), already flushed to disk.
+// folder it will be named in (platform/output_file.h), not yet flushed to
+// disk: the commit flushes it, or notes it for its run's one flush.
 struct EncodedOutput {
     OutputTemporary file;  // not open when the encoder failed; nothing is left then
     bool loaded = false;   // the picture was loaded, so the file gets its output name
@@ -43,11 +46,31 @@ EncodedOutput EncodeJpegRowsToTemporaryFile(FIBITMAP *description, int height, J
 // (reason noted) when the encoder refuses.
 QByteArray EncodeToMemory(FIBITMAP *bitmap, int32_t formatId, int32_t flags);
 
+// Outputs named without their flush, by the file system that holds them. A
+// run flushes each file system once, after its last output and before it
+// reports its outputs written, instead of one flush per file.
+struct UnflushedFileSystem {
+    FolderHandle folder;  // a folder on that file system
+    int32_t outputs = 0;  // outputs named there since its last flush
+    QString firstInput;   // the input of the first of them, for a failure's line
+};
+using UnflushedOutputs = std::map<dev_t, UnflushedFileSystem>;
+
 // Gives the encoded file the name fileName in the folder it was encoded in:
 // an existing file is replaced whole and its permissions kept; a link there
-// is replaced, never written through. On failure (reason noted) the
-// temporary file is gone and the name untouched.
-bool CommitEncodedOutput(EncodedOutput &output, const QString &fileName);
+// is replaced, never written through. The file is flushed to disk before it
+// is named, except a file under a new name with later given: that one is
+// noted there (inputPath names it) for FlushUnflushedOutputs. A file that
+// replaces an existing one is always flushed first, so the old bytes are
+// never lost. On failure (reason noted) the temporary file is gone and the
+// name untouched.
+bool CommitEncodedOutput(EncodedOutput &output, const QString &fileName, UnflushedOutputs *later = nullptr,
+                         const QString &inputPath = QString());
+
+// Flushes each file system later notes, once; empties later. The number of
+// outputs whose flush failed, each failing file system reported once by the
+// input of its first output (FileFault::WriteFailed).
+int32_t FlushUnflushedOutputs(UnflushedOutputs &later);
 
 // Device and inode of what fileName names in the encoded file's folder (with
 // followLink a link is resolved); false when nothing has that name.

@@ -318,7 +318,15 @@ void RunWorkerThread()
         encoded.job = job;
         FinishEntry(size_t(index), std::move(encoded));
     }
-    std::lock_guard lock(progressMutex);
+    std::unique_lock lock(progressMutex);
+    if (workersLeft == 1) {
+        // The last worker: every output of the run is named. The new ones
+        // reach the disk together here, before the run counts them written.
+        lock.unlock();
+        const int32_t unwritten = FlushUnflushedOutputs(run->written.unflushed);
+        lock.lock();
+        run->converted -= unwritten;
+    }
     if (--workersLeft == 0) {
         ProgressState.convertedCount = run->converted;
         progressChanged.notify_all();

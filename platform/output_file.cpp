@@ -257,8 +257,17 @@ bool FlushOutputTemporary(OutputTemporary &file)
     return file.fd >= 0 && fdatasync(file.fd) == 0;
 }
 
-bool CommitOutputTemporaryAs(OutputTemporary &file, const QString &name)
+void StartWritingOutputTemporary(OutputTemporary &file)
 {
+    // Only a start: whether the bytes reached the disk is the flush's to tell.
+    if (file.fd >= 0)
+        sync_file_range(file.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
+bool CommitOutputTemporaryAs(OutputTemporary &file, const QString &name, NewNameFlush flush, bool *flushedFirst)
+{
+    if (flushedFirst)
+        *flushedFirst = false;
     if (file.fd < 0) {
         errno = EBADF;
         return false;
@@ -272,9 +281,18 @@ bool CommitOutputTemporaryAs(OutputTemporary &file, const QString &name)
     // The permissions of the file it replaces; a new file keeps those it was
     // created with (an ordinary new file's).
     struct stat existing {};
-    if (fstatat(file.folder.fd, finalName.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0
-        && S_ISREG(existing.st_mode))
+    const bool replaces = fstatat(file.folder.fd, finalName.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+    if (replaces && S_ISREG(existing.st_mode))
         fchmod(file.fd, existing.st_mode & 0777);
+    // What takes an existing name is on the disk before the name moves to it.
+    if (replaces || flush == NewNameFlush::Before) {
+        if (fdatasync(file.fd) != 0) {
+            CloseQuietly(file);
+            return false;
+        }
+        if (flushedFirst)
+            *flushedFirst = true;
+    }
     bool committed = false;
     if (file.temporaryName.isEmpty()) {
         committed = LinkUnnamed(file, finalName);

@@ -55,13 +55,28 @@ bool IsOutputTemporaryOpen(const OutputTemporary &file);
 // Flushes the written bytes to disk (not closing the file); false with errno.
 bool FlushOutputTemporary(OutputTemporary &file);
 
+// Starts writing the written bytes to disk and returns without waiting, so
+// the disk works while the next file is made; a later flush (of the file or
+// of its file system) then finds most of it written and waits for the rest.
+void StartWritingOutputTemporary(OutputTemporary &file);
+
+// When a file taking a new name (one nothing in the folder has) is flushed
+// to disk: Before it is named, or Later, by its writer, together with others
+// (FlushFolderFileSystem, platform/output_folder.h) before it reports them
+// written. A file that takes the place of an existing one is always flushed
+// before it is named, so a crash never leaves the name without the old bytes.
+enum class NewNameFlush { Before, Later };
+
 // Gives the file the name name in its folder (a plain name, no "/"): an
 // existing file of that name keeps its permissions and is replaced at once
 // (through a hidden name renamed over it, so a kill between the two leaves at
 // most that one whole hidden file), a new one gets those of an ordinary new
 // file. The temporary is closed afterwards whatever the outcome; on failure
 // (errno tells why) nothing is left of it and the name is untouched.
-bool CommitOutputTemporaryAs(OutputTemporary &file, const QString &name);
+// flushedFirst, when given, tells whether the file was flushed before it was
+// named (false only for a new name with NewNameFlush::Later).
+bool CommitOutputTemporaryAs(OutputTemporary &file, const QString &name,
+                             NewNameFlush flush = NewNameFlush::Before, bool *flushedFirst = nullptr);
 
 // The same for a path whose folder is the one the file was opened in; only
 // its last part is used.

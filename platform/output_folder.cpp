@@ -126,3 +126,12 @@ bool EntryIdentity(const FolderHandle &folder, const QByteArray &name, bool foll
     inode = status.st_ino;
     return true;
 }
+
+bool FlushFolderFileSystem(const FolderHandle &folder)
+{
+    if (folder.fd < 0) {
+        errno = EBADF;
+        return false;
+    }
+    return syncfs(folder.fd) == 0;
+}

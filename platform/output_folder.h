@@ -44,3 +44,8 @@ bool OpenSubFolder(const FolderHandle &folder, const QString &relative, bool cre
 // resolved, otherwise the entry itself is described. False when it is missing.
 bool EntryIdentity(const FolderHandle &folder, const QByteArray &name, bool followLink, dev_t &device,
                    ino_t &inode);
+
+// Flushes to disk everything written on the file system that holds folder
+// (files, their names, the folders' entries), as one step for many files.
+// False, with errno telling why, when the file system reports a failed write.
+bool FlushFolderFileSystem(const FolderHandle &folder);

@@ -11,7 +11,7 @@ cd "$here"
 
 packages=(build-essential cmake ninja-build pkg-config
           libfreeimage-dev libjpeg62-turbo-dev qt6-base-dev libarchive-dev libfontconfig-dev zlib1g-dev libgtest-dev
-          fonts-liberation2 xvfb xauth desktop-file-utils appstream parallel zsh fish
+          fonts-liberation2 xvfb xauth desktop-file-utils appstream parallel zsh fish strace
           python3-pyatspi at-spi2-core dbus-daemon libjpeg-turbo-progs)
 
 source scripts/install_missing.sh
