@@ -2,9 +2,10 @@
 # Many-files benchmark: 48 Targa files of 1920x1080 converted by the product in
 # one run, by a loop of the bare FreeImage load+save and by ImageMagick's
 # mogrify, each on the first 1, 2, 4, 8 and all processors (taskset).
-#   bench/batch.sh [RUNS] [OUTPUT_FOLDER]
+#   bench/batch.sh [RUNS] [OUTPUT_FOLDER] [--before FOLDER] [--parallel-only]
 #     RUNS counted runs per tool and processor count (default 3); outputs go
-#     to build-bench/batch-out unless OUTPUT_FOLDER is given
+#     to build-bench/batch-out unless OUTPUT_FOLDER is given (a folder on
+#     /dev/shm times them on tmpfs); the options go to bench/batch.py
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -33,4 +34,4 @@ fi
 out=$(realpath -m "$out")
 data=$(realpath "$data")
 rm -rf "$out"
-exec python3 bench/batch.py --build "$build" --data "$data" --out "$out" --runs "$runs"
+exec python3 bench/batch.py --build "$build" --data "$data" --out "$out" --runs "$runs" "${@:3}"

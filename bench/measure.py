@@ -32,6 +32,16 @@ FRAME_OPTIONS = ["--fr-solid-left=20", "--fr-solid-right=20", "--fr-solid-top=20
 WATERMARK_OPTIONS = ["--wm-text=(c) 2026 Tovask", "--wm-text-position=bottomright"]
 
 LARGE, SMALL = "6000x4000", "640x480"
+
+# The targets of the other benchmarks, read from here by bench/window_run.sh
+# and bench/batch.py: the windowed start against a bare Qt main window of the
+# same size (time to the shown window, resident memory), and 48 files of
+# 1920 x 1080 in one run against as many bare FreeImage processes side by
+# side, with outputs on an ext4 disk; on tmpfs the product's speed-up from
+# one processor to all of them is to match the one on the disk.
+WINDOW_TIME_TARGET = 1.15
+WINDOW_MEMORY_TARGET = 1.20
+BATCH_PARALLEL_FLOOR_TARGET = 0.35
 SMALL_RUNS_FACTOR = 5
 
 

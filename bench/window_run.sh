@@ -6,6 +6,9 @@
 # times the plain 640x480 command-line conversion beside the bare FreeImage
 # load+save, as bench/run.sh does, to show the command line did not slow down.
 #   bench/window_run.sh [RUNS]     (default 15)
+# With MORVALE_BEFORE naming a folder that holds another build's morvale, its
+# libmorvale-core.so, libmorvale-gui.so and gfx/ (the tree before a change),
+# that build starts in the same turns, so a change is seen against both.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -33,14 +36,26 @@ sleep 1
 # Each start gets a fresh per-user folder: the first start of a new user.
 export DISPLAY=$display
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+before_dir=${MORVALE_BEFORE:-}
 product=()
 bare=()
-for ((i = 0; i < runs; i++)); do
+before=()
+fresh_user() {
   rm -rf "$work/config" "$work/runtime"
   mkdir -p "$work/config" "$work/runtime" && chmod 700 "$work/runtime"
+}
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+for ((i = 0; i < runs; i++)); do
+  fresh_user
   product+=("$(XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime "$build/window_start" "$build/morvale")")
   bare+=("$(XDG_RUNTIME_DIR=$work/runtime "$build/window_start" "$build/bare_window")")
+  if [ -n "$before_dir" ]; then
+    fresh_user
+    before+=("$(XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime LD_LIBRARY_PATH=$before_dir \
+                "$build/window_start" "$before_dir/morvale")")
+  fi
 done
+load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
 data=$build/bench-data
 mkdir -p "$data" "$work/out"
@@ -54,24 +69,39 @@ for ((i = 0; i < runs * 2; i++)); do
   floor+=("$("$build/measure_child" "$build/bare_freeimage" "$data/640x480.tga" "$work/out/bare.jpg" "$flags")")
 done
 
-python3 - "$runs" <<PY
+python3 - "$runs" "$load_before" "$load_after" <<PY
 import statistics, sys
+sys.path.insert(0, "bench")
+from measure import WINDOW_TIME_TARGET, WINDOW_MEMORY_TARGET
+def rows(text):
+    return [line.split() for line in text.split("\n") if line.strip()]
 def column(rows, i):
-    return statistics.median(float(r.split()[i]) for r in rows)
-product = """$(printf '%s\n' "${product[@]}")""".split("\n")
-bare = """$(printf '%s\n' "${bare[@]}")""".split("\n")
-plain = """$(printf '%s\n' "${plain[@]}")""".split("\n")
-floor = """$(printf '%s\n' "${floor[@]}")""".split("\n")
-print(f"Medians of {sys.argv[1]} starts each, in turns, on Xvfb 1920x1080 without a window manager.\n")
-print("| program | start to shown window (ms) | resident (MiB) | peak resident (MiB) |")
-print("|---|---:|---:|---:|")
-for name, rows in (("morvale main window", product), ("bare Qt main window", bare)):
-    print(f"| {name} | {column(rows, 0):.1f} | {column(rows, 1) / 1024:.1f} | {column(rows, 2) / 1024:.1f} |")
-print(f"\ntime ratio {column(product, 0) / column(bare, 0):.2f} (target at most 1.5), "
-      f"memory ratio {column(product, 1) / column(bare, 1):.2f} (target at most 2)\n")
+    return statistics.median(float(r[i]) for r in rows)
+product = rows("""$(printf '%s\n' "${product[@]}")""")
+bare = rows("""$(printf '%s\n' "${bare[@]}")""")
+before = rows("""$(printf '%s\n' "${before[@]}")""")
+plain = rows("""$(printf '%s\n' "${plain[@]}")""")
+floor = rows("""$(printf '%s\n' "${floor[@]}")""")
+print(f"Medians of {sys.argv[1]} starts each, in turns, on Xvfb 1920x1080 without a window manager; "
+      f"load average {sys.argv[2]} before, {sys.argv[3]} after.\n")
+print("| program | start to shown window (ms) | resident (MiB) | peak resident (MiB) | time / bare, paired |")
+print("|---|---:|---:|---:|---:|")
+named = [("morvale main window", product), ("bare Qt main window", bare)]
+if before:
+    named.append(("morvale before the change", before))
+for name, table in named:
+    paired = statistics.median(float(a[0]) / float(b[0]) for a, b in zip(table, bare))
+    print(f"| {name} | {column(table, 0):.1f} | {column(table, 1) / 1024:.1f} | {column(table, 2) / 1024:.1f} "
+          f"| {paired:.2f} |")
+time_ratio = statistics.median(float(a[0]) / float(b[0]) for a, b in zip(product, bare))
+memory_ratio = column(product, 1) / column(bare, 1)
+print(f"\ntime ratio {time_ratio:.2f} (target at most {WINDOW_TIME_TARGET}, "
+      f"{'met' if time_ratio <= WINDOW_TIME_TARGET else 'not met'}), "
+      f"memory ratio {memory_ratio:.2f} (target at most {WINDOW_MEMORY_TARGET}, "
+      f"{'met' if memory_ratio <= WINDOW_MEMORY_TARGET else 'not met'})\n")
 print("| 640x480 conversion | wall (ms) | CPU (ms) | peak (MiB) |")
 print("|---|---:|---:|---:|")
-for name, rows in (("bare FreeImage (floor)", floor), ("morvale -q -i -o", plain)):
-    print(f"| {name} | {column(rows, 0) * 1000:.1f} | {column(rows, 1) * 1000:.1f} | {column(rows, 2) / 1024:.1f} |")
+for name, table in (("bare FreeImage (floor)", floor), ("morvale -q -i -o", plain)):
+    print(f"| {name} | {column(table, 0) * 1000:.1f} | {column(table, 1) * 1000:.1f} | {column(table, 2) / 1024:.1f} |")
 print(f"\n640x480 wall ratio {column(plain, 0) / column(floor, 0):.2f} (target at most 1.5)")
 PY
