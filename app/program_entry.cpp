@@ -114,7 +114,8 @@ void ProgramEntry(int argc, char **argv)
         TakeSingleInstanceLock(ProductTitle(), arguments, startFile);
     }
 
-    // The image codecs.
+    // The image codecs, registered as the image library loads with the first
+    // picture (platform/image_library.cpp).
     FreeImage_Initialise(FALSE);
 
     // The command line ends the process itself unless the window is to start;
