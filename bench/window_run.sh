@@ -27,11 +27,20 @@ fi
 cmake --build "$build" -j "${MORVALE_JOBS:-$(nproc)}" --target morvale window_start bare_window make_bench_targa measure_child bare_freeimage pipeline_bench
 
 work=$(mktemp -d /tmp/morvale-window-bench-XXXXXX)
+# A display number no other server holds.
 display=:$((200 + RANDOM % 300))
+while [ -e "/tmp/.X11-unix/X${display#:}" ] || [ -e "/tmp/.X${display#:}-lock" ]; do
+  display=:$((200 + RANDOM % 300))
+done
 Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-sleep 1
+# Until the display's socket is there (a loaded machine starts Xvfb slowly).
+for ((i = 0; i < 100; i++)); do
+  [ -S "/tmp/.X11-unix/X${display#:}" ] && break
+  sleep 0.1
+done
+sleep 0.2
 
 # Each start gets a fresh per-user folder: the first start of a new user.
 export DISPLAY=$display

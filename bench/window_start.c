@@ -41,7 +41,12 @@ int main(int argc, char **argv)
 {
     if (argc < 2)
         return 2;
+    // A loaded display server may turn a connection away for a moment.
     Display *display = XOpenDisplay(NULL);
+    for (int i = 0; !display && i < 40; ++i) {
+        usleep(50000);
+        display = XOpenDisplay(NULL);
+    }
     if (!display)
         return 3;
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
