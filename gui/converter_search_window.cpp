@@ -1,6 +1,7 @@
 #include "gui/converter_search_window.h"
 
 #include "gui/dialogs.h"
+#include "gui/mnemonics.h"
 #include "gui/small_windows.h"
 #include "platform/publisher_addresses.h"
 #include "resources/language.h"
@@ -48,13 +49,17 @@ QDialog *ShowConverterSearch(QWidget *owner)
     QDialog *window = NewFixedDialog(owner, Text("Title"), 370, 60);
     window->setObjectName(QStringLiteral("ConverterSearchWindow"));
 
-    Place(new QLabel(Text("From"), window), QRect(10, 23, 40, 20), Text("From"));
+    // Alt+letter reaches each field (through its label) and the button.
+    const QStringList shown = WithMnemonics({Text("From"), Text("To"), Text("Search")});
+    auto *fromLabel = Place(new QLabel(shown[0], window), QRect(10, 23, 40, 20), Text("From"));
     auto *fromField = Place(new QLineEdit(window), QRect(50, 20, 80, 20), Text("From"));
     fromField->setObjectName(QStringLiteral("from"));
-    Place(new QLabel(Text("To"), window), QRect(150, 23, 30, 20), Text("To"));
+    fromLabel->setBuddy(fromField);
+    auto *toLabel = Place(new QLabel(shown[1], window), QRect(150, 23, 30, 20), Text("To"));
     auto *toField = Place(new QLineEdit(window), QRect(180, 20, 80, 20), Text("To"));
     toField->setObjectName(QStringLiteral("to"));
-    auto *search = Place(new QPushButton(Text("Search"), window), QRect(280, 18, 80, 25), Text("Search"));
+    toLabel->setBuddy(toField);
+    auto *search = Place(new QPushButton(shown[2], window), QRect(280, 18, 80, 25), Text("Search"));
     search->setDefault(true);
     QObject::connect(search, &QPushButton::clicked, window,
                      [window, fromField, toField] { Search(window, fromField, toField); });

@@ -14,7 +14,7 @@ QDialog *NewFixedDialog(QWidget *owner, const QString &caption, int width, int h
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(caption);
     window->setAccessibleName(caption);
-    window->setFixedSize(width, height);
+    window->setFixedSize(Scaled(QSize(width, height)));
     return window;
 }
 

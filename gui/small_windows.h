@@ -1,6 +1,8 @@
 // Pieces shared by the small fixed-size windows.
 #pragma once
 
+#include "gui/font_scale.h"
+
 #include <QRect>
 #include <QString>
 
@@ -11,11 +13,12 @@ class QWidget;
 // destroyed when it closes.
 QDialog *NewFixedDialog(QWidget *owner, const QString &caption, int width, int height);
 
-// Places a control at client coordinates and names it for screen readers.
+// Places a control at client coordinates (scaled with a larger interface
+// font) and names it for screen readers.
 template <typename Control>
 Control *Place(Control *control, const QRect &geometry, const QString &accessibleName)
 {
-    control->setGeometry(geometry);
+    control->setGeometry(Scaled(geometry));
     control->setAccessibleName(accessibleName);
     return control;
 }

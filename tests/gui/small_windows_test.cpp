@@ -174,6 +174,34 @@ TEST_F(SmallWindowsTest, AfterAboutAndTheConverterSearchTheControlThatHadTheFocu
     delete second;
 }
 
+// Alt+letter reaches the converter search's fields and its button; with a
+// larger desktop font the small windows grow with it.
+TEST_F(SmallWindowsTest, SmallWindowsHaveMnemonicsAndGrowWithTheFont)
+{
+    QPointer<QDialog> search = ShowConverterSearch(&owner);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(search));
+    auto *from = search->findChild<QLineEdit *>(QStringLiteral("from"));
+    auto *to = search->findChild<QLineEdit *>(QStringLiteral("to"));
+    QTest::keyClick(from, Qt::Key_T, Qt::AltModifier);
+    EXPECT_TRUE(to->hasFocus());
+    QTest::keyClick(to, Qt::Key_F, Qt::AltModifier);
+    EXPECT_TRUE(from->hasFocus());
+    EXPECT_EQ(Find<QPushButton>(search, QStringLiteral("Search"))->text(), "&Search");
+    search->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    const QFont normal = QApplication::font();
+    QFont large = normal;
+    large.setPointSize(18);
+    QApplication::setFont(large);
+    QPointer<QDialog> about = ShowAboutWindow(&owner);
+    QApplication::setFont(normal);
+    EXPECT_EQ(about->size(), QSize(720, 480));
+    EXPECT_EQ(Find<QPushButton>(about, QStringLiteral("OK"))->geometry(), QRect(280, 400, 160, 50));
+    about->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST(KeepAlphanumericTest, KeepsAsciiLettersAndDigitsOnly)
 {
     const struct {
