@@ -1,5 +1,6 @@
 #!/bin/bash
-# Pictures of the main window and the About window for docs/ and the manual,
+# Pictures of the main window, the About window and the converter search for
+# docs/ and the manual,
 # taken on a private X display (Xvfb with openbox) from a build tree's program,
 # each window with the frame the window manager draws.
 # Usage: scripts/window_screenshots.sh [BUILD_FOLDER] [OUTPUT_FOLDER]
@@ -40,4 +41,10 @@ xdotool key --clearmodifiers alt+h
 sleep 0.5
 xdotool key a
 shoot "About..." "$out/images/about.png"
+xdotool key Escape
+sleep 0.5
+xdotool key --clearmodifiers alt+c
+sleep 0.5
+xdotool key f
+shoot "Find a File Converter" "$out/images/converter-search.png"
 echo "pictures in $out/"
