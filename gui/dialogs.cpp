@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -97,15 +98,19 @@ QWidget *FirstFocusable(QWidget *window)
     return nullptr;
 }
 
-// Runs a requester with the focus given back to the asking window's control.
+// Runs a requester with the focus given back to the asking window's control,
+// once the command that asked has shown the answer (a list it refills
+// announces its entry), so that a screen reader's last word is the focus.
 template <typename Ask>
 QString KeepingFocus(const Ask &ask)
 {
     const QPointer<QWidget> control = QApplication::focusWidget();
     const QPointer<QWidget> window = control ? control->window() : QApplication::activeWindow();
     const QString answer = ask();
-    if (window)
+    if (window) {
         ReturnFocus(window, control);
+        QTimer::singleShot(0, window.data(), [window, control] { ReturnFocus(window, control); });
+    }
     return answer;
 }
 
@@ -127,6 +132,12 @@ void ReturnFocus(QWidget *window, QWidget *control)
         return;
     window = window->window();
     window->activateWindow();
+    // The window system gave the window its focus back while the modal
+    // window was still closing, an activation Qt drops; without this, keys
+    // reach the control but no window or control is active or focused for
+    // screen readers.
+    if (QApplication::activeWindow() == nullptr && window->isVisible())
+        QApplication::setActiveWindow(window);
     QWidget *target = Usable(control, window)                 ? control
                       : Usable(window->focusWidget(), window) ? window->focusWidget()
                                                               : FirstFocusable(window);

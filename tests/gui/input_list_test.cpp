@@ -122,13 +122,17 @@ TEST_F(MainWindowTest, AfterARequesterTheControlThatHadTheFocusHasItAgain)
 {
     const QString picture = work.filePath("a.tga");
     QFile::copy(TestDataPath("tga-corpus/common/200x32_rgb_bl_raw.tga"), picture);
-    // As Qt's own requesters do: once closed, no control of the window has the focus.
+    // As Qt's own requesters leave the window on a real display: the window
+    // system's activation of the owner dropped, no window active and no
+    // control focused.
     Dialogs.openFile = [](const QString &, const QString &, const QString &) {
         QApplication::focusWidget()->clearFocus();
+        QApplication::setActiveWindow(nullptr);
         return Asked.fileAnswer;
     };
     Dialogs.chooseFolder = [](const QString &, const QString &) {
         QApplication::focusWidget()->clearFocus();
+        QApplication::setActiveWindow(nullptr);
         return Asked.folderAnswer;
     };
     const struct {
@@ -147,9 +151,14 @@ TEST_F(MainWindowTest, AfterARequesterTheControlThatHadTheFocusHasItAgain)
         ASSERT_EQ(QApplication::focusWidget(), MainWindow.outputFormatList) << c.title;
         const RecordedAccessibleEvents events;
         RunCommand(c.folder ? CommandId::SelectOutputFolder : CommandId::SelectInputFile);
+        EXPECT_EQ(QApplication::activeWindow(), MainWindow.window) << c.title;
         EXPECT_EQ(QApplication::focusWidget(), MainWindow.outputFormatList) << c.title;
-        // A screen reader hears where the focus is.
-        EXPECT_EQ(events.Names(QAccessible::Focus, MainWindow.outputFormatList).size(), 1) << c.title;
+        // Once the command has shown the answer, a screen reader hears last where the focus is.
+        QApplication::processEvents();
+        ASSERT_FALSE(events.events.isEmpty()) << c.title;
+        EXPECT_EQ(events.events.last().type, QAccessible::Focus) << c.title;
+        EXPECT_EQ(events.events.last().object, MainWindow.outputFormatList) << c.title;
+        EXPECT_EQ(QApplication::focusWidget(), MainWindow.outputFormatList) << c.title;
     }
     EXPECT_EQ(MainWindow.inputField->text(), picture);
 }
