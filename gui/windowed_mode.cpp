@@ -44,6 +44,7 @@ bool StartWindowedApplication()
         // Lives until the process ends, like the windows and fonts that use it.
         new QApplication(argc, argv);
         qInstallMessageHandler(previous);
+        FontDatabaseMayBeFilled();
     }
     if (qobject_cast<QApplication *>(QCoreApplication::instance()) == nullptr)
         return false;

@@ -7,6 +7,10 @@
 // Starts reading it; does nothing when it is read or being read.
 void StartReadingFontConfiguration();
 
+// Once the GUI application object exists: the thread then also fills Qt's
+// font database with the installed fonts.
+void FontDatabaseMayBeFilled();
+
 // Returns once it is read; at once when reading never started. Call it
 // before the first font is used, so that Qt never reads it a second time.
 void AwaitFontConfiguration();
