@@ -56,7 +56,7 @@ QString AbsoluteCleanPath(const QString &path, const QString &workingFolder)
 // The first pass: each path is taken once, at its first mention; a path that
 // cannot be converted is named once, with its reason.
 struct Collector {
-    QString workingFolder = QDir::currentPath();
+    QString workingFolder = WorkingFolder();
     PathKeySet seen;
     std::vector<FileIdentity> identities;
     int queued = 0;
@@ -74,9 +74,19 @@ struct Collector {
             ++skipped;
             return false;
         }
+        // Many paths may lead to one file: the duplicates go before the
+        // identities would take twice their room.
+        if (identities.size() + 2 > identities.capacity())
+            SortIdentities();
         AddFileIdentities(identities, path);
         ++queued;
         return true;
+    }
+
+    void SortIdentities()
+    {
+        std::sort(identities.begin(), identities.end());
+        identities.erase(std::unique(identities.begin(), identities.end()), identities.end());
     }
 
     void Skip(const QString &path, const QString &reason)
@@ -115,13 +125,13 @@ struct Collector {
                 Skip(list.path, QStringLiteral("line %1 is longer than a path can be (%2 bytes)")
                                     .arg(item.line)
                                     .arg(kMaxListPathBytes));
-            } else if (IsListFile(item.path)) {
-                list.takenItems.push_back(false);
-                Skip(item.path, QStringLiteral("a list inside a list is not read"));
             } else if (StatusOf(item.path).isFolder) {
                 FolderFiles &files = list.listedFolders[list.takenItems.size()];
                 ReadFolder(item.path, files);
                 list.takenItems.push_back(!files.relative.isEmpty());
+            } else if (IsListFile(item.path)) {
+                list.takenItems.push_back(false);
+                Skip(item.path, QStringLiteral("a list inside a list is not read"));
             } else {
                 list.takenItems.push_back(Add(item.path));
             }
@@ -274,8 +284,8 @@ int QueueInputs(const QStringList &inputs, int &skipped, RunInputs &run)
     walk->keepRelativeFolders = !ConversionJob.outputFolder.isEmpty();
     for (const QString &input : inputs) {
         Source source;
-        source.isList = IsListFile(input);
-        source.isFolder = !source.isList && StatusOf(input).isFolder;
+        source.isFolder = StatusOf(input).isFolder;
+        source.isList = !source.isFolder && IsListFile(input);
         if (source.isList) {
             source.path = input;
             collector.ReadList(source);
@@ -291,9 +301,8 @@ int QueueInputs(const QStringList &inputs, int &skipped, RunInputs &run)
     }
     // The paths seen are not needed any more; the identities are.
     collector.seen = PathKeySet();
-    std::sort(collector.identities.begin(), collector.identities.end());
-    collector.identities.erase(std::unique(collector.identities.begin(), collector.identities.end()),
-                               collector.identities.end());
+    collector.SortIdentities();
+    collector.identities.shrink_to_fit();
     run.total = collector.queued;
     run.identities = std::move(collector.identities);
     run.next = [walk](QueuedFile &file) { return walk->Next(file); };

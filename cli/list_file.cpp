@@ -72,7 +72,7 @@ bool OpenListFile(const QString &path, ListReader &reader)
         return false;
     // Absolute means beginning with "/" (Qt would also take ":name" for one
     // of its own resources).
-    const QString absolute = path.startsWith(QLatin1Char('/')) ? path : QDir::currentPath() + QLatin1Char('/') + path;
+    const QString absolute = path.startsWith(QLatin1Char('/')) ? path : WorkingFolder() + QLatin1Char('/') + path;
     reader.folder = QDir::cleanPath(absolute.left(absolute.lastIndexOf(QLatin1Char('/')) + 1));
     if (!reader.folder.endsWith(QLatin1Char('/')))
         reader.folder += QLatin1Char('/');

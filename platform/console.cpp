@@ -50,6 +50,11 @@ QString EscapedControl(char32_t c)
 
 QString PrintablePath(const QString &path)
 {
+    // Most paths hold nothing to quote: no control character, no surrogate.
+    const QChar *units = path.constData();
+    if (std::none_of(units, units + path.size(),
+                     [](QChar c) { return c.isSurrogate() || IsControl(c.unicode()); }))
+        return path;
     // Code points by hand: toUcs4() would turn a carried byte into U+FFFD.
     std::vector<char32_t> points;
     points.reserve(size_t(path.size()));

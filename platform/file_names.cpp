@@ -1,7 +1,9 @@
 #include "platform/file_names.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -122,6 +124,16 @@ QByteArray PathBytes(const QString &path)
         }
     }
     return bytes;
+}
+
+QString WorkingFolder()
+{
+    char *folder = getcwd(nullptr, 0);
+    if (!folder)
+        return QStringLiteral("/");
+    const QString path = PathFromBytes(QByteArray(folder));
+    free(folder);
+    return path;
 }
 
 PathStatus StatusOf(const QString &path)

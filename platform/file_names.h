@@ -18,6 +18,9 @@ QString PathFromBytes(const QByteArray &bytes);
 // lone surrogate is written as U+FFFD.
 QByteArray PathBytes(const QString &path);
 
+// The working folder, its bytes carried as above.
+QString WorkingFolder();
+
 // A carried byte, or -1 when c is no carried byte.
 int CarriedByte(char32_t c);
 
