@@ -42,6 +42,9 @@ namespace {
 
 [[noreturn]] void RunConversion(const ParseOutcome &outcome)
 {
+    // "-o -": standard output carries the picture and nothing else.
+    if (ConversionJob.outputFolder == QLatin1String("-"))
+        KeepStandardOutputForData();
     SetConsoleTitle(ProductTitle());
     if (!outcome.quiet)
         PrintBanner();

@@ -2,11 +2,13 @@
 
 #include "cli/input_files.h"
 #include "cli/option_table.h"
+#include "cli/refusal_reasons.h"
 #include "cli/refused_file.h"
 #include "cli/run_checks.h"
 #include "cli/run_progress.h"
 #include "engine/console_sink.h"
 #include "engine/formats.h"
+#include "engine/input_file_list.h"
 #include "engine/input_queue.h"
 #include "engine/planned_output.h"
 #include "engine/protected_files.h"
@@ -15,16 +17,20 @@
 #include "platform/file_names.h"
 #include "engine/gui_module.h"
 #include "platform/paths.h"
+#include "platform/standard_streams.h"
 #include "resources/configuration.h"
 #include "resources/language.h"
 
 #include <QDir>
+#include <cerrno>
+#include <cstring>
 #include <algorithm>
 #include <QFileInfo>
 
 namespace {
 
 bool quietRun = false;
+bool fromStandardInput = false;  // "-i -"
 
 // A status line from the language table; a quiet run looks nothing up.
 void Status(const char *group, const char *key, const QString &value1 = {}, const QString &value2 = {})
@@ -33,10 +39,18 @@ void Status(const char *group, const char *key, const QString &value1 = {}, cons
         ConsolePrint(FillPlaceholders(Translate(group, key), value1, value2));
 }
 
-bool Fail(const QString &errorLine)
+// An error line, and the line that names the value and why.
+bool Fail(const QString &errorLine, const QString &why = {})
 {
     ConsoleError(errorLine);
+    if (!why.isEmpty())
+        ConsoleError(ProductShortName + QStringLiteral(": ") + why);
     return false;
+}
+
+QString StreamError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
 }
 
 // The path up to and including its last "/"; empty without one.
@@ -53,6 +67,39 @@ bool ManyFiles()
         || StatusOf(ConversionJob.inputPath).isFolder;
 }
 
+// "-o -": the one output goes to standard output, which then carries nothing
+// else; it is written first in the temporary folder, unnamed where the
+// system allows it.
+bool TakeStandardOutput(bool debug)
+{
+    if (debug)
+        ConsolePrint(QStringLiteral("Output: -"));
+    if (ManyFiles())
+        return Fail(QStringLiteral("Error: Invalid output folder"),
+                    QStringLiteral("-o -: standard output takes one file, and more are named"));
+    if (StandardOutputIsTerminal())
+        return Fail(QStringLiteral("Error: Invalid output folder"), QStringLiteral("-o -: standard output is a terminal"));
+    ConversionJob.standardOutput = 1;
+    ConversionJob.outputFolder = WithTrailingSlash(QDir::tempPath());
+    return true;
+}
+
+// "-i -": standard input is the one input, read as a file.
+bool TakeStandardInput()
+{
+    const QString invalid = QStringLiteral("Error: Invalid input file");
+    if (RunSwitches.inputs.size() > 1)
+        return Fail(invalid, QStringLiteral("-i -: standard input is read only as the one input"));
+    if (StandardInputIsTerminal())
+        return Fail(invalid, QStringLiteral("-i -: standard input is a terminal"));
+    if (!StandardInputAsFile())
+        return Fail(invalid, "-i -: standard input cannot be read: " + StreamError());
+    ConversionJob.inputPath = kStandardInputPath;
+    if (!IsNonEmptyFile(ConversionJob.inputPath))
+        return Fail(invalid, QStringLiteral("-i -: standard input is empty"));
+    return true;
+}
+
 // The output folder from the option, or the input's own folder. A relative
 // folder, ".." in it included, is relative to the working folder, as for
 // every tool of the system; the kernel resolves it, so a link on the way is
@@ -60,6 +107,8 @@ bool ManyFiles()
 bool ResolveOutputFolder(bool debug)
 {
     QString &folder = ConversionJob.outputFolder;
+    if (folder == QLatin1String("-"))
+        return TakeStandardOutput(debug);
     if (folder.isEmpty() && ManyFiles()) {
         // Shown as for one file; the run leaves it empty, so that each output
         // goes beside its own input.
@@ -67,7 +116,10 @@ bool ResolveOutputFolder(bool debug)
             ConsolePrint("Output: " + PrintablePath(QFileInfo(ConversionJob.inputPath).absolutePath() + '/'));
         return true;
     }
-    if (folder.isEmpty()) {
+    if (folder.isEmpty() && fromStandardInput) {
+        // Standard input has no folder: the output goes into the working folder.
+        folder = WithTrailingSlash(QDir::currentPath());
+    } else if (folder.isEmpty()) {
         folder = FolderPart(ConversionJob.inputPath);
         if (!folder.startsWith(QLatin1Char('/')))
             folder = WithTrailingSlash(QDir::cleanPath(QDir::current().absoluteFilePath(folder)));
@@ -78,7 +130,10 @@ bool ResolveOutputFolder(bool debug)
         folder = QDir::current().absoluteFilePath(folder);
     folder = WithTrailingSlash(folder);
     if (!StatusOf(folder).isFolder)
-        return Fail(QStringLiteral("Error: Invalid output folder"));
+        return Fail(QStringLiteral("Error: Invalid output folder"),
+                    "output folder " + PrintablePath(folder.chopped(1)) +
+                        (StatusOf(folder.chopped(1)).exists ? QStringLiteral(": not a folder")
+                                                            : QStringLiteral(": no such folder")));
     return true;
 }
 
@@ -108,21 +163,36 @@ QString SkipExistingProblem()
         + QStringLiteral(", which names an output anew on every run, so an output made before cannot be found");
 }
 
+// The first input as named: a folder, or a name with an extension that,
+// alone, is a file that holds something.
+bool TakeNamedInput()
+{
+    const QString invalid = QStringLiteral("Error: Invalid input file");
+    const QString named = ConversionJob.commandLineInput;
+    ConversionJob.commandLineInput.clear();
+    // A folder is an input too: every Targa file below it.
+    const bool folderInput = StatusOf(named).isFolder;
+    if (!folderInput && FileExtension(named).isEmpty())
+        return Fail(invalid, "input file " + PrintablePath(named) + QStringLiteral(": the name has no extension"));
+    ConversionJob.inputPath = named;
+    // With several inputs each one is checked when it is queued.
+    if (RunSwitches.inputs.size() <= 1 && !folderInput && !IsNonEmptyFile(named))
+        return Fail(invalid, "input file " + PrintablePath(named) + ": " + InputFileProblem(named));
+    return true;
+}
+
 bool ValidateAndPrepare(bool debug)
 {
     if (debug)
         ConsolePrint("Input: " + PrintablePath(ConversionJob.commandLineInput));
-    // A folder is an input too: every Targa file below it.
-    const bool folderInput = StatusOf(ConversionJob.commandLineInput).isFolder;
-    if (!folderInput && FileExtension(ConversionJob.commandLineInput).isEmpty()) {
+    fromStandardInput = ConversionJob.commandLineInput == QLatin1String("-");
+    if (fromStandardInput) {
         ConversionJob.commandLineInput.clear();
-        return Fail(QStringLiteral("Error: Invalid input file"));
+        if (!TakeStandardInput())
+            return false;
+    } else if (!TakeNamedInput()) {
+        return false;
     }
-    ConversionJob.inputPath = ConversionJob.commandLineInput;
-    ConversionJob.commandLineInput.clear();
-    // With several inputs each one is checked when it is queued.
-    if (RunSwitches.inputs.size() <= 1 && !folderInput && !IsNonEmptyFile(ConversionJob.inputPath))
-        return Fail(QStringLiteral("Error: Invalid input file"));
     if (!ResolveOutputFolder(debug))
         return false;
 
@@ -133,7 +203,9 @@ bool ValidateAndPrepare(bool debug)
     if (debug)
         ConsolePrint("Conversion: " + ConversionJob.conversionType);
     if (!OutputExtensions.contains(ConversionJob.conversionType, Qt::CaseSensitive))
-        return Fail(QStringLiteral("Error: Invalid conversion type"));
+        return Fail(QStringLiteral("Error: Invalid conversion type"),
+                    "conversion type " + PrintablePath(ConversionJob.conversionType) + ": not one of " +
+                        OutputExtensions.join(QStringLiteral(", ")) + QStringLiteral(" (in lower case)"));
 
     if (debug)
         EchoInputFormat(ConversionJob.inputFormat, ConsolePrint);
@@ -146,7 +218,7 @@ bool ValidateAndPrepare(bool debug)
         error = SkipExistingProblem();
     if (!error.isEmpty()) {
         FreeWatermarkFontIfLoaded();
-        return Fail(error);
+        return Fail(error, RefusalReason(error));
     }
     PrepareOutputFormat(ConversionJob.conversionType);
     return true;
@@ -157,6 +229,11 @@ bool ValidateAndPrepare(bool debug)
 int QueueInput(int &skipped, RunInputs &inputs)
 {
     skipped = 0;
+    if (fromStandardInput) {
+        InputFileList.clear();
+        InputFileList[kStandardInputPath] = InputFileEntry{1, QString()};
+        return 1;
+    }
     if (ManyFiles())
         return QueueInputs(RunSwitches.inputs, skipped, inputs);
     if (AddInputFile(ConversionJob.inputPath))
@@ -244,7 +321,8 @@ RunOutcome CommandLineRun(bool quiet)
     const RunResult result = RunWorker(count, std::move(inputs));
     const int32_t converted = result.converted;
     const int32_t leftAsTheyWere = ReadProgress().skipped;
-    const bool complete = converted > 0;
+    // A run an interrupt stopped is not complete, whatever it converted first.
+    const bool complete = converted > 0 && !result.interrupted;
     if (dryRun) {
         if (!quietRun)
             ConsolePrint(QStringLiteral("Dry run: %1 of %2 files would be converted, %3 of them left as they are; "
@@ -259,6 +337,8 @@ RunOutcome CommandLineRun(bool quiet)
             ConsolePrint(QStringLiteral("Files left as they were (their output was there): %1").arg(leftAsTheyWere));
     } else {
         ConsolePrint(Translate("Msg", "Conversion is not complete"));
+        if (converted > 0)
+            Status("Msg", "Files converted", QString::number(converted), QString::number(count));
     }
     FreeWatermarkFontIfLoaded();
     if (result.interrupted)

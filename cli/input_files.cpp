@@ -34,6 +34,15 @@ QString InputProblem(const QString &path, const PathStatus &file)
     return {};
 }
 
+} // namespace
+
+QString InputFileProblem(const QString &path)
+{
+    return InputProblem(path, StatusOf(path));
+}
+
+namespace {
+
 // One input as the command line named it. The first pass checks what it
 // names and notes which of its files the run takes; the run's own pass walks
 // it again and hands out only those, so no path is held meanwhile.
@@ -68,7 +77,9 @@ struct Collector {
         if (!seen.insert(KeyOfPath(path)).second)
             return false;
         const PathStatus status = StatusOf(path);
-        const QString problem = InputProblem(path, status);
+        const QString problem = named == QLatin1String("-")
+                                    ? QStringLiteral("standard input is read only as the one input")
+                                    : InputProblem(path, status);
         if (!problem.isEmpty()) {
             FileReasonLine(named, problem);
             ++skipped;

@@ -21,6 +21,10 @@ bool IsListFile(const QString &path);
 // extension is an accepted input extension or a list extension.
 bool IsInputName(const QString &argument);
 
+// Why a named input cannot be converted ("no such file", "is a folder"...);
+// empty when it can.
+QString InputFileProblem(const QString &path);
+
 // Checks every input (list files read, their entries in place) in the given
 // order and makes run the source that hands them to the run in that order,
 // each path once: the lists are read again as the run goes, so the run holds

@@ -76,6 +76,12 @@ QString ProfileProblem(const QString &path)
     return QStringLiteral("cannot be read");
 }
 
+// "-" as the input or the output names standard input or standard output.
+bool NamesStandardStream(const OptionRow &row, const QString &value)
+{
+    return value == QLatin1String("-") && (row.run == RunField::Input || row.run == RunField::Output);
+}
+
 struct OptionFault {
     QString error;
     QString reason;
@@ -98,7 +104,7 @@ OptionFault ParseOption(const OptionRow &row, const QStringList &arguments, qsiz
         if (ArgOption(arguments, index) != QLatin1String(row.longName))
             ++index;
         QString value = ArgValue(arguments, index);
-        if (value.isEmpty() || value.startsWith(QLatin1Char('-')))
+        if (value.isEmpty() || (value.startsWith(QLatin1Char('-')) && !NamesStandardStream(row, value)))
             return {kIncorrectParameters, RefusedValueLine(arguments, optionIndex, index, value)};
         if (row.kind == ValueKind::Path)
             value = QuoteJoin(arguments, index, value);

@@ -82,6 +82,9 @@ struct ConversionJobRecord {
     int32_t resultWidth = 0;
     int32_t resultHeight = 0;
     int8_t preferencesStartPage = 0;
+    // The output goes to standard output; outputFolder then only holds the
+    // file while it is written.
+    int8_t standardOutput = 0;
 };
 
 extern ConversionJobRecord ConversionJob;

@@ -18,6 +18,7 @@
 #include "engine/gui_module.h"
 #include "platform/file_names.h"
 #include "platform/regular_file.h"
+#include "platform/standard_streams.h"
 
 #include <QDir>
 #include <QFile>
@@ -315,6 +316,18 @@ bool Encode(EncodedOutput &encoded, const RunRecord &run, ConversionJobRecord &j
     return IsEncoded(encoded);
 }
 
+// The encoded file copied to standard output, unless what standard output
+// leads to is a file the run protects (its input, say).
+bool CommitToStandardOutput(EncodedOutput &encoded, const ProtectedFiles *protectedFiles)
+{
+    const FileFault replaced = protectedFiles ? ProtectedFault(*protectedFiles, kStandardOutputPath) : FileFault::None;
+    const bool written = replaced == FileFault::None && CopyOutputToStandardOutput(encoded.file);
+    if (!written)
+        NoteFileFault(replaced != FileFault::None ? replaced : FileFault::WriteFailed);
+    DiscardEncodedOutput(encoded);
+    return written;
+}
+
 } // namespace
 
 FIBITMAP *LoadInputPicture(const RunRecord &run, ConversionJobRecord &job)
@@ -361,7 +374,7 @@ bool EncodeOneFile(EncodedOutput &encoded, const RunRecord &run, ConversionJobRe
 QString NameOneFile(const RunRecord &run, ConversionJobRecord &job)
 {
     const QString fileName = ExpandFilenameMask(run, job);
-    job.outputPath = OutputPathFor(fileName, run, job);
+    job.outputPath = job.standardOutput ? kStandardOutputPath : OutputPathFor(fileName, run, job);
     return fileName;
 }
 
@@ -383,6 +396,8 @@ bool TakenInRun(const RunOutputs &written, const EncodedOutput &encoded, const Q
 bool CommitOneFile(EncodedOutput &encoded, const QString &fileName, const ConversionJobRecord &job,
                    const ProtectedFiles *protectedFiles, RunOutputs *written)
 {
+    if (job.standardOutput)
+        return CommitToStandardOutput(encoded, protectedFiles);
     if (written && TakenInRun(*written, encoded, fileName, job.outputPath)) {
         NoteFileFault(FileFault::OutputTakenInRun);
         DiscardEncodedOutput(encoded);

@@ -12,6 +12,9 @@
 
 namespace {
 
+// Set once, before a run starts its threads; only read afterwards.
+bool standardOutputForData = false;
+
 void WriteLine(std::FILE *stream, const QString &line)
 {
     const QByteArray bytes = line.toUtf8();
@@ -91,7 +94,12 @@ QString PrintablePath(const QString &path)
 
 void ConsolePrint(const QString &line)
 {
-    WriteLine(stdout, line);
+    WriteLine(standardOutputForData ? stderr : stdout, line);
+}
+
+void KeepStandardOutputForData()
+{
+    standardOutputForData = true;
 }
 
 void ConsoleError(const QString &line)
@@ -103,7 +111,7 @@ void ConsoleError(const QString &line)
 
 void SetConsoleTitle(const QString &title)
 {
-    if (!isatty(STDOUT_FILENO))
+    if (standardOutputForData || !isatty(STDOUT_FILENO))
         return;
     QString printable = title;
     printable.remove(QLatin1Char('\a')).remove(QLatin1Char('\x1b'));

@@ -12,8 +12,13 @@
 // nor forge one nor steer the terminal.
 QString PrintablePath(const QString &path);
 
-// One line on standard output.
+// One line on standard output, or on standard error once standard output
+// carries data.
 void ConsolePrint(const QString &line);
+
+// From here on standard output carries nothing but the data a run writes
+// there: ConsolePrint's lines go to standard error, and no title is set.
+void KeepStandardOutputForData();
 
 // One line on standard error.
 void ConsoleError(const QString &line);

@@ -26,7 +26,7 @@ for path in bin/morvale bin/morvale-across-hosts lib/morvale/libmorvale-core.so 
             share/morvale/manual/images/main-window.png \
             share/man/man1/morvale.1.gz "$entry" "$metainfo" \
             share/doc/morvale/copyright share/doc/morvale/changelog.gz \
-            share/bash-completion/completions/morvale share/zsh/vendor-completions/_morvale \
+            share/bash-completion/completions/morvale share/zsh/site-functions/_morvale \
             share/fish/vendor_completions.d/morvale.fish \
             share/icons/hicolor/48x48/apps/morvale.png share/icons/hicolor/256x256/apps/morvale.png; do
   [ -f "$prefix/$path" ] || fail "$path is not installed"
@@ -47,6 +47,11 @@ fi
 for type in $(sed -n 's/^MimeType=//p' "$prefix/$entry" | tr ';' ' '); do
   grep -q "<mediatype>$type</mediatype>" "$prefix/$metainfo" || fail "the AppStream data lacks $type"
 done
+# zsh finds the completion where it looks below a prefix.
+if command -v zsh >/dev/null; then
+  found=$(zsh -f -c 'fpath=("$1/share/zsh/site-functions" $fpath); autoload -Uz compinit; compinit -u -D; print -r -- $_comps[morvale]' zsh "$prefix")
+  [ "$found" = "_morvale" ] || fail "zsh does not find the completion (got '$found')"
+fi
 
 # The installed program, with a private per-user folder and no display.
 export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=offscreen

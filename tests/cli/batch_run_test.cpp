@@ -301,9 +301,10 @@ TEST(BatchRunTest, AnInterruptFinishesTheFilesUnderWayAndEndsWith130)
     // What was done is told and every output is whole; nothing temporary stays.
     ASSERT_LT(run.written.size(), 200);
     EXPECT_TRUE(run.output.endsWith(run.written.isEmpty() ? QByteArray("Conversion stopped\n")
-                                                          : "Files converted: " + QByteArray::number(run.written.size())
-                                                                + " of 200\n"))
+                                                          : "Conversion stopped\nFiles converted: "
+                                                                + QByteArray::number(run.written.size()) + " of 200\n"))
         << run.output.toStdString();
+    EXPECT_FALSE(run.output.contains("Conversion complete"));
     EXPECT_TRUE(run.whole) << run.written.join(' ').toStdString();
 }
 
@@ -321,9 +322,10 @@ TEST(BatchRunTest, TerminationAndHangUpStopAsAnInterruptDoesAndEvenAKillLeavesNo
             EXPECT_EQ(run.exitCode, c.exitCode);
             EXPECT_TRUE(run.output.endsWith(run.written.isEmpty()
                                                 ? QByteArray("Conversion stopped\n")
-                                                : "Files converted: " + QByteArray::number(run.written.size())
-                                                      + " of 200\n"))
+                                                : "Conversion stopped\nFiles converted: "
+                                                      + QByteArray::number(run.written.size()) + " of 200\n"))
                 << run.output.toStdString();
+            EXPECT_FALSE(run.output.contains("Conversion complete"));
         } else {
             EXPECT_TRUE(run.crashed);
         }

@@ -50,3 +50,26 @@ TEST(ManualTest, EveryPictureIsThere)
 }
 
 } // namespace
+
+namespace {
+
+// The manual page reads right from the source as well (man -l docs/morvale.1).
+TEST(ManualTest, TheManPageNamesTheProjectsVersion)
+{
+    QFile page(MORVALE_SOURCE_DIR "/docs/morvale.1");
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(page.readAll());
+    EXPECT_TRUE(text.contains("\n.TH MORVALE 1 \"2026\" \"Tovask TGA to JPG " MORVALE_PROJECT_VERSION "\""));
+    EXPECT_FALSE(text.contains(QRegularExpression("@[A-Z_]+@")));
+}
+
+// Long command lines and option names wrap in a narrow window and in print
+// instead of running off the page.
+TEST(ManualTest, LongLinesWrap)
+{
+    const QString text = ManualText();
+    EXPECT_TRUE(text.contains(QRegularExpression("\npre \\{[^}]*white-space: pre-wrap;")));
+    EXPECT_TRUE(text.contains(QRegularExpression("\ncode, kbd \\{[^}]*overflow-wrap: anywhere;")));
+}
+
+} // namespace
