@@ -56,8 +56,11 @@ int ReopenForReading(const OutputTemporary &file)
 
 bool StandardInputAsFile()
 {
+    // A closed standard input is no file; the copy would take its number.
     struct stat info {};
-    if (fstat(STDIN_FILENO, &info) == 0 && S_ISREG(info.st_mode))
+    if (fstat(STDIN_FILENO, &info) != 0)
+        return false;
+    if (S_ISREG(info.st_mode))
         return true;
     const int copy = memfd_create("standard input", MFD_CLOEXEC);
     if (copy < 0)
