@@ -90,13 +90,7 @@ TEST(FolderInputTest, AListNamesAFolderAndAFolderHoldsANameThatIsNotUtf8)
     RunSandbox box;
     MakePhotos(box);
     const QByteArray odd = QFile::encodeName(box.path("photos/2024/caf")) + "\xe9.tga";
-    {
-        const QByteArray bytes = ReadBytes(TestDataPath(kGood));
-        FILE *file = fopen(odd.constData(), "wb");
-        ASSERT_TRUE(file);
-        fwrite(bytes.constData(), 1, size_t(bytes.size()), file);
-        fclose(file);
-    }
+    ASSERT_TRUE(CopyToBytePath(kGood, odd));
     box.copy(kGood, "single.tga");
     box.write("frames.lst", "single.tga\nphotos/2024\nphotos/2024/b.tga\n");
     const ProcessResult result = box.run({"-q", "-i", box.path("frames.lst"), "-o", box.path("out")});

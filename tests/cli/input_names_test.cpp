@@ -31,17 +31,6 @@ QList<QByteArray> NamesIn(const QByteArray &folder)
     return names;
 }
 
-// Copies a fixture to a file whose name is given as bytes.
-bool CopyAsBytes(const QString &fixture, const QByteArray &path)
-{
-    const QByteArray bytes = ReadBytes(TestDataPath(fixture));
-    FILE *file = fopen(path.constData(), "wb");
-    if (!file)
-        return false;
-    const bool written = fwrite(bytes.constData(), 1, size_t(bytes.size()), file) == size_t(bytes.size());
-    return fclose(file) == 0 && written;
-}
-
 // Runs the program in the sandbox's work folder through the shell, so that
 // arguments reach it as bytes (printf escapes in shellArguments).
 ProcessResult RunWithShellArguments(const RunSandbox &box, const QString &shellArguments)
@@ -57,8 +46,8 @@ TEST(InputNamesTest, ANameThatIsNotUtf8ConvertsToTheSameBytesAndIsShownEscaped)
     RunSandbox box;
     const QByteArray work = QFile::encodeName(box.work.path()) + "/";
     QDir(box.work.path()).mkdir("out");
-    ASSERT_TRUE(CopyAsBytes(kGood, work + "caf\xe9.tga"));
-    ASSERT_TRUE(CopyAsBytes(kGood, work + "l\xffst.tga"));
+    ASSERT_TRUE(CopyToBytePath(kGood, work + "caf\xe9.tga"));
+    ASSERT_TRUE(CopyToBytePath(kGood, work + "l\xffst.tga"));
     WriteBytes(box.path("names.lst"), "l\xffst.tga\nmiss\xfe.tga\n");
     const ProcessResult result =
         RunWithShellArguments(box, "-q -i \"$(printf 'caf\\351.tga')\" names.lst -o " + box.path("out"));

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
 
 struct RunSandbox {
     QTemporaryDir config;
@@ -49,6 +50,18 @@ struct RunSandbox {
 inline QByteArray Banner()
 {
     return QByteArray("Tovask TGA to JPG 2.7\nCopyright (c) 2026 Tovask\n") + MORVALE_WEB_SITE + "\n \n";
+}
+
+// Copies a fixture to a file whose name is given as bytes (Qt writes names
+// as UTF-8, so it cannot make one that is not).
+inline bool CopyToBytePath(const QString &fixture, const QByteArray &path)
+{
+    const QByteArray bytes = ReadBytes(TestDataPath(fixture));
+    FILE *file = fopen(path.constData(), "wb");
+    if (!file)
+        return false;
+    const bool written = fwrite(bytes.constData(), 1, size_t(bytes.size()), file) == size_t(bytes.size());
+    return fclose(file) == 0 && written;
 }
 
 inline QByteArray Lines(const QStringList &lines)
