@@ -78,7 +78,8 @@ bool TakeStandardOutput(bool debug)
         return Fail(QStringLiteral("Error: Invalid output folder"),
                     QStringLiteral("-o -: standard output takes one file, and more are named"));
     if (StandardOutputIsTerminal())
-        return Fail(QStringLiteral("Error: Invalid output folder"), QStringLiteral("-o -: standard output is a terminal"));
+        return Fail(QStringLiteral("Error: Invalid output folder"),
+                    QStringLiteral("-o -: standard output is a terminal"));
     ConversionJob.standardOutput = 1;
     ConversionJob.outputFolder = WithTrailingSlash(QDir::tempPath());
     return true;

@@ -36,9 +36,11 @@ QString EqualsCase(const CompletedOption &option)
     switch (option.completion) {
     case ValueCompletion::Words:
         // A brace of one word stays as it is written, so it is written without.
-        candidates = QStringLiteral("printf '%s\\n' {$name}") +
-                     (option.words.size() == 1 ? option.words.first()
-                                               : QLatin1Char('{') + option.words.join(QLatin1Char(',')) + QLatin1Char('}'));
+        candidates = QStringLiteral("printf '%s\\n' {$name}");
+        if (option.words.size() == 1)
+            candidates += option.words.first();
+        else
+            candidates += QLatin1Char('{') + option.words.join(QLatin1Char(',')) + QLatin1Char('}');
         break;
     case ValueCompletion::InputFiles:
         candidates = QStringLiteral("__morvale_inputs $value");

@@ -155,9 +155,11 @@ std::vector<std::set<QString>> FishCandidates(const QStringList &lines, const QS
     QString script = QStringLiteral("source %1/fish/morvale.fish\n").arg(kCompletions);
     for (const QString &line : lines)
         script += QStringLiteral("complete -C'%1'; echo '<end>'\n").arg(line);
+    const QString fish = QStandardPaths::findExecutable(QStringLiteral("fish"));
+    const QStringList environment{QStringLiteral("HOME=") + home.path(),
+                                  QStringLiteral("XDG_DATA_HOME=") + home.path()};
     const ProcessResult run =
-        RunProgram(QStandardPaths::findExecutable(QStringLiteral("fish")), {QStringLiteral("--no-config"), QStringLiteral("-c"), script},
-                   {QStringLiteral("HOME=") + home.path(), QStringLiteral("XDG_DATA_HOME=") + home.path()}, 60000, folder);
+        RunProgram(fish, {QStringLiteral("--no-config"), QStringLiteral("-c"), script}, environment, 60000, folder);
     EXPECT_EQ(run.exitCode, 0) << run.standardError.constData();
     std::vector<std::set<QString>> answers(1);
     for (const QString &line : QString::fromUtf8(run.standardOutput).split(QLatin1Char('\n'))) {
