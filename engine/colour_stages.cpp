@@ -15,12 +15,6 @@ FIBITMAP *WidenWhenDeeperThan32(FIBITMAP *bitmap)
 
 } // namespace
 
-bool ColourStagesChangePixels(const RunRecord &run)
-{
-    const AdjustmentSettings &a = run.settings.AdjustmentSettings;
-    return a.doImageColorCorrection || a.doImageGreyscale || a.doImageThreshold;
-}
-
 FIBITMAP *ColourAdjustStage(FIBITMAP *bitmap, const RunRecord &run)
 {
     const AdjustmentSettings &a = run.settings.AdjustmentSettings;

@@ -8,7 +8,5 @@
 #include <FreeImage.h>
 
 FIBITMAP *ColourAdjustStage(FIBITMAP *bitmap, const RunRecord &run);
-// Whether any of the three is set to change pixels.
-bool ColourStagesChangePixels(const RunRecord &run);
 FIBITMAP *GreyscaleStage(FIBITMAP *bitmap, const RunRecord &run);
 FIBITMAP *ThresholdStage(FIBITMAP *bitmap, const RunRecord &run);

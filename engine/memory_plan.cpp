@@ -1,137 +1,24 @@
 #include "engine/memory_plan.h"
 
-#include "engine/bit_depth.h"
 #include "engine/bitmap_memory.h"
 #include "engine/jpeg_writer.h"
-#include "engine/transforms.h"
+#include "engine/pixel_stages.h"
 
 #include <algorithm>
-#include <climits>
-
-bool ColourStagesOn(const RunRecord &run)
-{
-    const AdjustmentSettings &a = run.settings.AdjustmentSettings;
-    return a.doImageColorCorrection || a.doImageGreyscale || a.doImageThreshold;
-}
-
-bool DrawingStagesOn(const RunRecord &run)
-{
-    return run.settings.FrameSettings.doFrame != DoFrame::None
-        || run.settings.WatermarkSettings.doWatermark != DoWatermark::None;
-}
-
-bool DepthConversionNeeded(unsigned currentBpp, unsigned loadedBpp, const ConversionJobRecord &job)
-{
-    return int(currentBpp) != TargetBpp(int(loadedBpp), job);
-}
-
-unsigned ResizedDepth(unsigned bpp)
-{
-    // FreeImage rescales 8-, 24- and 32-bit pictures at their depth; it
-    // widens others first: below 8 bits to grey, 16 bits to 24. A colour
-    // map of 8 bits comes out at 24 bits (counted so for every 8-bit picture).
-    if (bpp < 8)
-        return 8;
-    if (bpp == 32)
-        return 32;
-    return 24;
-}
-
-uint64_t ResizeStageBytes(uint64_t width, uint64_t height, unsigned bpp, uint64_t newWidth, uint64_t newHeight)
-{
-    const unsigned depth = ResizedDepth(bpp);
-    const uint64_t widened = depth == bpp ? 0 : BitmapBytes(width, height, depth);
-    // The picture filtered one way first, then the other into the result.
-    const uint64_t between = std::max(BitmapBytes(newWidth, height, depth), BitmapBytes(width, newHeight, depth));
-    return widened + between + BitmapBytes(newWidth, newHeight, depth);
-}
-
-uint64_t DrawingStageBytes(uint64_t width, uint64_t height, unsigned bpp, const RunRecord &run)
-{
-    // Both stages draw on a 24-bit picture.
-    uint64_t bytes = bpp == 24 ? 0 : BitmapBytes(width, height, 24);
-    const uint64_t pixels = width * height;
-    // A frame tile: its layer and bitmap at 32 bits, the picture's region under
-    // it and the blend, at 24.
-    constexpr uint64_t kTilePixels = 2048 * 2048;
-    constexpr uint64_t kOverlayBytesPerPixel = 4 + 4 + 3 + 3;
-    uint64_t drawing = 0;
-    if (run.settings.FrameSettings.doFrame != DoFrame::None)
-        drawing = std::min(pixels, kTilePixels) * kOverlayBytesPerPixel;
-    const WatermarkSettings &w = run.settings.WatermarkSettings;
-    if (w.doWatermark == DoWatermark::Image) {
-        // The run's watermark is held once (its own reservation); a file
-        // holds its cropped copy, the region under it and the blend.
-        const uint64_t covered = run.watermarkImage
-            ? std::min(pixels, uint64_t(FreeImage_GetWidth(run.watermarkImage.get()))
-                                   * FreeImage_GetHeight(run.watermarkImage.get()))
-            : pixels;
-        drawing = std::max(drawing, covered * (4 + 3 + 3) + (run.watermarkImage ? 0 : covered * 12));
-    } else if (w.doWatermark == DoWatermark::Text) {
-        // The text's layers (up to three at 32 bits and its bitmap) and the
-        // blend, for a text block of up to a million pixels.
-        constexpr uint64_t kTextPixels = 1024 * 1024;
-        drawing = std::max(drawing, std::min(pixels, kTextPixels) * (4 * 4 + 4 + 3 + 3));
-    }
-    return bytes + drawing;
-}
 
 uint64_t ConversionPeakBytes(uint64_t width, uint64_t height, unsigned bpp, const RunRecord &run,
                              const ConversionJobRecord &job)
 {
-    const unsigned loadedBpp = bpp;
-    uint64_t current = BitmapBytes(width, height, bpp);
-    uint64_t peak = current;
-    const int angle = RotationAngle(run);
-    if (angle != 0) {
-        uint64_t rotatedWidth = 0;
-        uint64_t rotatedHeight = 0;
-        RotatedBounds(double(width), double(height), angle, rotatedWidth, rotatedHeight);
-        peak = std::max(peak, current + WidestBitmapBytes(width, height)
-                                  + WidestBitmapBytes(rotatedWidth, rotatedHeight));
-        width = rotatedWidth;
-        height = rotatedHeight;
-        bpp = bpp == 32 ? 32 : 24;
-        current = BitmapBytes(width, height, bpp);
-    }
-    int newWidth = 0;
-    int newHeight = 0;
-    // A side beyond what the stages take is refused by the peak it gives.
-    if (width <= uint64_t(INT_MAX) && height <= uint64_t(INT_MAX)
-        && ResizedSize(int(width), int(height), newWidth, newHeight, run)) {
-        peak = std::max(peak, current + ResizeStageBytes(width, height, bpp, uint64_t(newWidth), uint64_t(newHeight)));
-        width = uint64_t(newWidth);
-        height = uint64_t(newHeight);
-        bpp = ResizedDepth(bpp);
-        current = BitmapBytes(width, height, bpp);
-    }
-    const AdjustmentSettings &a = run.settings.AdjustmentSettings;
-    if (a.doImageColorCorrection && (bpp < 8 || bpp > 32)) {
-        peak = std::max(peak, current + BitmapBytes(width, height, 24));
-        bpp = 24;
-        current = BitmapBytes(width, height, bpp);
-    }
-    if (a.doImageGreyscale) {
-        peak = std::max(peak, current + BitmapBytes(width, height, 8));
-        bpp = 8;
-        current = BitmapBytes(width, height, bpp);
-    }
-    if (a.doImageThreshold) {
-        peak = std::max(peak, current + BitmapBytes(width, height, 1));
-        bpp = 1;
-        current = BitmapBytes(width, height, bpp);
-    }
-    if (DrawingStagesOn(run)) {
-        peak = std::max(peak, current + DrawingStageBytes(width, height, bpp, run));
-        bpp = 24;
-        current = BitmapBytes(width, height, bpp);
-    }
-    const int target = TargetBpp(int(loadedBpp), job);
-    if (target > 0 && unsigned(target) != bpp) {
-        peak = std::max(peak, current + BitmapBytes(width, height, unsigned(target)));
-        bpp = unsigned(target);
-        current = BitmapBytes(width, height, bpp);
+    StageShape shape{width, height, bpp, bpp};
+    uint64_t peak = BitmapBytes(width, height, bpp);
+    // Each stage that changes the picture holds its input and what it allocates.
+    for (const PixelStage &stage : PixelStages()) {
+        if (!stage.changes(shape, run, job))
+            continue;
+        peak = std::max(peak, BitmapBytes(shape.width, shape.height, shape.bpp) + stage.extraBytes(shape, run, job));
+        shape = stage.result(shape, run, job);
     }
     // The encoder reads the finished picture.
-    return std::max(peak, current + JpegEncoderBytes(width, height, bpp, job.saveFlags));
+    return std::max(peak, BitmapBytes(shape.width, shape.height, shape.bpp)
+                              + JpegEncoderBytes(shape.width, shape.height, shape.bpp, job.saveFlags));
 }

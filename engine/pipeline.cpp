@@ -2,20 +2,18 @@
 
 #include "engine/bit_depth.h"
 #include "engine/bitmap_memory.h"
-#include "engine/colour_stages.h"
 #include "engine/file_faults.h"
 #include "engine/formats.h"
 #include "engine/jpeg_writer.h"
 #include "engine/memory_plan.h"
 #include "engine/naming.h"
+#include "engine/pixel_stages.h"
 #include "engine/protected_files.h"
 #include "engine/saving.h"
 #include "engine/settings.h"
 #include "engine/streamed_targa.h"
 #include "engine/targa_check.h"
 #include "engine/targa_rows.h"
-#include "engine/transforms.h"
-#include "engine/gui_module.h"
 #include "platform/file_names.h"
 #include "platform/regular_file.h"
 #include "platform/standard_streams.h"
@@ -54,24 +52,6 @@ int InputFormatId(const RunRecord &run, const ConversionJobRecord &job)
     if (format != FormatTable.end())
         return format->second.formatId;
     return FreeImage_GetFIFFromFilename(QFile::encodeName(family).constData());
-}
-
-using DrawingStage = FIBITMAP *(*GuiModuleTable::*)(FIBITMAP *, int, int, const RunRecord &, ConversionJobRecord &);
-
-// A frame or watermark stage, drawn in the GUI module; only a stage that is
-// set loads the module. When it cannot be loaded the bitmap is unloaded and
-// the file is not converted.
-FIBITMAP *RunDrawingStage(bool wanted, DrawingStage stage, FIBITMAP *bitmap, int W, int H, const RunRecord &run,
-                          ConversionJobRecord &job)
-{
-    if (bitmap == nullptr || !wanted)
-        return bitmap;
-    const GuiModuleTable *gui = GuiModule();
-    if (gui == nullptr) {
-        FreeImage_Unload(bitmap);
-        return nullptr;
-    }
-    return (gui->*stage)(bitmap, W, H, run, job);
 }
 
 FIBITMAP *LoadInput(const RunRecord &run, const ConversionJobRecord &job)
@@ -181,69 +161,29 @@ struct Bitmap {
     }
 };
 
-// The bytes the colour stages that are on hold beside a picture of W x H
-// pixels at bpp: the copy each makes (engine/memory_plan.h counts them alike).
-uint64_t ColourStageBytes(int W, int H, unsigned bpp, const RunRecord &run)
-{
-    const AdjustmentSettings &a = run.settings.AdjustmentSettings;
-    uint64_t bytes = 0;
-    if (a.doImageColorCorrection && (bpp < 8 || bpp > 32))
-        bytes = BitmapBytes(W, H, 24);
-    if (a.doImageGreyscale)
-        bytes = std::max(bytes, BitmapBytes(W, H, 8));
-    if (a.doImageThreshold)
-        bytes = std::max(bytes, BitmapBytes(W, H, 1));
-    return bytes;
-}
-
-// The stages after loading; width and height are the picture's size after
-// the resize. False when a stage leaves no picture or cannot have its memory.
-// Each optional stage checks its memory only when it is on, as the file's
-// plan counts it (engine/memory_plan.h).
+// The stages after loading, as the stage table lists them; width and height
+// are the picture's size as they leave it. False when a stage leaves no
+// picture or cannot have its memory: a stage that changes the picture checks
+// what it allocates, as the file's plan counts it (engine/memory_plan.h).
 bool RunStages(Bitmap &current, int &width, int &height, const RunRecord &run, ConversionJobRecord &job)
 {
     FIBITMAP *&bitmap = current.bitmap;
     const unsigned loadedBpp = FreeImage_GetBPP(bitmap);
-    bitmap = RotateStage(bitmap, run);
-    bitmap = ResizeStage(bitmap, int(FreeImage_GetWidth(bitmap)), int(FreeImage_GetHeight(bitmap)), run);
-    if (!current.Continues())
-        return false;
-    width = int(FreeImage_GetWidth(bitmap));
-    height = int(FreeImage_GetHeight(bitmap));
-    FlipStage(bitmap, run);
-    if (ColourStagesOn(run) && !StageMemoryFits(bitmap, ColourStageBytes(width, height, FreeImage_GetBPP(bitmap), run)))
-        return false;
-    bitmap = ColourAdjustStage(bitmap, run);
-    bitmap = GreyscaleStage(bitmap, run);
-    bitmap = ThresholdStage(bitmap, run);
-    if (!current.Continues()
-        || (DrawingStagesOn(run)
-            && !StageMemoryFits(bitmap, DrawingStageBytes(width, height, FreeImage_GetBPP(bitmap), run))))
-        return false;
-    bitmap = RunDrawingStage(run.settings.FrameSettings.doFrame != DoFrame::None, &GuiModuleTable::FrameStage,
-                             bitmap, width, height, run, job);
-    bitmap = RunDrawingStage(run.settings.WatermarkSettings.doWatermark != DoWatermark::None,
-                             &GuiModuleTable::WatermarkStage, bitmap, width, height, run, job);
-    if (!current.Continues())
-        return false;
-    if (DepthConversionNeeded(FreeImage_GetBPP(bitmap), loadedBpp, job)
-        && !StageMemoryFits(bitmap, BitmapBytes(width, height, unsigned(TargetBpp(int(loadedBpp), job)))))
-        return false;
-    bitmap = SetBitDepth(bitmap, job);
-    return current.Continues();
-}
-
-// Whether every stage but the resize leaves a picture as it was loaded.
-bool StagesBesidesResizeKeepPixels(const RunRecord &run)
-{
-    const SettingsRecord &settings = run.settings;
-    return !RotateStageTurns(run) && !FlipStageFlips(run) && !ColourStagesChangePixels(run)
-        && settings.FrameSettings.doFrame == DoFrame::None
-        && settings.WatermarkSettings.doWatermark == DoWatermark::None;
+    for (const PixelStage &stage : PixelStages()) {
+        const StageShape shape = ShapeOf(bitmap, loadedBpp);
+        if (stage.changes(shape, run, job) && !StageMemoryFits(bitmap, stage.extraBytes(shape, run, job)))
+            return false;
+        bitmap = stage.apply(bitmap, run, job);
+        if (!current.Continues())
+            return false;
+        width = int(FreeImage_GetWidth(bitmap));
+        height = int(FreeImage_GetHeight(bitmap));
+    }
+    return true;
 }
 
 // Streams the open file into the output folder when it is a consistent Targa
-// whose stages keep its pixels and whose depth the rows reach as read; true
+// whose stages stream (engine/pixel_stages.h) and whose depth the rows reach as read; true
 // when it was streamed (done then tells whether it was encoded). Any other
 // file is left to the bitmap path, which refuses it with its reason.
 bool StreamedConversion(FILE *file, EncodedOutput &encoded, bool &done, const RunRecord &run,
@@ -251,7 +191,7 @@ bool StreamedConversion(FILE *file, EncodedOutput &encoded, bool &done, const Ru
 {
     int width = 0;
     int height = 0;
-    if (!ReadTargaSize(file, width, height) || ResizeStageResizes(width, height, run))
+    if (!ReadTargaSize(file, width, height) || !StagesStream(uint64_t(width), uint64_t(height), run, job))
         return false;
     int64_t size = 0;
     TargaLayout layout;
@@ -279,10 +219,10 @@ bool StreamedConversion(FILE *file, EncodedOutput &encoded, bool &done, const Ru
     return true;
 }
 
-// Only a Targa converted to JPEG without stages that touch pixels is tried.
+// Only a Targa converted to JPEG is tried.
 bool Streamed(EncodedOutput &encoded, bool &done, const RunRecord &run, ConversionJobRecord &job)
 {
-    if (InputFormatId(run, job) != FIF_TARGA || job.formatId != FIF_JPEG || !StagesBesidesResizeKeepPixels(run))
+    if (InputFormatId(run, job) != FIF_TARGA || job.formatId != FIF_JPEG)
         return false;
     FILE *file = OpenRegularStream(job.inputPath);
     if (!file)

@@ -1,8 +1,6 @@
 #include "engine/transforms.h"
 
-#include "engine/bitmap_memory.h"
 #include "engine/colour_helpers.h"
-#include "engine/memory_plan.h"
 #include "engine/run_state.h"
 
 #include <algorithm>
@@ -82,13 +80,6 @@ FIBITMAP *RotateStage(FIBITMAP *bitmap, const RunRecord &run)
         return bitmap;
     const double width = FreeImage_GetWidth(bitmap);
     const double height = FreeImage_GetHeight(bitmap);
-    // The widened copy and the rotated picture, whose bounds grow with the angle.
-    uint64_t rotatedWidth = 0;
-    uint64_t rotatedHeight = 0;
-    RotatedBounds(width, height, angle, rotatedWidth, rotatedHeight);
-    if (!StageMemoryFits(bitmap, WidestBitmapBytes(uint64_t(width), uint64_t(height))
-                                     + WidestBitmapBytes(rotatedWidth, rotatedHeight)))
-        return ReplaceBitmap(bitmap, nullptr);
     bitmap = WidenForRotation(bitmap);
     if (!bitmap)
         return nullptr;
@@ -172,11 +163,6 @@ FIBITMAP *ResizeStage(FIBITMAP *bitmap, int width, int height, const RunRecord &
     int newHeight = 0;
     if (!bitmap || !ResizedSize(width, height, newWidth, newHeight, run))
         return bitmap;
-    // Rescaling widens the picture, filters its rows into a picture of the new
-    // width, then its columns into the result.
-    if (!StageMemoryFits(bitmap, ResizeStageBytes(uint64_t(width), uint64_t(height), FreeImage_GetBPP(bitmap),
-                                                  uint64_t(newWidth), uint64_t(newHeight))))
-        return ReplaceBitmap(bitmap, nullptr);
     return ReplaceBitmap(bitmap, FreeImage_Rescale(bitmap, newWidth, newHeight,
                                                    ResizeFilter(run.settings.TransformSettings.imageResizeAlgorithm)));
 }

@@ -1,0 +1,50 @@
+// The pixel stages after loading, each declared once and in the order they
+// run: whether a stage changes a picture, what it allocates beside it, the
+// picture it leaves, how it is applied and whether it streams. The pipeline
+// runs this table, the streamed conversion asks it whether a file may stream,
+// and the memory plan adds up its figures (engine/memory_plan.h).
+#pragma once
+
+#include "engine/run_state.h"
+
+#include <FreeImage.h>
+#include <cstdint>
+#include <span>
+
+// A picture as a stage meets it: its size and depth, and the depth it was
+// loaded at (the output depth follows that one).
+struct StageShape {
+    uint64_t width = 0;
+    uint64_t height = 0;
+    unsigned bpp = 0;
+    unsigned loadedBpp = 0;
+};
+
+// How a stage reaches the encoder when the rows go from the file to it.
+enum class StageStreaming {
+    None,       // only on a whole bitmap: a file it changes takes the bitmap path
+    DepthStep,  // the streamed reader's own depth conversion
+};
+
+struct PixelStage {
+    const char *name;
+    // Whether the stage changes a picture of that shape under the run's settings.
+    bool (*changes)(const StageShape &shape, const RunRecord &run, const ConversionJobRecord &job);
+    // What it allocates beside its input when it changes it.
+    uint64_t (*extraBytes)(const StageShape &shape, const RunRecord &run, const ConversionJobRecord &job);
+    // The picture it leaves.
+    StageShape (*result)(const StageShape &shape, const RunRecord &run, const ConversionJobRecord &job);
+    // Applies it to a bitmap it takes over (a stage that is off hands it on):
+    // the bitmap the next stage gets, or null.
+    FIBITMAP *(*apply)(FIBITMAP *bitmap, const RunRecord &run, ConversionJobRecord &job);
+    StageStreaming streaming;
+};
+
+std::span<const PixelStage> PixelStages();
+
+// The shape of a bitmap loaded at loadedBpp.
+StageShape ShapeOf(FIBITMAP *bitmap, unsigned loadedBpp);
+
+// Whether a picture of width x height reaches the encoder row by row: every
+// stage that would change it streams.
+bool StagesStream(uint64_t width, uint64_t height, const RunRecord &run, const ConversionJobRecord &job);
