@@ -203,9 +203,7 @@ bool StreamedConversion(FILE *file, EncodedOutput &encoded, bool &done, const Ru
     if (!StreamsToJpeg(layout, job.outputBpp))
         return false;
     done = false;
-    if (!ReserveFilePeak(StreamBytes(layout)
-                         + JpegEncoderBytes(uint64_t(layout.width), uint64_t(layout.height), unsigned(job.outputBpp),
-                                            job.saveFlags)))
+    if (!ReserveFilePeak(StreamedPeakBytes(layout, job.outputBpp, run, job)))
         return true;
     encoded.loaded = true;
     job.resultWidth = layout.width;
@@ -213,7 +211,7 @@ bool StreamedConversion(FILE *file, EncodedOutput &encoded, bool &done, const Ru
     FolderHandle folder;
     if (!OpenOutputFolder(folder, run, job))
         return true;
-    encoded = StreamTargaToJpeg(file, size, layout, std::move(rowStarts), job.outputBpp, job.saveFlags, folder);
+    encoded = StreamTargaToJpeg(file, size, layout, std::move(rowStarts), run, job, folder);
     encoded.loaded = true;
     done = IsEncoded(encoded);
     return true;

@@ -7,6 +7,7 @@
 #include "engine/stage_memory.h"
 #include "engine/transforms.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -72,6 +73,13 @@ FIBITMAP *Flip(FIBITMAP *bitmap, const RunRecord &run, Job &)
 {
     FlipStage(bitmap, run);
     return bitmap;
+}
+// On rows the vertical flip is the order they are read in.
+FIBITMAP *FlipRows(FIBITMAP *band, const RunRecord &run, Job &)
+{
+    if (band && run.settings.TransformSettings.doImageFlipHorizontal)
+        FreeImage_FlipHorizontal(band);
+    return band;
 }
 
 // Colour adjustment in place, on a 24-bit copy of a picture below 8 or above 32 bits.
@@ -173,10 +181,12 @@ using enum StageStreaming;
 const PixelStage kStages[] = {
     {"rotation", RotationChanges, RotationBytes, Rotated, Rotate, None},
     {"resize", ResizeChanges, ResizeBytes, Resized, Resize, None},
-    {"flip", FlipChanges, NoBytes, SameShape, Flip, None},
-    {"colour adjustment", ColourAdjustChanges, ColourAdjustBytes, ColourAdjusted, ColourAdjust, None},
-    {"greyscale", GreyscaleChanges, GreyscaleBytes, Greyed, Greyscale, None},
-    {"threshold", ThresholdChanges, ThresholdBytes, Thresholded, Threshold, None},
+    // A flip, the colour stages and the output depth work on each pixel or
+    // row alone, so a band of rows gets what the whole picture gets.
+    {"flip", FlipChanges, NoBytes, SameShape, Flip, Rows, FlipRows},
+    {"colour adjustment", ColourAdjustChanges, ColourAdjustBytes, ColourAdjusted, ColourAdjust, Rows, ColourAdjust},
+    {"greyscale", GreyscaleChanges, GreyscaleBytes, Greyed, Greyscale, Rows, Greyscale},
+    {"threshold", ThresholdChanges, ThresholdBytes, Thresholded, Threshold, Rows, Threshold},
     {"frame", FrameChanges, FrameBytes, At24Bits, Frame, None},
     {"watermark", WatermarkChanges, WatermarkBytes, At24Bits, Watermark, None},
     {"output depth", DepthChanges, DepthBytes, AtOutputDepth, Depth, DepthStep},
@@ -201,4 +211,26 @@ bool StagesStream(uint64_t width, uint64_t height, const RunRecord &run, const C
             return false;
     }
     return true;
+}
+
+bool RowStagesOn(const RunRecord &run, const ConversionJobRecord &job)
+{
+    return std::any_of(std::begin(kStages), std::end(kStages), [&](const PixelStage &stage) {
+        return stage.streaming == Rows && stage.changes(StageShape{}, run, job);
+    });
+}
+
+bool RowOrderReversed(const RunRecord &run) { return run.settings.TransformSettings.doImageFlipVertical; }
+
+FIBITMAP *ApplyRowStages(FIBITMAP *band, const RunRecord &run, ConversionJobRecord &job)
+{
+    for (const PixelStage &stage : kStages) {
+        if (stage.streaming == Rows)
+            band = stage.applyToRows(band, run, job);
+        else if (stage.streaming == DepthStep)
+            band = stage.apply(band, run, job);
+        if (!band)
+            return nullptr;
+    }
+    return band;
 }

@@ -23,7 +23,9 @@ struct StageShape {
 // How a stage reaches the encoder when the rows go from the file to it.
 enum class StageStreaming {
     None,       // only on a whole bitmap: a file it changes takes the bitmap path
-    DepthStep,  // the streamed reader's own depth conversion
+    Rows,       // on each band of rows as they pass (applyToRows)
+    DepthStep,  // the streamed reader's own depth conversion, or after stages
+                // on rows the stage's own on each band
 };
 
 struct PixelStage {
@@ -38,6 +40,9 @@ struct PixelStage {
     // the bitmap the next stage gets, or null.
     FIBITMAP *(*apply)(FIBITMAP *bitmap, const RunRecord &run, ConversionJobRecord &job);
     StageStreaming streaming;
+    // For a stage on rows: the same on a band of rows, the picture's rows
+    // in their final order (a band is a bitmap of whole rows).
+    FIBITMAP *(*applyToRows)(FIBITMAP *band, const RunRecord &run, ConversionJobRecord &job) = nullptr;
 };
 
 std::span<const PixelStage> PixelStages();
@@ -48,3 +53,16 @@ StageShape ShapeOf(FIBITMAP *bitmap, unsigned loadedBpp);
 // Whether a picture of width x height reaches the encoder row by row: every
 // stage that would change it streams.
 bool StagesStream(uint64_t width, uint64_t height, const RunRecord &run, const ConversionJobRecord &job);
+
+// Whether a stage on rows changes the picture: the streamed rows then go
+// through ApplyRowStages band by band.
+bool RowStagesOn(const RunRecord &run, const ConversionJobRecord &job);
+
+// Whether the rows reach the encoder bottom row first (the vertical flip).
+bool RowOrderReversed(const RunRecord &run);
+
+// Every stage on rows and the output depth over a band it takes over, in the
+// table's order: what the whole picture's stages make of these rows (and,
+// over a band of one blank line, the description of the picture they make:
+// depth, palette, resolution, thumbnail). Null when a stage fails.
+FIBITMAP *ApplyRowStages(FIBITMAP *band, const RunRecord &run, ConversionJobRecord &job);

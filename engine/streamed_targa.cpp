@@ -4,6 +4,7 @@
 
 #include "engine/file_faults.h"
 #include "engine/jpeg_writer.h"
+#include "engine/pixel_stages.h"
 #include "engine/targa_read.h"
 #include "engine/targa_rows.h"
 #include "platform/console.h"
@@ -67,6 +68,10 @@ struct StreamedRows {
     TargaRowReader reader;
     FIBITMAP *loaded = nullptr;  // one line of the loaded bitmap: palette, stamp
     const DepthStep *step = nullptr;
+    const RunRecord *run = nullptr;  // set: the stages on rows work on each band
+    ConversionJobRecord job;         // the reading thread's copy, for the output depth
+    bool reversed = false;           // the bottom row goes first
+    bool stageFailed = false;
     size_t rowBytes = 0;         // a row as the encoder takes it
     int blockRows = 1;
     std::vector<uint8_t> read;   // a row as read, before its depth conversion
@@ -88,6 +93,19 @@ struct StreamedRows {
     }
 };
 
+// The file row that the encoder's row index (counted from the top) comes
+// from, read into target at the loaded depth; blank once the source failed.
+void ReadRow(StreamedRows &rows, int index, uint8_t *target)
+{
+    const TargaLayout &layout = rows.reader.layout;
+    const bool topFirst = TargaTopToBottom(layout) != rows.reversed;
+    const int fileRow = topFirst ? index : layout.height - 1 - index;
+    if (rows.failed || !ReadTargaRow(rows.reader, fileRow, target)) {
+        rows.failed = true;
+        std::fill_n(target, size_t(layout.width) * (TargaBitmapDepth(layout) / 8), uint8_t(0));
+    }
+}
+
 // Puts the encoder's row index (counted from the top) into its ring slot,
 // through the depth conversion when there is one.
 void ProduceRow(StreamedRows &rows, int index)
@@ -95,13 +113,59 @@ void ProduceRow(StreamedRows &rows, int index)
     const TargaLayout &layout = rows.reader.layout;
     uint8_t *slot = rows.Slot(index);
     uint8_t *target = rows.step->convert ? rows.read.data() : slot;
-    const int fileRow = TargaTopToBottom(layout) ? index : layout.height - 1 - index;
-    if (rows.failed || !ReadTargaRow(rows.reader, fileRow, target)) {
-        rows.failed = true;
-        std::fill_n(target, size_t(layout.width) * (TargaBitmapDepth(layout) / 8), uint8_t(0));
-    }
+    ReadRow(rows, index, target);
     if (rows.step->convert)
         rows.step->convert(slot, target, layout.width, FreeImage_GetPalette(rows.loaded));
+}
+
+// A bitmap of count lines laid out as the loaded one (depth, masks, palette,
+// transparency), its pixels left to be filled.
+FIBITMAP *BandLike(FIBITMAP *loaded, int count)
+{
+    FIBITMAP *band = FreeImage_Allocate(int(FreeImage_GetWidth(loaded)), count, int(FreeImage_GetBPP(loaded)),
+                                        FreeImage_GetRedMask(loaded), FreeImage_GetGreenMask(loaded),
+                                        FreeImage_GetBlueMask(loaded));
+    if (!band)
+        return nullptr;
+    if (FreeImage_GetColorsUsed(loaded) > 0)
+        std::copy_n(FreeImage_GetPalette(loaded), FreeImage_GetColorsUsed(loaded), FreeImage_GetPalette(band));
+    if (FreeImage_IsTransparent(loaded))
+        FreeImage_SetTransparencyTable(band, FreeImage_GetTransparencyTable(loaded),
+                                       int(FreeImage_GetTransparencyCount(loaded)));
+    return band;
+}
+
+// The encoder's rows first to end through the stages on rows: read into a
+// band at the loaded depth, the stages applied to it as a whole picture's,
+// its lines (bottom-up) put into their ring slots.
+void ProduceBand(StreamedRows &rows, int first, int end)
+{
+    const int count = end - first;
+    FIBITMAP *band = BandLike(rows.loaded, count);
+    if (band) {
+        for (int index = first; index < end; ++index)
+            ReadRow(rows, index, FreeImage_GetScanLine(band, end - 1 - index));
+        band = ApplyRowStages(band, *rows.run, rows.job);
+    }
+    if (!band || FreeImage_GetLine(band) < rows.rowBytes) {
+        rows.stageFailed = true;
+        for (int index = first; index < end; ++index)
+            std::fill_n(rows.Slot(index), rows.rowBytes, uint8_t(0));
+    } else {
+        for (int index = first; index < end; ++index)
+            std::copy_n(FreeImage_GetScanLine(band, end - 1 - index), rows.rowBytes, rows.Slot(index));
+    }
+    FreeImage_Unload(band);
+}
+
+void ProduceRows(StreamedRows &rows, int first, int end)
+{
+    if (rows.run) {
+        ProduceBand(rows, first, end);
+        return;
+    }
+    for (int index = first; index < end; ++index)
+        ProduceRow(rows, index);
 }
 
 // The reading thread: a block at a time, as soon as the encoder has let go of
@@ -117,8 +181,7 @@ void ReadAhead(StreamedRows &rows)
                 return;
         }
         const int end = std::min(height, first + rows.blockRows);
-        for (int index = first; index < end; ++index)
-            ProduceRow(rows, index);
+        ProduceRows(rows, first, end);
         std::lock_guard lock(rows.mutex);
         rows.produced = end;
         rows.changed.notify_all();
@@ -142,7 +205,7 @@ const uint8_t *NextRow(void *context, int index)
 const uint8_t *NextRowInline(void *context, int index)
 {
     auto *rows = static_cast<StreamedRows *>(context);
-    ProduceRow(*rows, index);
+    ProduceRows(*rows, index, index + 1);
     return rows->Slot(index);
 }
 
@@ -166,20 +229,34 @@ FIBITMAP *DescriptionFor(FIBITMAP *loaded, const TargaLayout &layout, const Dept
 
 bool StreamsToJpeg(const TargaLayout &layout, int outputBpp) { return StepFor(layout, outputBpp) != nullptr; }
 
-uint64_t StreamBytes(const TargaLayout &layout)
+uint64_t StreamedPeakBytes(const TargaLayout &layout, int outputBpp, const RunRecord &run,
+                           const ConversionJobRecord &job)
 {
-    // A row as read, the ring of blocks and the reader's window.
-    return uint64_t(layout.width) * 4 * 2 + kRingBlocks * kBlockBytes + (1u << 20);
+    const bool rowStages = RowStagesOn(run, job);
+    // A row as read, the ring of blocks and the reader's window; with stages
+    // on rows a band at up to 4 bytes a pixel for each block's bytes at one,
+    // and the copies of it two stages may hold at once.
+    const uint64_t bands = rowStages ? 3 * 4 * (kBlockBytes + uint64_t(layout.width) * 4) : 0;
+    return uint64_t(layout.width) * 4 * 2 + kRingBlocks * kBlockBytes + (1u << 20) + bands
+        + JpegEncoderBytes(uint64_t(layout.width), uint64_t(layout.height), unsigned(outputBpp), job.saveFlags);
 }
 
 EncodedOutput StreamTargaToJpeg(FILE *file, int64_t size, const TargaLayout &layout,
-                                std::vector<TargaRleCursor> rowStarts, int outputBpp, int32_t flags,
-                                const FolderHandle &folder)
+                                std::vector<TargaRleCursor> rowStarts, const RunRecord &run,
+                                const ConversionJobRecord &job, const FolderHandle &folder)
 {
     StreamedRows rows;
-    rows.step = StepFor(layout, outputBpp);
+    rows.step = StepFor(layout, job.outputBpp);
+    rows.job = job;
+    rows.reversed = RowOrderReversed(run);
+    if (RowStagesOn(run, job))
+        rows.run = &run;
     rows.loaded = AllocateTargaBitmap(file, size, ReadFileAt, layout, true);
-    FIBITMAP *description = rows.loaded ? DescriptionFor(rows.loaded, layout, *rows.step) : nullptr;
+    FIBITMAP *description = nullptr;
+    if (rows.loaded && rows.run)
+        description = ApplyRowStages(FreeImage_Clone(rows.loaded), run, rows.job);
+    else if (rows.loaded)
+        description = DescriptionFor(rows.loaded, layout, *rows.step);
     if (!description) {
         FreeImage_Unload(rows.loaded);
         NoteFileFault(FileFault::OutOfMemory);
@@ -188,7 +265,7 @@ EncodedOutput StreamTargaToJpeg(FILE *file, int64_t size, const TargaLayout &lay
     rows.reader = OpenTargaRows(file, size, ReadFileAt, layout);
     SetTargaRowStarts(rows.reader, std::move(rowStarts));
     rows.read.resize(size_t(layout.width) * 4);
-    rows.rowBytes = size_t(layout.width) * (rows.step->output == 8 ? 1 : TargaBitmapDepth(layout) == 32 ? 4 : 3);
+    rows.rowBytes = size_t(layout.width) * (FreeImage_GetBPP(description) / 8);
     const bool threaded = int64_t(rows.rowBytes) * layout.height >= kThreadedBytes;
     rows.blockRows = threaded ? int(std::max<size_t>(1, kBlockBytes / rows.rowBytes)) : 1;
     rows.ring.resize(size_t(kRingBlocks) * size_t(rows.blockRows) * rows.rowBytes);
@@ -210,7 +287,7 @@ EncodedOutput StreamTargaToJpeg(FILE *file, int64_t size, const TargaLayout &lay
         }
     }
     const JpegRows source{&rows, reading.joinable() ? NextRow : NextRowInline};
-    EncodedOutput output = EncodeJpegRowsToTemporaryFile(description, layout.height, source, flags, folder);
+    EncodedOutput output = EncodeJpegRowsToTemporaryFile(description, layout.height, source, job.saveFlags, folder);
     if (reading.joinable()) {
         {
             std::lock_guard lock(rows.mutex);
@@ -222,9 +299,9 @@ EncodedOutput StreamTargaToJpeg(FILE *file, int64_t size, const TargaLayout &lay
     if (description != rows.loaded)
         FreeImage_Unload(description);
     FreeImage_Unload(rows.loaded);
-    if (rows.failed && IsEncoded(output)) {
+    if ((rows.failed || rows.stageFailed) && IsEncoded(output)) {
         DiscardEncodedOutput(output);
-        NoteFileFault(FileFault::CannotDecode);
+        NoteFileFault(rows.failed ? FileFault::CannotDecode : FileFault::StageFailed);
         output.loaded = true;
     }
     return output;

@@ -1,9 +1,9 @@
 // A picture larger than the memory the process can have is refused cleanly:
 // no crash, no output, "Conversion stopped" and a reason line, while a small
 // one still converts under the same ceiling; pictures that fit one at a time
-// all convert side by side. (Without a stage that changes pixels a picture
-// streams to the encoder row by row and is never held, so the huge pictures
-// are given a flip.)
+// all convert side by side. (Without a stage that needs the whole picture a
+// picture streams to the encoder row by row and is never held, so the huge
+// pictures are turned or resized.)
 #include "support/run_support.h"
 
 #include <QDir>
@@ -53,7 +53,7 @@ TEST(MemoryCeilingTest, PicturesBeyondTheCeilingAreRefusedCleanly)
         QStringList arguments;
         QString input;
     } cases[] = {
-        {"huge declared picture", {"-q", "-i", declared, "--flip-vertical"}, declared},
+        {"huge declared picture", {"-q", "-i", declared, "--rotation=180"}, declared},
         {"huge resize", {"-q", "-i", small, "--width=42000", "--height=42000"}, small},
         {"largest resize", {"-q", "-i", small, "--width=65535", "--height=65535"}, small},
         {"huge rotation of a huge resize", {"-q", "-i", small, "--width=30000", "--height=30000", "--rotation=45"},
@@ -87,7 +87,8 @@ TEST(MemoryCeilingTest, PicturesThatFitOneAtATimeAllConvertSideBySide)
     for (int i = 0; i < 8; ++i)
         inputs << box.write(QStringLiteral("large%1.tga").arg(i), picture);
     const ProcessResult result =
-        RunMorvaleConfined(QStringList{"-q", "--jobs=8", "--flip-vertical", "-o", box.path("out"), "-i"} + inputs,
+        RunMorvaleConfined(QStringList{"-q", "--jobs=8", "--width=4000", "--height=4000", "-o", box.path("out"), "-i"}
+                               + inputs,
                            box.environment(),
                            [] { LowerAddressSpace(kCeiling); });
     EXPECT_EQ(result.standardError, "");

@@ -7,6 +7,7 @@
 #include "engine/memory_plan.h"
 #include "engine/run_state.h"
 #include "engine/settings.h"
+#include "engine/streamed_targa.h"
 #include "support/run_support.h"
 
 #include <QDir>
@@ -130,7 +131,7 @@ TEST(MemoryLimitsTest, TheEncodersOwnMemoryIsCounted)
         {"8000 x 8000 streamed, progressive", RleTarga(8000, 8000), 1, {"--jpg-save-as=progressive"}, 300 * kMiB,
          false},
         {"8000 x 8000 flipped, optimised", RleTarga(8000, 8000), 1,
-         {"--flip-horizontal", "--jpg-save-as=optimized"}, 500 * kMiB, false},
+         {"--flip-horizontal", "--jpg-save-as=optimized"}, 350 * kMiB, false},
         {"15 of 4000 x 4000, progressive, 15 jobs", RleTarga(4000, 4000), 15,
          {"--jpg-save-as=progressive", "--jobs=15"}, 1000 * kMiB, true},
     };
@@ -165,7 +166,8 @@ TEST(MemoryLimitsTest, ThreadsAreCountedWhenTheyStartAndAFileThatFitsAloneWaits)
 namespace {
 
 // The plan's estimate for a width x height 24-bit picture under the settings
-// the options below set (the run's defaults otherwise).
+// the options below set (the run's defaults otherwise): a flipped picture
+// streams, an enlarged one is held whole.
 uint64_t Estimate(int width, int height, bool flip, int resizeTo, JpgSaveAs saveAs)
 {
     CreateProductLists();
@@ -182,6 +184,12 @@ uint64_t Estimate(int width, int height, bool flip, int resizeTo, JpgSaveAs save
     ConversionJob.conversionType = QStringLiteral("jpg");
     PrepareOutputFormat(ConversionJob.conversionType);
     const RunRecord run = CopyRunRecord();
+    if (resizeTo == 0) {
+        TargaLayout layout;
+        layout.width = width;
+        layout.height = height;
+        return StreamedPeakBytes(layout, 24, run, run.job);
+    }
     return ConversionPeakBytes(uint64_t(width), uint64_t(height), 24, run, run.job);
 }
 

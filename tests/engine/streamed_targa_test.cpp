@@ -1,9 +1,11 @@
-// Conversions without pixel stages stream the Targa rows into the JPEG
+// Conversions whose stages all stream send the Targa rows into the JPEG
 // writer; their files must be byte for byte what loading the whole picture,
-// bringing it to the output depth and saving it with FreeImage gives.
+// running its stages, bringing it to the output depth and saving it with
+// FreeImage gives.
 #include "engine/bitmap_memory.h"
 #include "engine/grey_alpha.h"
 #include "engine/pipeline.h"
+#include "engine/pixel_stages.h"
 #include "engine/targa_check.h"
 #include "pipeline_support.h"
 #include "support/targa_reference.h"
@@ -169,6 +171,114 @@ TEST(StreamedTargaTest, LargePicturesReadAheadOnAThreadAndWriteTheSameBytes)
         EXPECT_EQ(ReadBytes(job.outputPath), ReferenceJpeg(loaded, 24, job.saveFlags));
         FreeImage_Unload(loaded);
     }
+}
+
+// Stages that work on the rows as they pass, alone and combined.
+const struct {
+    const char *what;
+    void (*set)(SettingsRecord &);
+} kRowStages[] = {
+    {"horizontal flip", [](SettingsRecord &s) { s.TransformSettings.doImageFlipHorizontal = 1; }},
+    {"vertical flip", [](SettingsRecord &s) { s.TransformSettings.doImageFlipVertical = 1; }},
+    {"colour adjustment",
+     [](SettingsRecord &s) {
+         AdjustmentSettings &a = s.AdjustmentSettings;
+         a.doImageColorCorrection = 1;
+         a.imageBrightness = -20;
+         a.imageContrast = 35;
+         a.imageGamma = 1.7;
+         a.imageInvert = 1;
+     }},
+    {"greyscale", [](SettingsRecord &s) { s.AdjustmentSettings.doImageGreyscale = 1; }},
+    {"threshold",
+     [](SettingsRecord &s) {
+         s.AdjustmentSettings.doImageThreshold = 1;
+         s.AdjustmentSettings.imageThreshold = 110;
+     }},
+    {"both flips and a colour adjustment",
+     [](SettingsRecord &s) {
+         s.TransformSettings.doImageFlipHorizontal = s.TransformSettings.doImageFlipVertical = 1;
+         s.AdjustmentSettings.doImageColorCorrection = 1;
+         s.AdjustmentSettings.imageBrightness = 25;
+         s.AdjustmentSettings.imageGamma = 0.6;
+     }},
+    {"vertical flip, greyscale and threshold",
+     [](SettingsRecord &s) {
+         s.TransformSettings.doImageFlipVertical = 1;
+         s.AdjustmentSettings.doImageGreyscale = s.AdjustmentSettings.doImageThreshold = 1;
+         s.AdjustmentSettings.imageThreshold = 150;
+     }},
+};
+
+// The bitmap path's bytes for the run's file: the whole picture loaded, every
+// stage over it, FreeImage's save.
+QByteArray BitmapPathJpeg(RunRecord run)
+{
+    ConversionJobRecord &job = run.job;
+    FIBITMAP *picture = LoadInputPicture(run, job);
+    picture = picture ? RunPictureStages(picture, run, job) : nullptr;
+    TakeFileFault();
+    ReleaseFileMemory();
+    if (!picture)
+        return {};
+    FIMEMORY *memory = FreeImage_OpenMemory();
+    QByteArray bytes;
+    if (FreeImage_SaveToMemory(FIF_JPEG, picture, memory, job.saveFlags)) {
+        BYTE *data = nullptr;
+        DWORD size = 0;
+        FreeImage_AcquireMemory(memory, &data, &size);
+        bytes = QByteArray(reinterpret_cast<const char *>(data), int(size));
+    }
+    FreeImage_CloseMemory(memory);
+    FreeImage_Unload(picture);
+    return bytes;
+}
+
+// Every Targa of the test data, every origin among them, under each set of
+// stages on rows and each output depth, and large pictures read ahead on a
+// thread.
+TEST(StreamedTargaTest, StagesOnRowsWriteTheBitmapPathsBytes)
+{
+    QTemporaryDir output;
+    QStringList paths;
+    QDirIterator files(TestDataPath(QString()), {QStringLiteral("*.tga")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext())
+        paths << files.next();
+    paths.sort();
+    const struct { int depth; int descriptor; bool rle; } large[] = {{24, 0x00, true}, {32, 0x28, false}};
+    for (const auto &c : large) {
+        const QString path = output.filePath(QStringLiteral("large-%1-%2.tga").arg(c.depth).arg(c.descriptor));
+        ASSERT_TRUE(WriteBytes(path, LargeTarga(1503, 1001, c.depth, c.descriptor, c.rle)));
+        paths << path;
+    }
+    int compared = 0;
+    for (const QString &path : paths) {
+        const bool big = path.startsWith(output.path());
+        for (const auto &stages : kRowStages)
+            for (const int depth : {0, 8, 24}) {
+                if (big && depth != 0)
+                    continue;
+                const std::string what = QFileInfo(path).fileName().toStdString() + ", " + stages.what
+                    + ", depth " + std::to_string(depth);
+                RunRecord run = JpegRun(output.path() + QLatin1Char('/'));
+                ConversionJobRecord &job = run.job;
+                stages.set(run.settings);
+                job.outputBpp = depth;
+                job.autoBpp = depth == 0;
+                job.saveFlags = 90 | JPEG_SUBSAMPLING_420;
+                job.inputPath = path;
+                ASSERT_TRUE(StagesStream(16, 16, run, job)) << what;
+                const QByteArray expected = BitmapPathJpeg(run);
+                if (expected.isEmpty())
+                    continue;  // a file the bitmap path refuses
+                ASSERT_TRUE(ConvertOneFile(run, job)) << what;
+                ASSERT_EQ(ReadBytes(job.outputPath), expected) << what;
+                QFile::remove(job.outputPath);
+                ++compared;
+            }
+    }
+    EXPECT_GE(compared, 30 * 3 * int(std::size(kRowStages)));
 }
 
 } // namespace
