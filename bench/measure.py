@@ -20,6 +20,9 @@ FLOOR_QTCORE = "bare FreeImage + QtCore linked"
 PRODUCT = "morvale -q -i -o"
 FRAME = "morvale + four-sided frame"
 WATERMARK = "morvale + text watermark"
+GREYSCALE = "morvale + greyscale"
+COLOUR = "morvale + colour adjustment"
+FLIPS = "morvale + both flips"
 PIPELINE = "morvale engine only (pipeline program)"
 MAGICK = "ImageMagick"
 
@@ -30,6 +33,8 @@ FRAME_OPTIONS = ["--fr-solid-left=20", "--fr-solid-right=20", "--fr-solid-top=20
                  "--fr-solid-bottom-color=FFFF00", "--fr-solid-opacity=200"]
 # A short text in the default font (Arial), bottom right.
 WATERMARK_OPTIONS = ["--wm-text=(c) 2026 Tovask", "--wm-text-position=bottomright"]
+# Stages that work on the rows as they stream from the reader to the encoder.
+COLOUR_OPTIONS = ["--brightness=20", "--contrast=10", "--gamma=1.2"]
 
 LARGE, SMALL = "6000x4000", "640x480"
 
@@ -64,6 +69,9 @@ def tools(build, data, out, size, flags):
         named += [
             (FRAME, morvale(build, tga, f"{out}/frame", *FRAME_OPTIONS)),
             (WATERMARK, morvale(build, tga, f"{out}/watermark", *WATERMARK_OPTIONS)),
+            (GREYSCALE, morvale(build, tga, f"{out}/greyscale", "--greyscale")),
+            (COLOUR, morvale(build, tga, f"{out}/colour", *COLOUR_OPTIONS)),
+            (FLIPS, morvale(build, tga, f"{out}/flips", "--flip-horizontal", "--flip-vertical")),
         ]
     os.makedirs(f"{out}/pipeline", exist_ok=True)
     named += [
@@ -109,7 +117,7 @@ def measure(launcher, named, runs):
 def check_stages_drew(out, size):
     # A stage that quietly did nothing would time a plain conversion.
     plain = f"{out}/plain/{size}.jpg"
-    for folder in ("frame", "watermark"):
+    for folder in ("frame", "watermark", "greyscale", "colour", "flips"):
         if filecmp.cmp(plain, f"{out}/{folder}/{size}.jpg", shallow=False):
             raise SystemExit(f"the {folder} row wrote the plain conversion's picture")
 
@@ -148,6 +156,14 @@ def print_targets(large, small):
         (f"{LARGE} frame: wall ≤ 0.85 × floor", large, FRAME, FLOOR, WALL, 0.85),
         (f"{LARGE} text watermark: wall ≤ 0.85 × floor", large, WATERMARK, FLOOR, WALL, 0.85),
         (f"{SMALL}: wall ≤ 1.00 × floor", small, PRODUCT, FLOOR, WALL, 1.00),
+        # Every stage at about the cost of a plain conversion.
+        (f"{LARGE} frame: wall ≤ 1.15 × plain conversion", large, FRAME, PRODUCT, WALL, 1.15),
+        (f"{LARGE} greyscale: wall ≤ 1.10 × plain conversion", large, GREYSCALE, PRODUCT, WALL, 1.10),
+        (f"{LARGE} colour adjustment: wall ≤ 1.10 × plain conversion", large, COLOUR, PRODUCT, WALL, 1.10),
+        (f"{LARGE} frame: peak ≤ 2.00 × plain conversion", large, FRAME, PRODUCT, PEAK, 2.00),
+        (f"{LARGE} text watermark: peak ≤ 2.00 × plain conversion", large, WATERMARK, PRODUCT, PEAK, 2.00),
+        (f"{LARGE} greyscale: peak ≤ 2.00 × plain conversion", large, GREYSCALE, PRODUCT, PEAK, 2.00),
+        (f"{LARGE} colour adjustment: peak ≤ 2.00 × plain conversion", large, COLOUR, PRODUCT, PEAK, 2.00),
     ]
     print(f"\nTargets ({PRODUCT} is the product's row); load average "
           f"{' '.join(f'{load:.1f}' for load in os.getloadavg())}\n")
