@@ -4,6 +4,7 @@
 #include "gui/module_entry.h"
 #ifdef MORVALE_WINDOW_TESTS
 #include "gui/windowed_mode.h"
+#include "platform/qtgui/font_configuration.h"
 #endif
 
 #include <gtest/gtest.h>
@@ -36,6 +37,9 @@ int main(int argc, char **argv)
     // The windows need a QApplication, made before any test draws.
     if (!StartWindowedApplication())
         return 2;
+    // As the program's windows do before their first text: the font thread
+    // is done with Qt's font database before a test touches it.
+    AwaitFontConfiguration();
 #endif
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
