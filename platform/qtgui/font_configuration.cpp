@@ -5,6 +5,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -74,6 +75,13 @@ void StartReadingFontConfiguration()
 
 void FontDatabaseMayBeFilled()
 {
+    // The process may end without a window ever waiting for the thread (a
+    // start cut short, a test). Qt's font database is made here, before the
+    // join is registered, so at exit the thread is joined before that
+    // database is destroyed under it.
+    QFontDatabase::applicationFontFamilies(-1);
+    static const bool joinedAtExit = std::atexit(AwaitFontConfiguration) == 0;
+    (void)joinedAtExit;
     reader.tell(NextStep::ListFonts);
 }
 
