@@ -255,12 +255,6 @@ bool ReadFileAt(void *file, int64_t offset, void *buffer, int64_t length)
     return true;
 }
 
-bool CheckTargaFile(FILE *file, TargaLayout *layout)
-{
-    const int64_t size = FileSize(file);
-    return size >= 0 && CheckTarga(file, size, ReadFileAt, layout);
-}
-
 FileFault CheckOpenTarga(FILE *file, int64_t &size, TargaLayout &layout, std::vector<TargaRleCursor> *rowStarts)
 {
     size = FileSize(file);

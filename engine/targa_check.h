@@ -19,8 +19,7 @@ FileFault TargaFault(void *source, int64_t size, TargaReadAt readAt, TargaLayout
 // True when the file is consistent and complete; fills layout when given.
 bool CheckTarga(void *source, int64_t size, TargaReadAt readAt, TargaLayout *layout);
 
-// The same over an open file (its position is left undefined) or a memory block.
-bool CheckTargaFile(FILE *file, TargaLayout *layout);
+// The same over a memory block.
 bool CheckTargaMemory(const uint8_t *data, int64_t size, TargaLayout *layout);
 
 // The check over an open file; size becomes the file's size. With rowStarts,

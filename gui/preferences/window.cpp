@@ -461,9 +461,3 @@ QWidget *PreferencesWindow()
 {
     return OpenPreferencesState.window;
 }
-
-QComboBox *PreferencesOutputFormatList()
-{
-    RowControls *row = FindRow(QStringLiteral("Output"), "Output Format");
-    return row != nullptr ? static_cast<QComboBox *>(row->control) : nullptr;
-}

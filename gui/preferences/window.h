@@ -4,7 +4,6 @@
 
 #include <QString>
 
-class QComboBox;
 class QWidget;
 
 // Builds, fills and shows the window over `owner` (window-modal to it),
@@ -17,7 +16,3 @@ void RegisterPreferencesWindow();
 
 // The open window, or null.
 QWidget *PreferencesWindow();
-
-// The Output page's format list while the window is open, else null: the
-// main window follows its selection after OK.
-QComboBox *PreferencesOutputFormatList();
