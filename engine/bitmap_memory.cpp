@@ -1,7 +1,7 @@
 #include "engine/bitmap_memory.h"
 
 #include "engine/file_faults.h"
-#include "platform/memory_ceiling.h"
+#include "platform/memory_budget.h"
 
 
 namespace {

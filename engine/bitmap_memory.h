@@ -1,7 +1,7 @@
 // Memory of the file under way on this thread. Before its picture is decoded
 // the file reserves the most its conversion will hold at once
 // (ReserveFilePeak, engine/memory_plan.h), against the process's bitmap
-// budget (platform/memory_ceiling.h); before a stage allocates its bitmaps it
+// budget (platform/memory_budget.h); before a stage allocates its bitmaps it
 // checks the most it will hold (its input included) against that, growing the
 // reservation if need be; all is released when the file is done. A peak
 // beyond what the process can have refuses the file instead of letting the

@@ -1,6 +1,6 @@
 #include "engine/streamed_targa.h"
 
-#include "platform/memory_ceiling.h"
+#include "platform/memory_budget.h"
 
 #include "engine/file_faults.h"
 #include "engine/jpeg_writer.h"

@@ -14,7 +14,7 @@
 #include "engine/settings.h"
 #include "platform/console.h"
 #include "engine/gui_module.h"
-#include "platform/memory_ceiling.h"
+#include "platform/memory_budget.h"
 
 #include <QDir>
 #include <algorithm>

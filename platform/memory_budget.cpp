@@ -1,4 +1,4 @@
-#include "platform/memory_ceiling.h"
+#include "platform/memory_budget.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -227,11 +227,6 @@ uint64_t AloneLocked()
 
 } // namespace
 
-uint64_t BitmapMemoryBudget()
-{
-    std::lock_guard lock(budgetMutex);
-    return BudgetLocked();
-}
 void RefreshBitmapMemoryBudget()
 {
     std::lock_guard lock(budgetMutex);
@@ -281,12 +276,6 @@ void ReleaseRunMemory(uint64_t bytes)
         runBytes -= std::min(bytes, runBytes);
     }
     budgetReleased.notify_all();
-}
-
-uint64_t BitmapMemoryAvailable()
-{
-    std::lock_guard lock(budgetMutex);
-    return FreeLocked();
 }
 
 bool ReserveBitmapMemory(uint64_t bytes)

@@ -11,8 +11,7 @@
 // (MemAvailable, which leaves out what others hold), what each cgroup limit
 // above the process leaves beyond the group's use less its reclaimable file
 // cache, and the address space RLIMIT_AS leaves beyond the process's own.
-// Measured when first asked for and again by RefreshBitmapMemoryBudget.
-uint64_t BitmapMemoryBudget();
+// Measured when first needed, and anew by RefreshBitmapMemoryBudget.
 
 // Measures the budget anew (a run about to start sees the machine as it is
 // now). Nothing changes while any of the budget is reserved or charged.
@@ -39,9 +38,6 @@ struct ThreadAddressSpaceCharge {
 // files that no longer fit are refused.
 void HoldRunMemory(uint64_t bytes);
 void ReleaseRunMemory(uint64_t bytes);
-
-// Bytes of the budget neither reserved nor taken by threads at this moment.
-uint64_t BitmapMemoryAvailable();
 
 // Reserves bytes of the budget; false, reserving nothing, when they do not fit now.
 bool ReserveBitmapMemory(uint64_t bytes);
