@@ -82,7 +82,7 @@ bool ChecksPass()
 void ConvertAction()
 {
     // One run at a time: a second one would share the first one's font and job.
-    if (OpenProgressDialog() != nullptr)
+    if (ConversionRunOpen())
         return;
     // The input as typed: a path that is not a file still goes to the worker,
     // which then counts it as not converted.

@@ -198,7 +198,7 @@ public:
             return false;
         case QEvent::Close:
             // During a run the window stays until the file under way is done.
-            if (OpenProgressDialog() != nullptr) {
+            if (ConversionRunOpen()) {
                 event->ignore();
                 QuitMainWindow();
                 return true;

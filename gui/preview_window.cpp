@@ -600,7 +600,7 @@ void BuildWindow()
 void OpenPreviewWindow()
 {
     // A conversion under way keeps the windows as they are.
-    if (OpenProgressDialog() != nullptr)
+    if (ConversionRunOpen())
         return;
     if (State.window != nullptr) {
         State.window->raise();

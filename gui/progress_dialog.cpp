@@ -308,6 +308,11 @@ bool RequestProgressDialogQuit()
     return true;
 }
 
+bool ConversionRunOpen()
+{
+    return openDialog != nullptr;
+}
+
 QDialog *OpenProgressDialog()
 {
     return openDialog ? openDialog->dialog : nullptr;

@@ -20,6 +20,10 @@ QString ShortenMiddle(const QString &text, int n);
 // dialog is open.
 bool RequestProgressDialogQuit();
 
+// True while a conversion run's dialog is open, from the run's start until
+// the dialog closes after it has ended.
+bool ConversionRunOpen();
+
 // The open dialog, for tests that read and answer it; null when none is open.
 class QDialog;
 QDialog *OpenProgressDialog();
