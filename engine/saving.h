@@ -1,4 +1,5 @@
-// Output bit depth and saving.
+// Encoding an output and naming it: the save flags of each format, the
+// temporary file beside the output's name, the commit and the run's flush.
 #pragma once
 
 #include "engine/jpeg_writer.h"

@@ -23,8 +23,10 @@
 //   1. Fill InputFileList (or make a source of inputs) and prepare ConversionJob (outputFolder ending in
 //      "/", or empty to put each output beside its input; conversionType,
 //      formatId, outputBpp, autoBpp, saveFlags).
-//   2. StartConversionRun(workers). It resets ProgressState, sets running and
-//      starts the workers (never more than there are entries). For a text
+//   2. StartConversionRun(workers). It resets ProgressState, sets running,
+//      measures the bitmap budget anew and starts the workers: never more
+//      than there are entries or than the budget affords threads for, one
+//      when a watermark text shows the counters. For a text
 //      watermark it loads the watermark font unless the caller already has,
 //      and then frees it when the run is waited for; a font the caller loaded
 //      stays the caller's to free.
@@ -32,11 +34,11 @@
 //      - the command line calls WaitForConversionRun(), which blocks (or
 //        AwaitProgress() until the run has finished), or
 //      - the window polls ReadProgress() (every 15 ms) until `finished`; to
-//        ask the user whether to stop it calls HoldConversionRun() (the worker
-//        takes no further entry meanwhile; the file under way may finish), then
+//        ask the user whether to stop it calls HoldConversionRun() (the workers
+//        take no further entry meanwhile; the files under way may finish), then
 //        StopConversionRun() on Yes or ResumeConversionRun() on No.
 //   4. WaitForConversionRun() returns ProgressState.convertedCount once the
-//      thread has ended. Every run that was started must be waited for.
+//      workers have ended. Every run that was started must be waited for.
 // A stop takes effect between files: the files under way are finished, saved
 // and, on success, counted. A file that fails is reported with its reason
 // through ReportRefusedFile (engine/file_faults.h).
@@ -54,13 +56,14 @@
 struct ProgressStateRecord {
     int32_t currentIndex = 0;    // 1-based entry the worker has started; 0 before the first
     QString currentFile;         // full path of that entry
-    int32_t convertedCount = 0;  // written once, when the worker ends
-    std::atomic<bool> running{false};  // while set, the worker takes the next entry
+    int32_t convertedCount = 0;  // written once, when the last worker has flushed the outputs
+    std::atomic<bool> running{false};  // while set, the workers take further entries
 };
 
 extern ProgressStateRecord ProgressState;
 
-// Guards ProgressState; the only lock taken during a run.
+// Guards ProgressState and the run's shared state: the entries taken, the
+// encoded files waiting for their turn, the hold.
 extern std::mutex progressMutex;
 
 // The thread procedure of one worker of the started run: converts entries
@@ -107,13 +110,15 @@ ProgressSnapshot ReadProgress();
 // workers have ended, or the timeout has passed; then the progress.
 ProgressSnapshot AwaitProgress(int32_t seenDone, std::chrono::milliseconds timeout);
 
-// Keeps the worker from taking another entry until resumed or stopped.
+// Keeps the workers from taking another entry until resumed or stopped.
 void HoldConversionRun();
 void ResumeConversionRun();
 
 // Clears running under progressMutex and lifts a hold: no further entry is taken.
 void StopConversionRun();
 
-// Blocks until the worker has ended, frees what the start acquired and
-// returns convertedCount. Returns it at once when no run is under way.
+// Blocks until the workers have ended (converting the run on this thread
+// when it has none), frees what the start acquired, hands the counters and
+// the last file's paths back to ConversionJob and returns convertedCount.
+// Returns it at once when no run is under way.
 int32_t WaitForConversionRun();
