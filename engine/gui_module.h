@@ -46,9 +46,11 @@ struct GuiModuleTable {
     FIBITMAP *(*MakeRunImageWatermark)(const RunRecord &run);
     // platform/qtgui/drawing.h: whether a picture's size is within the layer limits
     bool (*PictureFitsLayerLimits)(const QString &path);
+    // engine/qtgui/frame_stage.h: the frame's part within a band of rows
+    FIBITMAP *(*FrameRows)(FIBITMAP *band, int top, int W, int H, const RunRecord &run, ConversionJobRecord &job);
 };
 
-inline constexpr uint32_t GuiModuleVersion = 5;
+inline constexpr uint32_t GuiModuleVersion = 6;
 inline constexpr char GuiModuleFileName[] = "libmorvale-gui.so";
 // The module's one exported function: returns its table.
 inline constexpr char GuiModuleEntryName[] = "MorvaleGuiModule";

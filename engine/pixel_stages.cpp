@@ -75,7 +75,7 @@ FIBITMAP *Flip(FIBITMAP *bitmap, const RunRecord &run, Job &)
     return bitmap;
 }
 // On rows the vertical flip is the order they are read in.
-FIBITMAP *FlipRows(FIBITMAP *band, const RunRecord &run, Job &)
+FIBITMAP *FlipRows(FIBITMAP *band, const RowBand &, const RunRecord &run, Job &)
 {
     if (band && run.settings.TransformSettings.doImageFlipHorizontal)
         FreeImage_FlipHorizontal(band);
@@ -97,6 +97,10 @@ Shape ColourAdjusted(const Shape &shape, const RunRecord &run, const Job &job)
     return ColourAdjustWidens(shape) ? At24Bits(shape, run, job) : shape;
 }
 FIBITMAP *ColourAdjust(FIBITMAP *bitmap, const RunRecord &run, Job &) { return ColourAdjustStage(bitmap, run); }
+FIBITMAP *ColourAdjustRows(FIBITMAP *band, const RowBand &, const RunRecord &run, Job &job)
+{
+    return ColourAdjust(band, run, job);
+}
 
 // Greyscale and threshold each make a copy of 8 and 1 bits.
 bool GreyscaleChanges(const Shape &, const RunRecord &run, const Job &)
@@ -109,6 +113,10 @@ uint64_t GreyscaleBytes(const Shape &shape, const RunRecord &, const Job &)
 }
 Shape Greyed(const Shape &shape, const RunRecord &, const Job &) { return {shape.width, shape.height, 8, shape.loadedBpp}; }
 FIBITMAP *Greyscale(FIBITMAP *bitmap, const RunRecord &run, Job &) { return GreyscaleStage(bitmap, run); }
+FIBITMAP *GreyscaleRows(FIBITMAP *band, const RowBand &, const RunRecord &run, Job &job)
+{
+    return Greyscale(band, run, job);
+}
 
 bool ThresholdChanges(const Shape &, const RunRecord &run, const Job &)
 {
@@ -120,6 +128,10 @@ uint64_t ThresholdBytes(const Shape &shape, const RunRecord &, const Job &)
 }
 Shape Thresholded(const Shape &shape, const RunRecord &, const Job &) { return {shape.width, shape.height, 1, shape.loadedBpp}; }
 FIBITMAP *Threshold(FIBITMAP *bitmap, const RunRecord &run, Job &) { return ThresholdStage(bitmap, run); }
+FIBITMAP *ThresholdRows(FIBITMAP *band, const RowBand &, const RunRecord &run, Job &job)
+{
+    return Threshold(band, run, job);
+}
 
 // The frame and the watermark are drawn in the GUI module; only a stage that
 // is set loads it. When it cannot be loaded the bitmap is unloaded and the
@@ -146,6 +158,18 @@ uint64_t FrameBytes(const Shape &shape, const RunRecord &run, const Job &)
 FIBITMAP *Frame(FIBITMAP *bitmap, const RunRecord &run, Job &job)
 {
     return Draw(FrameOn(run), &GuiModuleTable::FrameStage, bitmap, run, job);
+}
+// On rows: the frame's part within the band, drawn as over the whole picture.
+FIBITMAP *FrameRows(FIBITMAP *band, const RowBand &place, const RunRecord &run, Job &job)
+{
+    if (band == nullptr || !FrameOn(run))
+        return band;
+    const GuiModuleTable *gui = GuiModule();
+    if (gui == nullptr) {
+        FreeImage_Unload(band);
+        return nullptr;
+    }
+    return gui->FrameRows(band, place.top, place.width, place.height, run, job);
 }
 
 bool WatermarkOn(const RunRecord &run) { return run.settings.WatermarkSettings.doWatermark != DoWatermark::None; }
@@ -184,10 +208,12 @@ const PixelStage kStages[] = {
     // A flip, the colour stages and the output depth work on each pixel or
     // row alone, so a band of rows gets what the whole picture gets.
     {"flip", FlipChanges, NoBytes, SameShape, Flip, Rows, FlipRows},
-    {"colour adjustment", ColourAdjustChanges, ColourAdjustBytes, ColourAdjusted, ColourAdjust, Rows, ColourAdjust},
-    {"greyscale", GreyscaleChanges, GreyscaleBytes, Greyed, Greyscale, Rows, Greyscale},
-    {"threshold", ThresholdChanges, ThresholdBytes, Thresholded, Threshold, Rows, Threshold},
-    {"frame", FrameChanges, FrameBytes, At24Bits, Frame, None},
+    {"colour adjustment", ColourAdjustChanges, ColourAdjustBytes, ColourAdjusted, ColourAdjust, Rows,
+     ColourAdjustRows},
+    {"greyscale", GreyscaleChanges, GreyscaleBytes, Greyed, Greyscale, Rows, GreyscaleRows},
+    {"threshold", ThresholdChanges, ThresholdBytes, Thresholded, Threshold, Rows, ThresholdRows},
+    // The frame touches the picture's edges only: each band gets its part.
+    {"frame", FrameChanges, FrameBytes, At24Bits, Frame, Rows, FrameRows},
     {"watermark", WatermarkChanges, WatermarkBytes, At24Bits, Watermark, None},
     {"output depth", DepthChanges, DepthBytes, AtOutputDepth, Depth, DepthStep},
 };
@@ -222,11 +248,11 @@ bool RowStagesOn(const RunRecord &run, const ConversionJobRecord &job)
 
 bool RowOrderReversed(const RunRecord &run) { return run.settings.TransformSettings.doImageFlipVertical; }
 
-FIBITMAP *ApplyRowStages(FIBITMAP *band, const RunRecord &run, ConversionJobRecord &job)
+FIBITMAP *ApplyRowStages(FIBITMAP *band, const RowBand &place, const RunRecord &run, ConversionJobRecord &job)
 {
     for (const PixelStage &stage : kStages) {
         if (stage.streaming == Rows)
-            band = stage.applyToRows(band, run, job);
+            band = stage.applyToRows(band, place, run, job);
         else if (stage.streaming == DepthStep)
             band = stage.apply(band, run, job);
         if (!band)

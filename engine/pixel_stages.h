@@ -20,6 +20,14 @@ struct StageShape {
     unsigned loadedBpp = 0;
 };
 
+// Where a band of rows lies: its first row counted from the picture's top,
+// and the picture's size.
+struct RowBand {
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
 // How a stage reaches the encoder when the rows go from the file to it.
 enum class StageStreaming {
     None,       // only on a whole bitmap: a file it changes takes the bitmap path
@@ -42,7 +50,8 @@ struct PixelStage {
     StageStreaming streaming;
     // For a stage on rows: the same on a band of rows, the picture's rows
     // in their final order (a band is a bitmap of whole rows).
-    FIBITMAP *(*applyToRows)(FIBITMAP *band, const RunRecord &run, ConversionJobRecord &job) = nullptr;
+    FIBITMAP *(*applyToRows)(FIBITMAP *band, const RowBand &place, const RunRecord &run,
+                             ConversionJobRecord &job) = nullptr;
 };
 
 std::span<const PixelStage> PixelStages();
@@ -65,4 +74,4 @@ bool RowOrderReversed(const RunRecord &run);
 // table's order: what the whole picture's stages make of these rows (and,
 // over a band of one blank line, the description of the picture they make:
 // depth, palette, resolution, thumbnail). Null when a stage fails.
-FIBITMAP *ApplyRowStages(FIBITMAP *band, const RunRecord &run, ConversionJobRecord &job);
+FIBITMAP *ApplyRowStages(FIBITMAP *band, const RowBand &place, const RunRecord &run, ConversionJobRecord &job);

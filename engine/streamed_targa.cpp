@@ -145,7 +145,8 @@ void ProduceBand(StreamedRows &rows, int first, int end)
     if (band) {
         for (int index = first; index < end; ++index)
             ReadRow(rows, index, FreeImage_GetScanLine(band, end - 1 - index));
-        band = ApplyRowStages(band, *rows.run, rows.job);
+        band = ApplyRowStages(band, RowBand{first, rows.reader.layout.width, rows.reader.layout.height}, *rows.run,
+                              rows.job);
     }
     if (!band || FreeImage_GetLine(band) < rows.rowBytes) {
         rows.stageFailed = true;
@@ -236,7 +237,11 @@ uint64_t StreamedPeakBytes(const TargaLayout &layout, int outputBpp, const RunRe
     // A row as read, the ring of blocks and the reader's window; with stages
     // on rows a band at up to 4 bytes a pixel for each block's bytes at one,
     // and the copies of it two stages may hold at once.
-    const uint64_t bands = rowStages ? 3 * 4 * (kBlockBytes + uint64_t(layout.width) * 4) : 0;
+    uint64_t bands = rowStages ? 3 * 4 * (kBlockBytes + uint64_t(layout.width) * 4) : 0;
+    // A frame's tile within a band: its layers at 32 bits, the band's region
+    // under it and the blend at 24 (engine/stage_memory.h counts a whole tile).
+    if (run.settings.FrameSettings.doFrame != DoFrame::None)
+        bands += 14 * 4 * (kBlockBytes + 2048 * 4);
     return uint64_t(layout.width) * 4 * 2 + kRingBlocks * kBlockBytes + (1u << 20) + bands
         + JpegEncoderBytes(uint64_t(layout.width), uint64_t(layout.height), unsigned(outputBpp), job.saveFlags);
 }
@@ -254,7 +259,8 @@ EncodedOutput StreamTargaToJpeg(FILE *file, int64_t size, const TargaLayout &lay
     rows.loaded = AllocateTargaBitmap(file, size, ReadFileAt, layout, true);
     FIBITMAP *description = nullptr;
     if (rows.loaded && rows.run)
-        description = ApplyRowStages(FreeImage_Clone(rows.loaded), run, rows.job);
+        description = ApplyRowStages(FreeImage_Clone(rows.loaded), RowBand{0, layout.width, layout.height}, run,
+                                     rows.job);
     else if (rows.loaded)
         description = DescriptionFor(rows.loaded, layout, *rows.step);
     if (!description) {

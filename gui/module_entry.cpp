@@ -36,6 +36,9 @@ const GuiModuleTable *GuiModuleEntries()
         RunScreenshotMode,
         MakeRunImageWatermark,
         PictureFitsLayerLimits,
+        [](FIBITMAP *band, int top, int W, int H, const RunRecord &run, ConversionJobRecord &) {
+            return FrameRows(band, top, W, H, run);
+        },
     };
     return &table;
 }

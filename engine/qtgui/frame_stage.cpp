@@ -86,9 +86,9 @@ Layer DrawFrameTile(const QRect &tile, const std::array<Side, 4> &sides, int opa
     return faded;
 }
 
-} // namespace
-
-FIBITMAP *FrameStage(FIBITMAP *bitmap, int W, int H, const RunRecord &run)
+// Draws the frame of a W x H picture over the part of it the bitmap holds:
+// its rows from top on.
+FIBITMAP *DrawFrame(FIBITMAP *bitmap, int top, int W, int H, const RunRecord &run)
 {
     const FrameSettings &f = run.settings.FrameSettings;
     if (bitmap == nullptr || f.doFrame == DoFrame::None)
@@ -96,14 +96,16 @@ FIBITMAP *FrameStage(FIBITMAP *bitmap, int W, int H, const RunRecord &run)
     bitmap = ReplacedBy24Bits(bitmap);
     if (bitmap == nullptr || f.doFrame != DoFrame::Solid || f.solidOpacity <= 0)
         return bitmap;
-    W = std::min<int>(W, FreeImage_GetWidth(bitmap));
-    H = std::min<int>(H, FreeImage_GetHeight(bitmap));
+    const QRect held(0, top, int(FreeImage_GetWidth(bitmap)), int(FreeImage_GetHeight(bitmap)));
 
     const std::array<Side, 4> sides = FrameSides(f, W, H);
-    for (const QRect &tile : FrameBands(f, W, H)) {
+    for (const QRect &whole : FrameBands(f, W, H)) {
+        const QRect tile = whole & held;
+        if (tile.isEmpty())
+            continue;
         const Layer layer = DrawFrameTile(tile, sides, f.solidOpacity);
         FIBITMAP *frame = LayerToBitmap(layer);
-        const bool drawn = CompositeOverlay(bitmap, frame, tile.x(), tile.y());
+        const bool drawn = CompositeOverlay(bitmap, frame, tile.x(), tile.y() - top);
         if (frame)
             FreeImage_Unload(frame);
         // Every tile lies inside the picture: only a failed allocation leaves
@@ -115,4 +117,20 @@ FIBITMAP *FrameStage(FIBITMAP *bitmap, int W, int H, const RunRecord &run)
         }
     }
     return bitmap;
+}
+
+} // namespace
+
+FIBITMAP *FrameStage(FIBITMAP *bitmap, int W, int H, const RunRecord &run)
+{
+    if (bitmap != nullptr) {
+        W = std::min<int>(W, FreeImage_GetWidth(bitmap));
+        H = std::min<int>(H, FreeImage_GetHeight(bitmap));
+    }
+    return DrawFrame(bitmap, 0, W, H, run);
+}
+
+FIBITMAP *FrameRows(FIBITMAP *band, int top, int W, int H, const RunRecord &run)
+{
+    return DrawFrame(band, top, W, H, run);
 }

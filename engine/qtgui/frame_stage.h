@@ -9,3 +9,7 @@
 // the run widens the picture to 24 bits; a solid frame is then blended over
 // its outer band with the frame's opacity.
 FIBITMAP *FrameStage(FIBITMAP *bitmap, int W, int H, const RunRecord &run);
+
+// The same over a band of rows of a W x H picture whose first row is row top
+// (counted from the picture's top): the pixels FrameStage gives those rows.
+FIBITMAP *FrameRows(FIBITMAP *band, int top, int W, int H, const RunRecord &run);

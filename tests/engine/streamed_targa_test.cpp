@@ -202,6 +202,31 @@ const struct {
          s.AdjustmentSettings.imageBrightness = 25;
          s.AdjustmentSettings.imageGamma = 0.6;
      }},
+    {"frame",
+     [](SettingsRecord &s) {
+         FrameSettings &f = s.FrameSettings;
+         f.doFrame = DoFrame::Solid;
+         f.solidLeft = 3;
+         f.solidRight = 40;
+         f.solidTop = 5;
+         f.solidBottom = 300;
+         f.solidLeftColor = QStringLiteral("FF0000");
+         f.solidRightColor = QStringLiteral("00FF00");
+         f.solidTopColor = QStringLiteral("0000FF");
+         f.solidBottomColor = QStringLiteral("FFFF00");
+         f.solidOpacity = 200;
+     }},
+    {"opaque frame, both flips and greyscale",
+     [](SettingsRecord &s) {
+         FrameSettings &f = s.FrameSettings;
+         f.doFrame = DoFrame::Solid;
+         f.solidLeft = f.solidRight = f.solidTop = f.solidBottom = 7;
+         f.solidLeftColor = f.solidTopColor = QStringLiteral("FF8000");
+         f.solidRightColor = f.solidBottomColor = QStringLiteral("0080FF");
+         f.solidOpacity = 255;
+         s.TransformSettings.doImageFlipHorizontal = s.TransformSettings.doImageFlipVertical = 1;
+         s.AdjustmentSettings.doImageGreyscale = 1;
+     }},
     {"vertical flip, greyscale and threshold",
      [](SettingsRecord &s) {
          s.TransformSettings.doImageFlipVertical = 1;

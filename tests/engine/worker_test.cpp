@@ -424,6 +424,18 @@ struct HeldFirstFile {
 
     static FIBITMAP *FrameStage(FIBITMAP *bitmap, int W, int H, const RunRecord &run, ConversionJobRecord &job)
     {
+        Hold(job);
+        return real->FrameStage(bitmap, W, H, run, job);
+    }
+    // A frame on streamed rows: the first band holds the file.
+    static FIBITMAP *FrameRows(FIBITMAP *band, int top, int W, int H, const RunRecord &run, ConversionJobRecord &job)
+    {
+        if (top == 0)
+            Hold(job);
+        return real->FrameRows(band, top, W, H, run, job);
+    }
+    static void Hold(const ConversionJobRecord &job)
+    {
         if (holding && job.inputPath == path) {
             const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(20);
             while (std::chrono::steady_clock::now() < guard) {
@@ -435,7 +447,6 @@ struct HeldFirstFile {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
         }
-        return real->FrameStage(bitmap, W, H, run, job);
     }
 };
 
@@ -445,6 +456,7 @@ TEST_F(WorkerTest, ASlowFileDoesNotIdleTheOtherWorkers)
     ASSERT_NE(HeldFirstFile::real, nullptr);
     GuiModuleTable held = *HeldFirstFile::real;
     held.FrameStage = HeldFirstFile::FrameStage;
+    held.FrameRows = HeldFirstFile::FrameRows;
     RegisterGuiModule(&held);
 
     const char *sources[] = {
