@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
+#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -71,7 +73,7 @@ bool LinkThroughProc(int fd, int folder, const QByteArray &name)
 // Whether the kernel links an unnamed file of this folder through its
 // descriptor (it may ask for a capability the process lacks): a locked empty
 // probe is linked under a hidden name and removed at once.
-bool DescriptorLinkWorks(int folder)
+bool ProbeDescriptorLink(int folder)
 {
     const int probe = openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (probe < 0)
@@ -89,6 +91,25 @@ bool DescriptorLinkWorks(int folder)
             break;
     }
     CloseKeepingErrno(probe);
+    return works;
+}
+
+// The answer depends on the file system and the process's capabilities, not
+// on the file: it is asked once per file system, so a killed run leaves at
+// most one empty probe behind rather than one per file under way.
+bool DescriptorLinkWorks(int folder)
+{
+    struct stat info {};
+    if (fstat(folder, &info) != 0)
+        return false;
+    static std::mutex guard;
+    static std::map<dev_t, bool> answers;
+    const std::lock_guard lock(guard);
+    const auto known = answers.find(info.st_dev);
+    if (known != answers.end())
+        return known->second;
+    const bool works = ProbeDescriptorLink(folder);
+    answers.emplace(info.st_dev, works);
     return works;
 }
 
