@@ -48,9 +48,12 @@ struct GuiModuleTable {
     bool (*PictureFitsLayerLimits)(const QString &path);
     // engine/qtgui/frame_stage.h: the frame's part within a band of rows
     FIBITMAP *(*FrameRows)(FIBITMAP *band, int top, int W, int H, const RunRecord &run, ConversionJobRecord &job);
+    // engine/qtgui/watermark_stage.h: the watermark of a file and its place
+    FIBITMAP *(*PlacedWatermark)(int W, int H, const RunRecord &run, ConversionJobRecord &job, int &x, int &y,
+                                 bool &owned);
 };
 
-inline constexpr uint32_t GuiModuleVersion = 6;
+inline constexpr uint32_t GuiModuleVersion = 7;
 inline constexpr char GuiModuleFileName[] = "libmorvale-gui.so";
 // The module's one exported function: returns its table.
 inline constexpr char GuiModuleEntryName[] = "MorvaleGuiModule";

@@ -3,6 +3,7 @@
 #include "engine/bit_depth.h"
 #include "engine/bitmap_memory.h"
 #include "engine/colour_stages.h"
+#include "engine/file_faults.h"
 #include "engine/gui_module.h"
 #include "engine/stage_memory.h"
 #include "engine/transforms.h"
@@ -174,6 +175,39 @@ FIBITMAP *FrameRows(FIBITMAP *band, const RowBand &place, const RunRecord &run, 
 
 bool WatermarkOn(const RunRecord &run) { return run.settings.WatermarkSettings.doWatermark != DoWatermark::None; }
 bool WatermarkChanges(const Shape &, const RunRecord &run, const Job &) { return WatermarkOn(run); }
+// On rows: the rows of the file's watermark that cross the band, blended
+// over them as over the whole picture; a watermark that does not fit the
+// picture at its place is left out.
+FIBITMAP *WatermarkRows(FIBITMAP *band, const RowBand &place, const RunRecord &run, Job &)
+{
+    if (band == nullptr || !WatermarkOn(run))
+        return band;
+    if (FreeImage_GetBPP(band) != 24)
+        band = ReplaceBitmap(band, FreeImage_ConvertTo24Bits(band));
+    FIBITMAP *mark = place.state ? place.state->watermark : nullptr;
+    if (band == nullptr || mark == nullptr)
+        return band;
+    const int64_t width = FreeImage_GetWidth(mark);
+    const int64_t height = FreeImage_GetHeight(mark);
+    const int x = place.state->x;
+    const int y = place.state->y;
+    if (x < 0 || y < 0 || x + width > place.width || y + height > place.height)
+        return band;
+    const int first = std::max<int64_t>(y, place.top);
+    const int end = int(std::min<int64_t>(y + height, place.top + int64_t(FreeImage_GetHeight(band))));
+    if (first >= end)
+        return band;
+    FIBITMAP *part = FreeImage_Copy(mark, 0, first - y, int(width), end - y);
+    FIBITMAP *region = part ? FreeImage_Copy(band, x, first - place.top, int(x + width), end - place.top) : nullptr;
+    FIBITMAP *blended = region ? FreeImage_Composite(part, FALSE, nullptr, region) : nullptr;
+    // An alpha above 255 copies the blended pixels in unchanged.
+    if (blended)
+        FreeImage_Paste(band, blended, x, first - place.top, 256);
+    for (FIBITMAP *held : {blended, region, part})
+        if (held)
+            FreeImage_Unload(held);
+    return band;
+}
 uint64_t WatermarkBytes(const Shape &shape, const RunRecord &run, const Job &)
 {
     return FrameOn(run) ? 0 : DrawingStageBytes(shape.width, shape.height, shape.bpp, run);
@@ -214,7 +248,8 @@ const PixelStage kStages[] = {
     {"threshold", ThresholdChanges, ThresholdBytes, Thresholded, Threshold, Rows, ThresholdRows},
     // The frame touches the picture's edges only: each band gets its part.
     {"frame", FrameChanges, FrameBytes, At24Bits, Frame, Rows, FrameRows},
-    {"watermark", WatermarkChanges, WatermarkBytes, At24Bits, Watermark, None},
+    // A watermark covers one rectangle: each band gets the rows of it it crosses.
+    {"watermark", WatermarkChanges, WatermarkBytes, At24Bits, Watermark, Rows, WatermarkRows},
     {"output depth", DepthChanges, DepthBytes, AtOutputDepth, Depth, DepthStep},
 };
 
@@ -244,6 +279,26 @@ bool RowStagesOn(const RunRecord &run, const ConversionJobRecord &job)
     return std::any_of(std::begin(kStages), std::end(kStages), [&](const PixelStage &stage) {
         return stage.streaming == Rows && stage.changes(StageShape{}, run, job);
     });
+}
+
+bool PrepareRowStages(RowStagesState &state, int W, int H, const RunRecord &run, ConversionJobRecord &job)
+{
+    if (!WatermarkOn(run))
+        return true;
+    const GuiModuleTable *gui = GuiModule();
+    if (gui == nullptr) {
+        NoteFileFault(FileFault::StageFailed);
+        return false;
+    }
+    state.watermark = gui->PlacedWatermark(W, H, run, job, state.x, state.y, state.ownsWatermark);
+    return true;
+}
+
+void ReleaseRowStages(RowStagesState &state)
+{
+    if (state.watermark && state.ownsWatermark)
+        FreeImage_Unload(state.watermark);
+    state = {};
 }
 
 bool RowOrderReversed(const RunRecord &run) { return run.settings.TransformSettings.doImageFlipVertical; }

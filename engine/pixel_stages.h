@@ -20,12 +20,27 @@ struct StageShape {
     unsigned loadedBpp = 0;
 };
 
+// What the stages on rows prepare once a file, before its first band: the
+// file's watermark and its top-left corner in the picture.
+struct RowStagesState {
+    FIBITMAP *watermark = nullptr;
+    bool ownsWatermark = false;
+    int x = 0;
+    int y = 0;
+};
+
+// Prepares the state for a W x H picture; false (the reason noted) when a
+// stage cannot work. The state is released by ReleaseRowStages either way.
+bool PrepareRowStages(RowStagesState &state, int W, int H, const RunRecord &run, ConversionJobRecord &job);
+void ReleaseRowStages(RowStagesState &state);
+
 // Where a band of rows lies: its first row counted from the picture's top,
-// and the picture's size.
+// the picture's size, and the file's prepared state.
 struct RowBand {
     int top = 0;
     int width = 0;
     int height = 0;
+    const RowStagesState *state = nullptr;
 };
 
 // How a stage reaches the encoder when the rows go from the file to it.

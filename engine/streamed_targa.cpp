@@ -5,6 +5,7 @@
 #include "engine/file_faults.h"
 #include "engine/jpeg_writer.h"
 #include "engine/pixel_stages.h"
+#include "engine/stage_memory.h"
 #include "engine/targa_read.h"
 #include "engine/targa_rows.h"
 #include "platform/console.h"
@@ -72,6 +73,7 @@ struct StreamedRows {
     ConversionJobRecord job;         // the reading thread's copy, for the output depth
     bool reversed = false;           // the bottom row goes first
     bool stageFailed = false;
+    RowStagesState state;            // what the stages prepared for the file
     size_t rowBytes = 0;         // a row as the encoder takes it
     int blockRows = 1;
     std::vector<uint8_t> read;   // a row as read, before its depth conversion
@@ -145,8 +147,8 @@ void ProduceBand(StreamedRows &rows, int first, int end)
     if (band) {
         for (int index = first; index < end; ++index)
             ReadRow(rows, index, FreeImage_GetScanLine(band, end - 1 - index));
-        band = ApplyRowStages(band, RowBand{first, rows.reader.layout.width, rows.reader.layout.height}, *rows.run,
-                              rows.job);
+        band = ApplyRowStages(band, RowBand{first, rows.reader.layout.width, rows.reader.layout.height, &rows.state},
+                              *rows.run, rows.job);
     }
     if (!band || FreeImage_GetLine(band) < rows.rowBytes) {
         rows.stageFailed = true;
@@ -242,6 +244,9 @@ uint64_t StreamedPeakBytes(const TargaLayout &layout, int outputBpp, const RunRe
     // under it and the blend at 24 (engine/stage_memory.h counts a whole tile).
     if (run.settings.FrameSettings.doFrame != DoFrame::None)
         bands += 14 * 4 * (kBlockBytes + 2048 * 4);
+    // The file's watermark, held while its rows pass, and its part of a band.
+    if (run.settings.WatermarkSettings.doWatermark != DoWatermark::None)
+        bands += DrawingStageBytes(uint64_t(layout.width), uint64_t(layout.height), 24, run);
     return uint64_t(layout.width) * 4 * 2 + kRingBlocks * kBlockBytes + (1u << 20) + bands
         + JpegEncoderBytes(uint64_t(layout.width), uint64_t(layout.height), unsigned(outputBpp), job.saveFlags);
 }
@@ -256,14 +261,21 @@ EncodedOutput StreamTargaToJpeg(FILE *file, int64_t size, const TargaLayout &lay
     rows.reversed = RowOrderReversed(run);
     if (RowStagesOn(run, job))
         rows.run = &run;
+    if (rows.run && !PrepareRowStages(rows.state, layout.width, layout.height, run, rows.job)) {
+        ReleaseRowStages(rows.state);
+        EncodedOutput failed;
+        failed.loaded = true;
+        return failed;
+    }
     rows.loaded = AllocateTargaBitmap(file, size, ReadFileAt, layout, true);
     FIBITMAP *description = nullptr;
     if (rows.loaded && rows.run)
-        description = ApplyRowStages(FreeImage_Clone(rows.loaded), RowBand{0, layout.width, layout.height}, run,
-                                     rows.job);
+        description = ApplyRowStages(FreeImage_Clone(rows.loaded),
+                                     RowBand{0, layout.width, layout.height, &rows.state}, run, rows.job);
     else if (rows.loaded)
         description = DescriptionFor(rows.loaded, layout, *rows.step);
     if (!description) {
+        ReleaseRowStages(rows.state);
         FreeImage_Unload(rows.loaded);
         NoteFileFault(FileFault::OutOfMemory);
         return {};
@@ -304,6 +316,7 @@ EncodedOutput StreamTargaToJpeg(FILE *file, int64_t size, const TargaLayout &lay
     }
     if (description != rows.loaded)
         FreeImage_Unload(description);
+    ReleaseRowStages(rows.state);
     FreeImage_Unload(rows.loaded);
     if ((rows.failed || rows.stageFailed) && IsEncoded(output)) {
         DiscardEncodedOutput(output);

@@ -39,6 +39,7 @@ const GuiModuleTable *GuiModuleEntries()
         [](FIBITMAP *band, int top, int W, int H, const RunRecord &run, ConversionJobRecord &) {
             return FrameRows(band, top, W, H, run);
         },
+        PlacedWatermark,
     };
     return &table;
 }

@@ -158,15 +158,9 @@ QPoint PlaceWatermark(int W, int H, int watermarkWidth, int watermarkHeight, con
     return {held(corner.x + area.x), held(corner.y + area.y)};
 }
 
-FIBITMAP *WatermarkStage(FIBITMAP *bitmap, int W, int H, const RunRecord &run, ConversionJobRecord &job)
+FIBITMAP *PlacedWatermark(int W, int H, const RunRecord &run, ConversionJobRecord &job, int &x, int &y, bool &owned)
 {
     const WatermarkSettings &s = run.settings.WatermarkSettings;
-    if (bitmap == nullptr || s.doWatermark == DoWatermark::None)
-        return bitmap;
-    bitmap = ReplacedBy24Bits(bitmap);
-    if (bitmap == nullptr)
-        return bitmap;
-
     FIBITMAP *watermark = nullptr;
     FIBITMAP *shared = s.doWatermark == DoWatermark::Image ? run.watermarkImage.get() : nullptr;
     if (shared)
@@ -176,11 +170,30 @@ FIBITMAP *WatermarkStage(FIBITMAP *bitmap, int W, int H, const RunRecord &run, C
     else if (s.doWatermark == DoWatermark::Image)
         watermark = ClipWatermark(Rotated(ImageWatermark(run), s.imageRotation), W, H, run);
     if (watermark == nullptr)
-        return bitmap;
+        return nullptr;
     const QPoint at = PlaceWatermark(W, H, FreeImage_GetWidth(watermark), FreeImage_GetHeight(watermark), run);
+    owned = watermark != shared;
+    x = at.x();
+    y = at.y();
+    return watermark;
+}
+
+FIBITMAP *WatermarkStage(FIBITMAP *bitmap, int W, int H, const RunRecord &run, ConversionJobRecord &job)
+{
+    if (bitmap == nullptr || run.settings.WatermarkSettings.doWatermark == DoWatermark::None)
+        return bitmap;
+    bitmap = ReplacedBy24Bits(bitmap);
+    if (bitmap == nullptr)
+        return bitmap;
+    int x = 0;
+    int y = 0;
+    bool owned = false;
+    FIBITMAP *watermark = PlacedWatermark(W, H, run, job, x, y, owned);
+    if (watermark == nullptr)
+        return bitmap;
     // A watermark that does not fit at its place (a negative offset, say) is left out.
-    CompositeOverlay(bitmap, watermark, at.x(), at.y());
-    if (watermark != shared)
+    CompositeOverlay(bitmap, watermark, x, y);
+    if (owned)
         FreeImage_Unload(watermark);
     return bitmap;
 }

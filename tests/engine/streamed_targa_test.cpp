@@ -4,6 +4,7 @@
 // FreeImage gives.
 #include "engine/bitmap_memory.h"
 #include "engine/grey_alpha.h"
+#include "engine/gui_module.h"
 #include "engine/pipeline.h"
 #include "engine/pixel_stages.h"
 #include "engine/targa_check.h"
@@ -227,6 +228,28 @@ const struct {
          s.TransformSettings.doImageFlipHorizontal = s.TransformSettings.doImageFlipVertical = 1;
          s.AdjustmentSettings.doImageGreyscale = 1;
      }},
+    {"text watermark",
+     [](SettingsRecord &s) {
+         WatermarkSettings &w = s.WatermarkSettings;
+         w.doWatermark = DoWatermark::Text;
+         w.text = QStringLiteral("(c) %filename%");
+         w.textPosition = WatermarkPosition::BottomRight;
+         w.textOpacity = 180;
+     }},
+    {"image watermark inside a frame, vertical flip",
+     [](SettingsRecord &s) {
+         WatermarkSettings &w = s.WatermarkSettings;
+         w.doWatermark = DoWatermark::Image;
+         w.image = TestDataPath(QStringLiteral("tga-corpus/common/200x32_rgba.png"));
+         w.imageOpacity = 160;
+         w.imagePosition = WatermarkPosition::MiddleCenter;
+         w.imageBoundary = WatermarkBoundary::Frame;
+         s.FrameSettings.doFrame = DoFrame::Solid;
+         s.FrameSettings.solidLeft = s.FrameSettings.solidTop = 2;
+         s.FrameSettings.solidLeftColor = s.FrameSettings.solidTopColor = QStringLiteral("204060");
+         s.FrameSettings.solidOpacity = 255;
+         s.TransformSettings.doImageFlipVertical = 1;
+     }},
     {"vertical flip, greyscale and threshold",
      [](SettingsRecord &s) {
          s.TransformSettings.doImageFlipVertical = 1;
@@ -293,6 +316,9 @@ TEST(StreamedTargaTest, StagesOnRowsWriteTheBitmapPathsBytes)
                 job.autoBpp = depth == 0;
                 job.saveFlags = 90 | JPEG_SUBSAMPLING_420;
                 job.inputPath = path;
+                if (run.settings.WatermarkSettings.doWatermark == DoWatermark::Text) {
+                    ASSERT_TRUE(GuiModule()->LoadWatermarkFont(run.settings.WatermarkSettings));
+                }
                 ASSERT_TRUE(StagesStream(16, 16, run, job)) << what;
                 const QByteArray expected = BitmapPathJpeg(run);
                 if (expected.isEmpty())
