@@ -23,6 +23,7 @@ WATERMARK = "morvale + text watermark"
 GREYSCALE = "morvale + greyscale"
 COLOUR = "morvale + colour adjustment"
 FLIPS = "morvale + both flips"
+IMAGE_WATERMARK = "morvale + image watermark"
 PIPELINE = "morvale engine only (pipeline program)"
 MAGICK = "ImageMagick"
 
@@ -35,6 +36,9 @@ FRAME_OPTIONS = ["--fr-solid-left=20", "--fr-solid-right=20", "--fr-solid-top=20
 WATERMARK_OPTIONS = ["--wm-text=(c) 2026 Tovask", "--wm-text-position=bottomright"]
 # Stages that work on the rows as they stream from the reader to the encoder.
 COLOUR_OPTIONS = ["--brightness=20", "--contrast=10", "--gamma=1.2"]
+# A 200 x 32 logo with alpha, from the test data.
+LOGO = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                    "tests/data/tga-corpus/common/200x32_rgba.png")
 
 LARGE, SMALL = "6000x4000", "640x480"
 
@@ -72,6 +76,8 @@ def tools(build, data, out, size, flags):
             (GREYSCALE, morvale(build, tga, f"{out}/greyscale", "--greyscale")),
             (COLOUR, morvale(build, tga, f"{out}/colour", *COLOUR_OPTIONS)),
             (FLIPS, morvale(build, tga, f"{out}/flips", "--flip-horizontal", "--flip-vertical")),
+            (IMAGE_WATERMARK, morvale(build, tga, f"{out}/image-watermark", f"--wm-image={LOGO}",
+                                      "--wm-image-opacity=128")),
         ]
     os.makedirs(f"{out}/pipeline", exist_ok=True)
     named += [
@@ -117,7 +123,7 @@ def measure(launcher, named, runs):
 def check_stages_drew(out, size):
     # A stage that quietly did nothing would time a plain conversion.
     plain = f"{out}/plain/{size}.jpg"
-    for folder in ("frame", "watermark", "greyscale", "colour", "flips"):
+    for folder in ("frame", "watermark", "greyscale", "colour", "flips", "image-watermark"):
         if filecmp.cmp(plain, f"{out}/{folder}/{size}.jpg", shallow=False):
             raise SystemExit(f"the {folder} row wrote the plain conversion's picture")
 
@@ -164,6 +170,8 @@ def print_targets(large, small):
         (f"{LARGE} text watermark: peak ≤ 2.00 × plain conversion", large, WATERMARK, PRODUCT, PEAK, 2.00),
         (f"{LARGE} greyscale: peak ≤ 2.00 × plain conversion", large, GREYSCALE, PRODUCT, PEAK, 2.00),
         (f"{LARGE} colour adjustment: peak ≤ 2.00 × plain conversion", large, COLOUR, PRODUCT, PEAK, 2.00),
+        (f"{LARGE} image watermark: wall ≤ 1.15 × plain conversion", large, IMAGE_WATERMARK, PRODUCT, WALL, 1.15),
+        (f"{LARGE} image watermark: peak ≤ 2.00 × plain conversion", large, IMAGE_WATERMARK, PRODUCT, PEAK, 2.00),
     ]
     print(f"\nTargets ({PRODUCT} is the product's row); load average "
           f"{' '.join(f'{load:.1f}' for load in os.getloadavg())}\n")
