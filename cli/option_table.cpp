@@ -18,12 +18,6 @@ using Adjustment = AdjustmentSettings;
 using Frame = FrameSettings;
 using Watermark = WatermarkSettings;
 
-template <auto Member>
-const SettingRow *Row()
-{
-    return &SettingOf<Member>();
-}
-
 OptionRow RunOption(const char *shortName, const char *longName, ValueKind kind, RunField run = RunField::None)
 {
     OptionRow row{shortName, longName, kind};

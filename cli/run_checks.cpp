@@ -42,12 +42,6 @@ QString EchoValue(const SettingRow &row)
     }
 }
 
-template <auto Member>
-const SettingRow *Row()
-{
-    return &SettingOf<Member>();
-}
-
 // One echo line: a label and one field, or two joined.
 struct EchoLineRow {
     const char *label;

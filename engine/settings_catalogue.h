@@ -212,3 +212,10 @@ const SettingRow &SettingOf()
     static const SettingRow &row = settings_detail::RowAt(settings_detail::FieldAddress<Member>(Settings));
     return row;
 }
+
+// The same row by address, for tables that hold rows: Row<&Frame::doFrame>().
+template <auto Member>
+const SettingRow *Row()
+{
+    return &SettingOf<Member>();
+}
