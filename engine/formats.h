@@ -1,8 +1,11 @@
-// The product's format lists, the engine's format tables and the job record.
-// The engine is written against these tables; only the two product lists
-// name the formats this product offers.
+// The engine's format tables, built from the output formats it describes
+// (engine/output_formats.h) and the product's lists (engine/product_lists.h),
+// and the job record. The engine is written against these tables; only the
+// two product lists name the formats this product offers.
 #pragma once
 
+#include "engine/output_formats.h"
+#include "engine/product_lists.h"
 #include "engine/setting_field.h"
 
 #include <QString>
@@ -26,31 +29,10 @@ struct FormatTableEntry {
     const SettingRow *bppSetting = nullptr;  // the format's "<EXT> BPP" catalogue row
 };
 
-// Every output format the engine describes, with the bit-depth field the
-// settings record keeps for it. The settings catalogue makes each row's
-// "<EXT> BPP" row of that field (BitDepthSetting), which gives the format's
-// configuration key, its "--<EXT>-BPP" option and its "<EXT> BPP: " echo
-// line. A row without allowed depths is a format the engine cannot write:
-// it has no FormatTable entry.
-struct OutputFormatRow {
-    int32_t formatId;
-    const char *extension;
-    const char *description;
-    const char *allowedBpp;  // nullptr for a format that cannot be written
-    SettingField bitDepthField;
-};
-
-// In extension order.
-std::span<const OutputFormatRow> OutputFormatRows();
-
-extern QStringList InputExtensions;
-extern QStringList OutputExtensions;
 extern QStringList AcceptedInputExtensions;
 extern std::map<QString, InputFormatRow> InputFormatMap;
 extern std::map<QString, FormatTableEntry> FormatTable;
 
-// Fills the product lists; done once at start-up before any mode runs.
-void CreateProductLists();
 void BuildInputFormatMap();
 void BuildFormatTable();
 

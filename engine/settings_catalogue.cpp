@@ -1,6 +1,7 @@
 #include "engine/settings_catalogue.h"
 
-#include "engine/formats.h"
+#include "engine/output_formats.h"
+#include "engine/product_lists.h"
 
 #include <cstring>
 #include <vector>
