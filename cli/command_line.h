@@ -1,8 +1,9 @@
 // The command-line front door.
 #pragma once
 
+#include "cli/first_switches.h"
+
 #include <QStringList>
-#include <span>
 
 enum ExitCode : int {
     ExitSuccess = 0,     // converted, help, version
@@ -10,17 +11,6 @@ enum ExitCode : int {
     ExitParseError = 2,  // the arguments or the profile could not be read
     ExitInterrupted = 128,  // plus the signal that stopped the run: 130 Ctrl+C, 143 SIGTERM, 129 SIGHUP
 };
-
-// The switches that count only as the first argument.
-enum class FirstSwitch { None, Uninstall, Screenshot, Version, Help };
-FirstSwitch FindFirstSwitch(const QStringList &arguments);
-
-// Each name of a first-argument switch (upper case), with its switch.
-struct FirstSwitchRow {
-    const char *name;
-    FirstSwitch which;
-};
-std::span<const FirstSwitchRow> FirstSwitchRows();
 
 // Decides between the two modes. Returns only when the windowed mode is to
 // start; on every other path it ends the process with the run's exit code.

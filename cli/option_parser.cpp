@@ -1,7 +1,7 @@
 #include "cli/option_parser.h"
 
 #include "cli/arguments.h"
-#include "cli/command_line.h"
+#include "cli/first_switches.h"
 #include "cli/input_files.h"
 #include "cli/option_table.h"
 #include "engine/formats.h"
