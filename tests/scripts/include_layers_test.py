@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Reads the quoted includes of every source file of the program's layers and
 fails on an include that looks up a layer or across one, and on any circle of
-includes between files.
+includes between files, a header and its source counted as one (so that two
+sources including each other's headers are a circle as well).
 
 The layers, lowest first: platform, engine, resources, then cli and gui (which
 never include each other), then app. A layer's sub-folders belong to it.
@@ -39,6 +40,11 @@ def layer_of(path):
     return path.split(os.sep, 1)[0]
 
 
+def unit_of(path):
+    """A header and its source are one unit: the path without its ending."""
+    return os.path.splitext(path)[0]
+
+
 def includes(root, files):
     found = {}
     for path in files:
@@ -66,13 +72,13 @@ def layer_faults(found):
 
 
 def circles(found):
-    """Each circle of the include graph once, as its files in order."""
+    """Each circle of the units' include graph once, as its units in order."""
     graph = {}
     for path, named in found.items():
-        edges = graph.setdefault(path, set())
+        edges = graph.setdefault(unit_of(path), set())
         for _, target in named:
-            if target is not None and target != path:
-                edges.add(target)
+            if target is not None and unit_of(target) != unit_of(path):
+                edges.add(unit_of(target))
     # Tarjan's strongly connected components, without recursion.
     index, low, on_stack, stack, components = {}, {}, set(), [], []
     counter = 0
