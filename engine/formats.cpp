@@ -5,7 +5,6 @@
 #include "engine/settings_catalogue.h"
 #include "platform/paths.h"
 
-#include <FreeImage.h>
 #include <QRandomGenerator>
 #include <atomic>
 
@@ -105,7 +104,6 @@ const InputRowData kInputRows[] = {
     {"r3d", "raw", "RED Digital Camera Raw Image"},
     {"rwl", "raw", "Leica Digital Camera Raw Image"},
 };
-
 
 } // namespace
 
