@@ -280,6 +280,11 @@ TEST_F(MainWindowTest, AFileThatFailsIsReportedWithTheCommandLinesReason)
 TEST_F(MainWindowTest, DuringARunTheBarHasTheFocusAndAfterItTheControlThatHadIt)
 {
     ASSERT_TRUE(AddInputFile(LargeTarga(work)));
+    // A turn by an odd angle keeps the file under way long enough for a
+    // watcher on a loaded machine to see the run (a plain one streams fast).
+    Settings.TransformSettings.doImageRotation = 1;
+    Settings.TransformSettings.imageRotationType = ImageRotationType::Advanced;
+    Settings.TransformSettings.imageRotation = 30;
     MainWindow.outputFolderList->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), MainWindow.outputFolderList);
     const DialogEnd end = ConvertAndReadTheEnd(false);
