@@ -135,8 +135,8 @@ TEST(TargaCheckTest, AcceptsConsistentAndRefusesInconsistentFiles)
         {"RLE packet past the last pixel", Targa(Rle({}), "\x84" "abc"), false},
         {"RLE data ends early", Targa(Rle({}), "\x81" "abc" "\x01" "de"), false},
         {"footer with extension outside", Targa({}, pixels + Footer(4000)), false},
-        // Packets may run across any number of rows, as the first Targa
-        // specification allowed; a map that a true-colour file carries is skipped.
+        // Packets may run across any number of rows, as the format's first
+        // edition allowed; a map that a true-colour file carries is skipped.
         {"RLE packet over 128 rows", Targa(Rle(tallGrey), "\xff" "x"), true},
         {"RLE data under a packet per row", Targa(Rle({}), "\x83" "abc"), true},
         {"true colour with a colour map", Targa(trueColourWithMap, "mmm" + pixels), true},
