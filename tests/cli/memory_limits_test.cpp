@@ -17,18 +17,6 @@
 
 namespace {
 
-bool UnderAddressSanitizer()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return true;
-#endif
-#endif
-    return false;
-}
-
 constexpr unsigned long long kMiB = 1ull << 20;
 
 // A 24-bit RLE Targa, top-left, every row runs of one colour: small on disk.

@@ -142,9 +142,8 @@ TEST(JpegWriterTest, AFailedWriteFailsTheEncoding)
 
 TEST(JpegWriterTest, TheLibrarysOwnAllocationFailingIsOutOfMemory)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer's allocator ends the process instead of failing an allocation";
-#else
+    if (UnderAddressSanitizer())
+        GTEST_SKIP() << "AddressSanitizer's allocator ends the process instead of failing an allocation";
     // In a child whose address space ends a little above what it holds: the
     // picture is there, the coefficients progressive coding keeps are not.
     FIBITMAP *picture = FreeImage_Allocate(4000, 4000, 24);
@@ -174,5 +173,4 @@ TEST(JpegWriterTest, TheLibrarysOwnAllocationFailingIsOutOfMemory)
     FreeImage_Unload(picture);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the encoding succeeded, 2: another reason, 3: no size";
-#endif
 }

@@ -547,9 +547,8 @@ TEST_F(WorkerTest, AnOutputNameTakenEarlierInTheRunIsRefused)
 
 TEST_F(WorkerTest, WithoutAThreadToBeHadTheWaitingCallerConvertsAndAnyOtherStartIsRefused)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer reserves far more address space than the limit below lets through";
-#else
+    if (UnderAddressSanitizer())
+        GTEST_SKIP() << "AddressSanitizer reserves far more address space than the limit below lets through";
     rlimit stack{};
     if (getrlimit(RLIMIT_STACK, &stack) != 0 || stack.rlim_cur == RLIM_INFINITY || stack.rlim_cur < (8u << 20))
         GTEST_SKIP() << "threads get a stack of at least 8 MiB only with a finite stack limit of that size";
@@ -585,5 +584,4 @@ TEST_F(WorkerTest, WithoutAThreadToBeHadTheWaitingCallerConvertsAndAnyOtherStart
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: started without a thread, 2: refused, 4: not on the caller, "
                                          "8: not every file converted";
     EXPECT_EQ(Outputs(), QStringList({"a.jpg", "b.jpg"}));
-#endif
 }

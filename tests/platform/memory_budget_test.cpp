@@ -27,18 +27,6 @@ QByteArray HugeRleTarga(int width, int height)
     return header + row.repeated(height);
 }
 
-bool UnderAddressSanitizer()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return true;
-#endif
-#endif
-    return false;
-}
-
 } // namespace
 
 TEST(MemoryCeilingTest, PicturesBeyondTheCeilingAreRefusedCleanly)

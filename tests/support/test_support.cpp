@@ -80,6 +80,18 @@ ProcessResult Collect(QProcess &process, int timeoutMs)
 
 } // namespace
 
+bool UnderAddressSanitizer()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return true;
+#endif
+#endif
+    return false;
+}
+
 bool LockHeldElsewhere(const QString &path)
 {
     const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);

@@ -76,6 +76,10 @@ ProcessResult RunProgram(const QString &program, const QStringList &arguments,
                          const QStringList &environment = {}, int timeoutMs = 60000,
                          const QString &workingFolder = {});
 
+// Whether this build runs under AddressSanitizer, whose own memory makes
+// address-space and memory limits meaningless.
+bool UnderAddressSanitizer();
+
 // Whether another process holds the flock on a file.
 bool LockHeldElsewhere(const QString &path);
 
