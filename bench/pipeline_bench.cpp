@@ -3,11 +3,13 @@
 //   pipeline_bench IN.tga OUTPUT_FOLDER/
 //   pipeline_bench -f      prepares the job, prints its save flags and ends
 //                          (the start-up cost without a conversion)
-#include "engine/default_settings.h"
-#include "engine/formats.h"
-#include "engine/pipeline.h"
-#include "engine/run_state.h"
-#include "engine/settings.h"
+#include "engine/output/output_format_choice.h"
+#include "engine/records/job_record.h"
+#include "engine/settings/default_settings.h"
+#include "engine/settings/formats.h"
+#include "engine/run/pipeline.h"
+#include "engine/records/run_record.h"
+#include "engine/settings/settings.h"
 
 #include <FreeImage.h>
 #include <QString>

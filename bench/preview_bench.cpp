@@ -7,9 +7,10 @@
 // input's 24-bit bitmap.
 //   preview_bench IN.tga [CHANGES] [plain]
 // prints: width height changes first_ms median_ms max_ms peak_added_bytes bitmap_bytes
-#include "engine/default_settings.h"
-#include "engine/formats.h"
-#include "engine/settings.h"
+#include "engine/records/job_record.h"
+#include "engine/settings/default_settings.h"
+#include "engine/settings/formats.h"
+#include "engine/settings/settings.h"
 #include "gui/main_window.h"
 #include "gui/module_entry.h"
 #include "gui/preview_window.h"

@@ -5,11 +5,12 @@
 #include "cli/help_output.h"
 #include "cli/option_parser.h"
 #include "cli/run_progress.h"
-#include "engine/default_settings.h"
-#include "engine/formats.h"
-#include "engine/settings.h"
+#include "engine/records/job_record.h"
+#include "engine/settings/default_settings.h"
+#include "engine/settings/formats.h"
+#include "engine/settings/settings.h"
 #include "platform/console.h"
-#include "engine/gui_module.h"
+#include "engine/stages/gui_module.h"
 #include "resources/language.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "cli/folder_inputs.h"
 
-#include "engine/formats.h"
+#include "engine/settings/formats.h"
 #include "platform/file_names.h"
 
 #include <algorithm>

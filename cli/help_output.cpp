@@ -1,6 +1,6 @@
 #include "cli/help_output.h"
 
-#include "engine/formats.h"
+#include "engine/settings/formats.h"
 #include "platform/console.h"
 #include "platform/paths.h"
 #include "resources/language.h"

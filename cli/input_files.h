@@ -2,7 +2,7 @@
 // option, list files, and the checks each input passes before it is queued.
 #pragma once
 
-#include "engine/run_inputs.h"
+#include "engine/run/run_inputs.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,7 @@
 // the debug echo. The lists themselves belong to the settings' enumerations.
 #pragma once
 
-#include "engine/setting_keywords.h"
+#include "engine/settings/setting_keywords.h"
 
 #include <QString>
 

@@ -1,7 +1,8 @@
 #include "cli/option_table.h"
 
 #include "cli/arguments.h"
-#include "engine/formats.h"
+#include "engine/records/job_record.h"
+#include "engine/settings/formats.h"
 #include "resources/number_reader.h"
 
 #include <optional>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "cli/keywords.h"
-#include "engine/settings_catalogue.h"
+#include "engine/settings/settings_catalogue.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,9 +3,9 @@
 #include "cli/input_files.h"
 #include "cli/option_table.h"
 #include "cli/run_checks.h"
-#include "engine/bit_depth.h"
-#include "engine/settings.h"
-#include "engine/settings_catalogue.h"
+#include "engine/stages/bit_depth.h"
+#include "engine/settings/settings.h"
+#include "engine/settings/settings_catalogue.h"
 #include "platform/console.h"
 
 #include <QStringList>

@@ -2,7 +2,7 @@
 // tool's error: "morvale: PATH: REASON" on standard error.
 #pragma once
 
-#include "engine/file_faults.h"
+#include "engine/records/file_faults.h"
 
 #include <QString>
 

@@ -1,12 +1,12 @@
 #include "cli/run_checks.h"
 
 #include "cli/keywords.h"
-#include "engine/bit_depth.h"
-#include "engine/file_timestamp.h"
-#include "engine/formats.h"
-#include "engine/settings_catalogue.h"
+#include "engine/stages/bit_depth.h"
+#include "engine/output/file_timestamp.h"
+#include "engine/settings/formats.h"
+#include "engine/settings/settings_catalogue.h"
 #include "platform/console.h"
-#include "engine/gui_module.h"
+#include "engine/stages/gui_module.h"
 #include "platform/file_names.h"
 #include "platform/layer_limits.h"
 

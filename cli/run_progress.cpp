@@ -1,6 +1,6 @@
 #include "cli/run_progress.h"
 
-#include "engine/worker.h"
+#include "engine/run/worker.h"
 
 #include <QString>
 #include <atomic>

@@ -3,9 +3,10 @@
 // settings, config.ini loaded, and theme.cfg values looked up. What the
 // writer makes of a parsed document must read back as the same document.
 #include "cli/option_parser.h"
-#include "engine/default_settings.h"
-#include "engine/formats.h"
-#include "engine/settings.h"
+#include "engine/records/job_record.h"
+#include "engine/settings/default_settings.h"
+#include "engine/settings/formats.h"
+#include "engine/settings/settings.h"
 #include "resources/configuration.h"
 #include "resources/ini_file.h"
 #include "resources/qtgui/themes.h"

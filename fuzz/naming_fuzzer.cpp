@@ -2,12 +2,13 @@
 // input is split at its first two line feeds into a mask, an input file name
 // (at most 255 bytes, as on disk) and a watermark text. An expanded name that
 // passes the plain-name check must name a file directly in the output folder.
-#include "engine/default_settings.h"
-#include "engine/formats.h"
-#include "engine/naming.h"
+#include "engine/records/job_record.h"
+#include "engine/settings/default_settings.h"
+#include "engine/settings/formats.h"
+#include "engine/output/naming.h"
 #include "engine/qtgui/watermark_text.h"
-#include "engine/run_state.h"
-#include "engine/settings.h"
+#include "engine/records/run_record.h"
+#include "engine/settings/settings.h"
 
 #include <QByteArray>
 #include <QString>

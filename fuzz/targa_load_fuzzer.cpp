@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes through the whole Targa load path: our structural
 // check, then our decoder. Whatever loads is widened to 24 bits so that every
 // pixel is touched once.
-#include "engine/bitmap_memory.h"
-#include "engine/targa_check.h"
+#include "engine/records/bitmap_memory.h"
+#include "engine/targa/targa_check.h"
 
 #include <FreeImage.h>
 #include <cstddef>

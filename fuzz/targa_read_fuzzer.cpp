@@ -9,10 +9,10 @@
 // cannot hold, a 15-bit file's postage stamp) are held to the plain reading
 // only. A stamp's pixels are left out of the comparison: where the footer
 // cuts a stamp short FreeImage copies bytes from past the end of its own buffer.
-#include "engine/bitmap_memory.h"
-#include "engine/grey_alpha.h"
-#include "engine/targa_check.h"
-#include "engine/targa_rows.h"
+#include "engine/records/bitmap_memory.h"
+#include "engine/targa/grey_alpha.h"
+#include "engine/targa/targa_check.h"
+#include "engine/targa/targa_rows.h"
 #include "tests/support/same_bitmap.h"
 #include "tests/support/targa_reference.h"
 

@@ -2,8 +2,8 @@
 // folder: the catalogue scan (display name from theme.cfg), then the loading
 // of every picture set, which walks the archive, reads theme.cfg and decodes
 // the named pictures under their size limits.
-#include "engine/default_settings.h"
-#include "engine/settings.h"
+#include "engine/settings/default_settings.h"
+#include "engine/settings/settings.h"
 #include "resources/qtgui/builtin_images.h"
 #include "resources/qtgui/themes.h"
 

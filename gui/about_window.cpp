@@ -1,6 +1,6 @@
 #include "gui/about_window.h"
 
-#include "engine/settings.h"
+#include "engine/settings/settings.h"
 #include "gui/accessible_buttons.h"
 #include "gui/dialogs.h"
 #include "gui/small_windows.h"

@@ -1,6 +1,7 @@
 #include "gui/commands.h"
 
-#include "engine/formats.h"
+#include "engine/records/job_record.h"
+#include "engine/settings/formats.h"
 #include "gui/convert_action.h"
 #include "gui/dialogs.h"
 #include "gui/input_list.h"

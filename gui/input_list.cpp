@@ -1,8 +1,9 @@
 #include "gui/input_list.h"
 
-#include "engine/formats.h"
-#include "engine/input_queue.h"
-#include "engine/settings.h"
+#include "engine/records/job_record.h"
+#include "engine/settings/formats.h"
+#include "engine/run/input_queue.h"
+#include "engine/settings/settings.h"
 #include "gui/dialogs.h"
 #include "gui/main_window_controls.h"
 #include "platform/paths.h"

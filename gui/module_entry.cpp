@@ -3,6 +3,7 @@
 #include "engine/qtgui/frame_stage.h"
 #include "engine/qtgui/watermark_font.h"
 #include "engine/qtgui/watermark_stage.h"
+#include "engine/records/job_record.h"
 #include "gui/open_with.h"
 #include "gui/screenshot_mode.h"
 #include "gui/uninstall_window.h"

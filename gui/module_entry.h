@@ -1,7 +1,7 @@
-// The module's table of functions (engine/gui_module.h).
+// The module's table of functions (engine/stages/gui_module.h).
 #pragma once
 
-#include "engine/gui_module.h"
+#include "engine/stages/gui_module.h"
 
 // The table filled with this build's pieces; programs that link the pieces
 // directly pass it to RegisterGuiModule.

@@ -1,7 +1,7 @@
 #include "gui/open_with.h"
 
-#include "engine/formats.h"
-#include "engine/input_queue.h"
+#include "engine/settings/formats.h"
+#include "engine/run/input_queue.h"
 #include "gui/http_get_text.h"
 #include "gui/main_window_controls.h"
 #include "gui/quit_requests.h"

@@ -1,7 +1,7 @@
 #include "gui/output_format_list.h"
 
-#include "engine/formats.h"
-#include "engine/settings.h"
+#include "engine/settings/formats.h"
+#include "engine/settings/settings.h"
 #include "resources/qtgui/builtin_images.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "gui/preview_picture.h"
 
-#include "engine/jpeg_scaled_reader.h"
+#include "engine/preview/jpeg_scaled_reader.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,8 +1,10 @@
 #include "gui/preview_window.h"
 
-#include "engine/file_faults.h"
-#include "engine/formats.h"
-#include "engine/preview_worker.h"
+#include "engine/output/output_format_choice.h"
+#include "engine/records/file_faults.h"
+#include "engine/records/job_record.h"
+#include "engine/settings/formats.h"
+#include "engine/preview/preview_worker.h"
 #include "engine/qtgui/watermark_font.h"
 #include "gui/accessible_buttons.h"
 #include "gui/main_window_controls.h"

@@ -1,8 +1,8 @@
 #include "gui/progress_dialog.h"
 
-#include "engine/file_faults.h"
-#include "engine/input_file_list.h"
-#include "engine/worker.h"
+#include "engine/records/file_faults.h"
+#include "engine/records/input_file_list.h"
+#include "engine/run/worker.h"
 #include "gui/announce.h"
 #include "gui/dialogs.h"
 #include "gui/main_window_controls.h"

@@ -1,6 +1,6 @@
 #include "gui/screenshot_mode.h"
 
-#include "engine/formats.h"
+#include "engine/settings/formats.h"
 #include "gui/main_window.h"
 #include "gui/windowed_mode.h"
 #include "platform/paths.h"

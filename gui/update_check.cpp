@@ -1,9 +1,10 @@
 #include "gui/update_check.h"
 
+#include "engine/records/job_record.h"
 #include "gui/http_get_text.h"
 #include "gui/commands.h"
 #include "gui/dialogs.h"
-#include "engine/formats.h"
+#include "engine/settings/formats.h"
 #include "platform/local_time.h"
 #include "platform/publisher_addresses.h"
 #include "resources/language.h"

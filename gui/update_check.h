@@ -2,7 +2,7 @@
 // file, compared with the program's own, on demand or on a schedule.
 #pragma once
 
-#include "engine/settings.h"
+#include "engine/settings/settings.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "resources/configuration.h"
 
-#include "engine/default_settings.h"
-#include "engine/formats.h"
-#include "engine/settings_catalogue.h"
+#include "engine/settings/default_settings.h"
+#include "engine/settings/formats.h"
+#include "engine/settings/settings_catalogue.h"
 #include "platform/paths.h"
 #include "resources/ini_file.h"
 #include "resources/language.h"

@@ -1,7 +1,7 @@
 // config.ini: every field of Settings, kept between windowed runs.
 #pragma once
 
-#include "engine/settings.h"
+#include "engine/settings/settings.h"
 
 #include <QString>
 

@@ -3,7 +3,8 @@
 #include "cli/command_line.h"
 #include "cli/input_files.h"
 #include "cli/option_table.h"
-#include "engine/formats.h"
+#include "engine/records/job_record.h"
+#include "engine/settings/formats.h"
 
 namespace {
 

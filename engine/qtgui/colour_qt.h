@@ -1,7 +1,7 @@
 // Colours of the settings as the drawing layer takes them.
 #pragma once
 
-#include "engine/colour_helpers.h"
+#include "engine/stages/colour_helpers.h"
 
 #include <QColor>
 

@@ -1,6 +1,6 @@
 #include "engine/qtgui/frame_stage.h"
 
-#include "engine/file_faults.h"
+#include "engine/records/file_faults.h"
 #include "engine/qtgui/colour_qt.h"
 #include "engine/qtgui/layer_to_bitmap.h"
 #include "platform/qtgui/drawing.h"

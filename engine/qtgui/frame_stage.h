@@ -1,7 +1,7 @@
 // The painted frame over the picture's border.
 #pragma once
 
-#include "engine/run_state.h"
+#include "engine/records/run_record.h"
 
 #include <FreeImage.h>
 

@@ -3,7 +3,7 @@
 // drawn. A run worker gets its own copy (see WatermarkFont).
 #pragma once
 
-#include "engine/settings.h"
+#include "engine/settings/settings.h"
 
 #include <QFont>
 #include <optional>

@@ -1,7 +1,8 @@
 #include "engine/qtgui/watermark_stage.h"
 
-#include "engine/bit_depth.h"
-#include "engine/formats.h"
+#include "engine/records/job_record.h"
+#include "engine/stages/bit_depth.h"
+#include "engine/settings/formats.h"
 #include "engine/qtgui/layer_to_bitmap.h"
 #include "engine/qtgui/watermark_font.h"
 #include "engine/qtgui/watermark_text.h"

@@ -1,7 +1,8 @@
 // The text or image watermark.
 #pragma once
 
-#include "engine/run_state.h"
+#include "engine/records/job_record.h"
+#include "engine/records/run_record.h"
 
 #include <FreeImage.h>
 #include <QPoint>

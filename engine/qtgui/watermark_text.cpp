@@ -1,7 +1,8 @@
 #include "engine/qtgui/watermark_text.h"
 
-#include "engine/naming.h"
+#include "engine/output/naming.h"
 #include "engine/qtgui/colour_qt.h"
+#include "engine/records/job_record.h"
 
 #include <algorithm>
 

@@ -1,7 +1,8 @@
 // The text watermark: its expanded text, its lines and its drawn layer.
 #pragma once
 
-#include "engine/run_state.h"
+#include "engine/records/job_record.h"
+#include "engine/records/run_record.h"
 #include "platform/qtgui/drawing.h"
 
 #include <QFont>

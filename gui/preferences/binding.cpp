@@ -1,6 +1,6 @@
 #include "gui/preferences/binding.h"
 
-#include "engine/formats.h"
+#include "engine/settings/formats.h"
 #include "engine/qtgui/colour_qt.h"
 #include "gui/output_format_list.h"
 #include "gui/preferences/accessible_track.h"

@@ -2,7 +2,7 @@
 // the edits as they are made (the preview).
 #pragma once
 
-#include "engine/settings.h"
+#include "engine/settings/settings.h"
 
 // Settings with every row of the open window written over them, as OK would
 // store them; Settings themselves while the window is closed.

@@ -1,7 +1,8 @@
 #include "gui/preferences/events.h"
 
-#include "engine/default_settings.h"
-#include "engine/formats.h"
+#include "engine/records/job_record.h"
+#include "engine/settings/default_settings.h"
+#include "engine/settings/formats.h"
 #include "engine/qtgui/colour_qt.h"
 #include "gui/dialogs.h"
 #include "gui/main_window.h"

@@ -1,6 +1,6 @@
 #include "gui/preferences/fill.h"
 
-#include "engine/formats.h"
+#include "engine/settings/formats.h"
 #include "engine/qtgui/colour_qt.h"
 #include "gui/preferences/colours.h"
 #include "resources/language.h"

@@ -3,7 +3,7 @@
 // area. The same rows build the controls, fill them and write them back.
 #pragma once
 
-#include "engine/settings_catalogue.h"
+#include "engine/settings/settings_catalogue.h"
 
 #include <span>
 

@@ -1,6 +1,7 @@
 #include "gui/preferences/window.h"
 
-#include "engine/formats.h"
+#include "engine/records/job_record.h"
+#include "engine/settings/formats.h"
 #include "gui/accessible_lists.h"
 #include "gui/commands.h"
 #include "gui/dialogs.h"

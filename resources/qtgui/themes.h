@@ -3,7 +3,7 @@
 // "Name"), "Buttons" and "Icons"; no theme problem is ever reported.
 #pragma once
 
-#include "engine/settings.h"
+#include "engine/settings/settings.h"
 
 #include <QMap>
 #include <QString>

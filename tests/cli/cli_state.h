@@ -1,9 +1,10 @@
 // Fresh process-wide records for the command-line unit tests.
 #pragma once
 
-#include "engine/default_settings.h"
-#include "engine/formats.h"
-#include "engine/settings.h"
+#include "engine/records/job_record.h"
+#include "engine/settings/default_settings.h"
+#include "engine/settings/formats.h"
+#include "engine/settings/settings.h"
 #include "resources/language.h"
 
 inline void FreshCommandLineState()

@@ -1,5 +1,6 @@
 #include "cli/command_line.h"
 #include "cli_state.h"
+#include "engine/records/job_record.h"
 
 #include <gtest/gtest.h>
 

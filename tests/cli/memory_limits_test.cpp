@@ -2,12 +2,14 @@
 // test make one (skipped with the reason otherwise) and, always, an address-
 // space limit. Each case ends cleanly: every file converted, or refused with
 // its reason; never killed, never aborted.
-#include "engine/default_settings.h"
-#include "engine/formats.h"
-#include "engine/memory_plan.h"
-#include "engine/run_state.h"
-#include "engine/settings.h"
-#include "engine/streamed_targa.h"
+#include "engine/output/output_format_choice.h"
+#include "engine/records/job_record.h"
+#include "engine/settings/default_settings.h"
+#include "engine/settings/formats.h"
+#include "engine/run/memory_plan.h"
+#include "engine/records/run_record.h"
+#include "engine/settings/settings.h"
+#include "engine/run/streamed_targa.h"
 #include "support/run_support.h"
 
 #include <QDir>

@@ -1,6 +1,7 @@
 #include "cli/option_parser.h"
 #include "cli/option_table.h"
 #include "cli_state.h"
+#include "engine/records/job_record.h"
 #include "support/test_support.h"
 
 #include <cmath>

@@ -1,6 +1,7 @@
 #include "cli/arguments.h"
 #include "cli/option_parser.h"
 #include "cli/option_table.h"
+#include "engine/records/job_record.h"
 #include "resources/number_reader.h"
 #include "cli_state.h"
 #include "support/test_support.h"

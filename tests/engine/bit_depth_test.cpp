@@ -1,6 +1,7 @@
 // Output depth choice, depth conversions and save flags.
-#include "engine/bit_depth.h"
-#include "engine/saving.h"
+#include "engine/records/job_record.h"
+#include "engine/stages/bit_depth.h"
+#include "engine/output/saving.h"
 #include "pipeline_support.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Colour texts and the rounding helper.
-#include "engine/colour_helpers.h"
+#include "engine/stages/colour_helpers.h"
 
 #include <gtest/gtest.h>
 

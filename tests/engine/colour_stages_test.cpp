@@ -1,5 +1,5 @@
 // Brightness/contrast/gamma/invert, greyscale and threshold stages.
-#include "engine/colour_stages.h"
+#include "engine/stages/colour_stages.h"
 #include "pipeline_support.h"
 
 #include <gtest/gtest.h>

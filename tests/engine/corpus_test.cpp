@@ -1,5 +1,6 @@
 // Whole conversions of the Targa corpus and refusal of the malformed files.
-#include "engine/pipeline.h"
+#include "engine/records/job_record.h"
+#include "engine/run/pipeline.h"
 #include "pipeline_support.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "engine/default_settings.h"
-#include "engine/file_timestamp.h"
-#include "engine/settings.h"
+#include "engine/settings/default_settings.h"
+#include "engine/output/file_timestamp.h"
+#include "engine/settings/settings.h"
 #include "platform/local_time.h"
 #include "support/test_support.h"
 

@@ -1,6 +1,8 @@
-#include "engine/default_settings.h"
-#include "engine/formats.h"
-#include "engine/input_file_list.h"
+#include "engine/output/output_format_choice.h"
+#include "engine/records/job_record.h"
+#include "engine/settings/default_settings.h"
+#include "engine/settings/formats.h"
+#include "engine/records/input_file_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,10 @@
 // Small FreeImage pictures and pixel reads for the frame and watermark tests.
 #pragma once
 
-#include "engine/default_settings.h"
-#include "engine/run_state.h"
-#include "engine/settings.h"
+#include "engine/records/job_record.h"
+#include "engine/settings/default_settings.h"
+#include "engine/records/run_record.h"
+#include "engine/settings/settings.h"
 #include "platform/qtgui/gui_application.h"
 
 #include <FreeImage.h>

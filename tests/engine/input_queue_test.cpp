@@ -1,7 +1,8 @@
+#include "engine/records/job_record.h"
 #include "support/test_support.h"
-#include "engine/formats.h"
-#include "engine/input_file_list.h"
-#include "engine/input_queue.h"
+#include "engine/settings/formats.h"
+#include "engine/records/input_file_list.h"
+#include "engine/run/input_queue.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Decoding a JPEG encoding scaled down: the size it chooses and the pixels it
 // gives for colour, progressive and grey encodings.
-#include "engine/jpeg_scaled_reader.h"
-#include "engine/saving.h"
+#include "engine/preview/jpeg_scaled_reader.h"
+#include "engine/output/saving.h"
 
 #include <gtest/gtest.h>
 

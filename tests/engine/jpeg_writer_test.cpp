@@ -1,9 +1,9 @@
 // Our JPEG writer against FreeImage's JPEG save: the same bytes for every
 // flag the product sets, every depth it writes and every picture kind.
-#include "engine/bitmap_memory.h"
-#include "engine/file_faults.h"
-#include "engine/jpeg_writer.h"
-#include "engine/targa_check.h"
+#include "engine/records/bitmap_memory.h"
+#include "engine/records/file_faults.h"
+#include "engine/output/jpeg_writer.h"
+#include "engine/targa/targa_check.h"
 #include "support/test_support.h"
 
 #include <QDirIterator>

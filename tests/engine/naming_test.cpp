@@ -1,8 +1,9 @@
-#include "engine/default_settings.h"
-#include "engine/formats.h"
-#include "engine/naming.h"
-#include "engine/run_state.h"
-#include "engine/settings.h"
+#include "engine/records/job_record.h"
+#include "engine/settings/default_settings.h"
+#include "engine/settings/formats.h"
+#include "engine/output/naming.h"
+#include "engine/records/run_record.h"
+#include "engine/settings/settings.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>

@@ -1,10 +1,12 @@
 // Shared set-up and image helpers of the pipeline tests.
 #pragma once
 
-#include "engine/default_settings.h"
-#include "engine/formats.h"
-#include "engine/run_state.h"
-#include "engine/settings.h"
+#include "engine/output/output_format_choice.h"
+#include "engine/records/job_record.h"
+#include "engine/settings/default_settings.h"
+#include "engine/settings/formats.h"
+#include "engine/records/run_record.h"
+#include "engine/settings/settings.h"
 #include "support/test_support.h"
 
 #include <FreeImage.h>

@@ -1,5 +1,6 @@
 // The chain of stages of one conversion, end to end.
-#include "engine/pipeline.h"
+#include "engine/records/job_record.h"
+#include "engine/run/pipeline.h"
 #include "pipeline_support.h"
 
 #include <QTemporaryDir>

@@ -1,7 +1,8 @@
 // The stage table decides for the pipeline, the streamed conversion and the
 // memory plan alike: a stage that changes a picture sends its file to the
 // bitmap path unless the stage streams.
-#include "engine/pixel_stages.h"
+#include "engine/records/job_record.h"
+#include "engine/stages/pixel_stages.h"
 #include "pipeline_support.h"
 
 #include <algorithm>

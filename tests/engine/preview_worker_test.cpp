@@ -1,5 +1,5 @@
 // The preview's render thread: the newest request wins, nothing is written.
-#include "engine/preview_worker.h"
+#include "engine/preview/preview_worker.h"
 #include "pipeline_support.h"
 
 #include <QDir>

@@ -1,7 +1,8 @@
 // Saving never destroys data: refused encodes, same-file and unsafe names.
-#include "engine/file_faults.h"
-#include "engine/pipeline.h"
-#include "engine/saving.h"
+#include "engine/records/file_faults.h"
+#include "engine/records/job_record.h"
+#include "engine/run/pipeline.h"
+#include "engine/output/saving.h"
 #include "pipeline_support.h"
 
 #include <QDir>

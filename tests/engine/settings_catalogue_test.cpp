@@ -1,5 +1,5 @@
-#include "engine/formats.h"
-#include "engine/settings_catalogue.h"
+#include "engine/settings/formats.h"
+#include "engine/settings/settings_catalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "engine/default_settings.h"
-#include "engine/formats.h"
-#include "engine/settings.h"
-#include "engine/settings_catalogue.h"
+#include "engine/settings/default_settings.h"
+#include "engine/settings/formats.h"
+#include "engine/settings/settings.h"
+#include "engine/settings/settings_catalogue.h"
 #include "platform/desktop.h"
 
 #include <QCoreApplication>

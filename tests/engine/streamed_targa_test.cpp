@@ -2,12 +2,13 @@
 // writer; their files must be byte for byte what loading the whole picture,
 // running its stages, bringing it to the output depth and saving it with
 // FreeImage gives.
-#include "engine/bitmap_memory.h"
-#include "engine/grey_alpha.h"
-#include "engine/gui_module.h"
-#include "engine/pipeline.h"
-#include "engine/pixel_stages.h"
-#include "engine/targa_check.h"
+#include "engine/records/bitmap_memory.h"
+#include "engine/records/job_record.h"
+#include "engine/targa/grey_alpha.h"
+#include "engine/stages/gui_module.h"
+#include "engine/run/pipeline.h"
+#include "engine/stages/pixel_stages.h"
+#include "engine/targa/targa_check.h"
 #include "pipeline_support.h"
 #include "support/targa_reference.h"
 

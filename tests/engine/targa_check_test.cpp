@@ -1,6 +1,6 @@
 // The structural Targa check and the grey+alpha decoder on synthetic files.
-#include "engine/grey_alpha.h"
-#include "engine/targa_check.h"
+#include "engine/targa/grey_alpha.h"
+#include "engine/targa/targa_check.h"
 
 #include <QByteArray>
 #include <gtest/gtest.h>

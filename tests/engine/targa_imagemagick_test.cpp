@@ -3,8 +3,8 @@
 // that carries a colour map. The files are top-left ones (ImageMagick 6.9
 // ignores the origin bit of bottom-left files) in tests/data/targa-kinds,
 // made by the tests' Targa helper; the fuzz targets take them as seeds.
-#include "engine/bitmap_memory.h"
-#include "engine/targa_check.h"
+#include "engine/records/bitmap_memory.h"
+#include "engine/targa/targa_check.h"
 #include "support/targa_files.h"
 #include "support/targa_reference.h"
 #include "support/test_support.h"

@@ -1,9 +1,9 @@
 // Our Targa reader against FreeImage's loader: the same bitmap, field for
 // field and byte for byte, for every fixture and every kind, packing and
 // origin the check accepts.
-#include "engine/bitmap_memory.h"
-#include "engine/grey_alpha.h"
-#include "engine/targa_check.h"
+#include "engine/records/bitmap_memory.h"
+#include "engine/targa/grey_alpha.h"
+#include "engine/targa/targa_check.h"
 #include "support/same_bitmap.h"
 #include "support/targa_files.h"
 #include "support/targa_reference.h"

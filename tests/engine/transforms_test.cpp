@@ -1,5 +1,5 @@
 // Rotation, resize and flips on small synthetic bitmaps.
-#include "engine/transforms.h"
+#include "engine/stages/transforms.h"
 #include "pipeline_support.h"
 
 #include <gtest/gtest.h>

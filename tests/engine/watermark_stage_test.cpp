@@ -1,6 +1,6 @@
 #include "engine/qtgui/watermark_stage.h"
 
-#include "engine/formats.h"
+#include "engine/settings/formats.h"
 #include "engine/qtgui/watermark_font.h"
 #include "engine/qtgui/watermark_text.h"
 #include "frame_and_watermark_pixels.h"

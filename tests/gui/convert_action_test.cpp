@@ -1,11 +1,12 @@
 // The Convert action's checks and messages, and the progress dialog through a
 // real conversion, stopped or not.
 #include "accessible_events.h"
+#include "engine/records/job_record.h"
 #include "window_fixture.h"
 
-#include "engine/default_settings.h"
-#include "engine/input_queue.h"
-#include "engine/worker.h"
+#include "engine/settings/default_settings.h"
+#include "engine/run/input_queue.h"
+#include "engine/run/worker.h"
 #include "gui/convert_action.h"
 #include "gui/progress_dialog.h"
 

@@ -1,8 +1,9 @@
 // The input file and output folder choice and the recent folder list.
 #include "accessible_events.h"
+#include "engine/records/job_record.h"
 #include "window_fixture.h"
 
-#include "engine/input_queue.h"
+#include "engine/run/input_queue.h"
 #include "gui/input_list.h"
 
 #include <QDir>

@@ -1,5 +1,6 @@
 // The main window's controls, its commands through every way of giving them,
 // the New command and file drops.
+#include "engine/records/job_record.h"
 #include "window_fixture.h"
 
 #include "resources/qtgui/themes.h"

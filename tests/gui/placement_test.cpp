@@ -1,6 +1,6 @@
 // Where the main window opens, and the placement it hands back when the loop ends.
-#include "engine/default_settings.h"
-#include "engine/settings.h"
+#include "engine/settings/default_settings.h"
+#include "engine/settings/settings.h"
 #include "gui/main_window.h"
 #include "gui/window_placement.h"
 

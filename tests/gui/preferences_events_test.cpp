@@ -1,7 +1,8 @@
 // The preferences window while it is open: paired controls, rules, choosers.
+#include "engine/records/job_record.h"
 #include "preferences_support.h"
 
-#include "engine/default_settings.h"
+#include "engine/settings/default_settings.h"
 #include "resources/configuration.h"
 #include "resources/qtgui/themes.h"
 #include "support/test_support.h"

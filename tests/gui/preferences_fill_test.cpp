@@ -1,4 +1,5 @@
 // The preferences window as it opens: pages, rows and what the controls show.
+#include "engine/records/job_record.h"
 #include "preferences_support.h"
 
 #include "gui/preferences/rows.h"

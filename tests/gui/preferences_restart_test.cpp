@@ -2,7 +2,7 @@
 // under a time zone away from UTC so the date row's local seconds are checked.
 #include "preferences_support.h"
 
-#include "engine/default_settings.h"
+#include "engine/settings/default_settings.h"
 #include "platform/local_time.h"
 #include "resources/configuration.h"
 #include "resources/qtgui/themes.h"

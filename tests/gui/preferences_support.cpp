@@ -1,6 +1,7 @@
+#include "engine/records/job_record.h"
 #include "preferences_support.h"
 
-#include "engine/default_settings.h"
+#include "engine/settings/default_settings.h"
 #include "resources/language.h"
 #include "resources/qtgui/builtin_images.h"
 #include "resources/qtgui/themes.h"

@@ -3,7 +3,7 @@
 // test, and config.ini in a temporary folder.
 #pragma once
 
-#include "engine/formats.h"
+#include "engine/settings/formats.h"
 #include "gui/preferences/events.h"
 #include "gui/preferences/state.h"
 #include "gui/preferences/window.h"

@@ -1,10 +1,12 @@
 // The preview window against real conversions: its pixels, its live
 // following of the preferences, refusals, its placement and its command.
+#include "engine/output/output_format_choice.h"
+#include "engine/records/job_record.h"
 #include "preferences_support.h"
 
-#include "engine/input_file_list.h"
-#include "engine/preview_worker.h"
-#include "engine/worker.h"
+#include "engine/records/input_file_list.h"
+#include "engine/preview/preview_worker.h"
+#include "engine/run/worker.h"
 #include "gui/preview_picture.h"
 #include "gui/preview_window.h"
 #include "support/run_support.h"

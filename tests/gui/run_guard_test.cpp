@@ -4,7 +4,7 @@
 // under way.
 #include "window_fixture.h"
 
-#include "engine/worker.h"
+#include "engine/run/worker.h"
 #include "gui/convert_action.h"
 #include "gui/preferences/window.h"
 #include "gui/progress_dialog.h"

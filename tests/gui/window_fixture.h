@@ -2,11 +2,11 @@
 // platform, with every message box and requester answered by the test.
 #pragma once
 
-#include "engine/default_settings.h"
-#include "engine/formats.h"
-#include "engine/input_file_list.h"
-#include "engine/input_queue.h"
-#include "engine/settings.h"
+#include "engine/settings/default_settings.h"
+#include "engine/settings/formats.h"
+#include "engine/records/input_file_list.h"
+#include "engine/run/input_queue.h"
+#include "engine/settings/settings.h"
 #include "gui/commands.h"
 #include "gui/dialogs.h"
 #include "gui/input_list.h"

@@ -1,8 +1,8 @@
-#include "engine/default_settings.h"
+#include "engine/settings/default_settings.h"
 #include "resources/configuration.h"
 
-#include "engine/formats.h"
-#include "engine/settings.h"
+#include "engine/settings/formats.h"
+#include "engine/settings/settings.h"
 #include "platform/desktop.h"
 #include "resources/ini_file.h"
 #include "support/test_support.h"

@@ -5,7 +5,10 @@ includes between files, a header and its source counted as one (so that two
 sources including each other's headers are a circle as well).
 
 The layers, lowest first: platform, engine, resources, then cli and gui (which
-never include each other), then app. A layer's sub-folders belong to it.
+never include each other), then app. A layer's sub-folders belong to it. The
+engine's parts are ordered the same way, lowest first: settings, records,
+targa, stages, output, qtgui (the drawing stages' Qt half), run, preview; a
+part includes only itself and the parts below it.
 
     include_layers_test.py SOURCE_DIR
 """
@@ -14,6 +17,8 @@ import re
 import sys
 
 LAYERS = {"platform": 0, "engine": 1, "resources": 2, "cli": 3, "gui": 3, "app": 4}
+ENGINE_PARTS = {"settings": 0, "records": 1, "targa": 2, "stages": 3, "output": 4,
+                "qtgui": 5, "run": 6, "preview": 7}
 SOURCE_ENDINGS = (".h", ".hpp", ".c", ".cpp")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 
@@ -40,6 +45,15 @@ def layer_of(path):
     return path.split(os.sep, 1)[0]
 
 
+def engine_part_of(path):
+    """The engine part a file of the engine belongs to, None for a file of
+    the engine's own folder or of another layer."""
+    parts = path.split(os.sep)
+    if parts[0] != "engine" or len(parts) < 3:
+        return None
+    return parts[1]
+
+
 def unit_of(path):
     """A header and its source are one unit: the path without its ending."""
     return os.path.splitext(path)[0]
@@ -63,12 +77,26 @@ def layer_faults(found):
                 continue
             other = layer_of(target)
             if own == other:
+                faults += engine_part_faults(path, written, target)
                 continue
             if LAYERS[other] > LAYERS[own]:
                 faults.append(f"{path}: includes \"{written}\", a layer above ({other} over {own})")
             elif LAYERS[other] == LAYERS[own]:
                 faults.append(f"{path}: includes \"{written}\", across the layers ({own} and {other})")
     return faults
+
+
+def engine_part_faults(path, written, target):
+    own, other = engine_part_of(path), engine_part_of(target)
+    if own == other:
+        return []
+    if own is None or other is None:
+        return [f"{path}: includes \"{written}\", outside the engine's parts"]
+    if own not in ENGINE_PARTS or other not in ENGINE_PARTS:
+        return [f"{path}: includes \"{written}\", an engine folder with no place in the order"]
+    if ENGINE_PARTS[other] > ENGINE_PARTS[own]:
+        return [f"{path}: includes \"{written}\", an engine part above ({other} over {own})"]
+    return []
 
 
 def circles(found):

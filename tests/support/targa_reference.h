@@ -6,7 +6,7 @@
 // and this reading's colours everywhere.
 #pragma once
 
-#include "engine/targa_layout.h"
+#include "engine/targa/targa_layout.h"
 
 #include <FreeImage.h>
 #include <cstdint>

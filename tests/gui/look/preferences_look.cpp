@@ -2,8 +2,9 @@
 // first argument (0..8), for looking at it and taking the documentation's
 // pictures: with a second argument that is not empty, a screenshot of the window is saved
 // there and the program ends.
-#include "engine/default_settings.h"
-#include "engine/formats.h"
+#include "engine/records/job_record.h"
+#include "engine/settings/default_settings.h"
+#include "engine/settings/formats.h"
 #include "gui/preferences/window.h"
 #include "resources/language.h"
 #include "resources/qtgui/builtin_images.h"

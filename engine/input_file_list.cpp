@@ -1,3 +1,0 @@
-#include "engine/input_file_list.h"
-
-std::map<QString, InputFileEntry> InputFileList;

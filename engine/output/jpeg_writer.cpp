@@ -1,0 +1,295 @@
+#include "engine/output/jpeg_writer.h"
+
+#include "engine/records/file_faults.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <vector>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+namespace {
+
+constexpr size_t kOutputBytes = 1 << 16;
+constexpr long kMaxMarkerBytes = 65533;
+constexpr long kMaxThumbnailBytes = kMaxMarkerBytes - 5 - 1;
+constexpr int kJfxxJpeg = 0x10;
+
+struct ErrorExit {
+    jpeg_error_mgr manager;
+    jmp_buf jump;
+};
+
+void ExitOnError(j_common_ptr info) { longjmp(reinterpret_cast<ErrorExit *>(info->err)->jump, 1); }
+
+void NoMessage(j_common_ptr) {}
+
+struct Destination {
+    jpeg_destination_mgr manager;
+    JpegSink sink;
+    std::vector<JOCTET> buffer;
+};
+
+void StartDestination(j_compress_ptr info)
+{
+    auto *destination = reinterpret_cast<Destination *>(info->dest);
+    destination->manager.next_output_byte = destination->buffer.data();
+    destination->manager.free_in_buffer = destination->buffer.size();
+}
+
+boolean EmptyDestination(j_compress_ptr info)
+{
+    auto *destination = reinterpret_cast<Destination *>(info->dest);
+    if (!destination->sink.write(destination->sink.context, destination->buffer.data(), destination->buffer.size()))
+        ERREXIT(info, JERR_FILE_WRITE);
+    StartDestination(info);
+    return TRUE;
+}
+
+void EndDestination(j_compress_ptr info)
+{
+    auto *destination = reinterpret_cast<Destination *>(info->dest);
+    const size_t used = destination->buffer.size() - destination->manager.free_in_buffer;
+    if (used > 0 && !destination->sink.write(destination->sink.context, destination->buffer.data(), used))
+        ERREXIT(info, JERR_FILE_WRITE);
+}
+
+bool HasMetadata(FIBITMAP *bitmap)
+{
+    for (int model = FIMD_COMMENTS; model <= FIMD_EXIF_RAW; ++model)
+        if (FreeImage_GetMetadataCount(FREE_IMAGE_MDMODEL(model), bitmap) > 0)
+            return true;
+    return FreeImage_GetICCProfile(bitmap)->size > 0;
+}
+
+// The quality the flags name, as FreeImage reads them.
+int Quality(int32_t flags)
+{
+    const struct { int32_t flag; int quality; } named[] = {
+        {JPEG_QUALITYBAD, 10}, {JPEG_QUALITYAVERAGE, 25}, {JPEG_QUALITYNORMAL, 50},
+        {JPEG_QUALITYGOOD, 75}, {JPEG_QUALITYSUPERB, 100},
+    };
+    for (const auto &entry : named)
+        if ((flags & entry.flag) == entry.flag)
+            return entry.quality;
+    return (flags & 0x7f) == 0 ? 75 : flags & 0x7f;
+}
+
+// Luma sampling factors of the first subsampling flag FreeImage looks for;
+// the chroma components stay at 1 x 1. None named: libjpeg's default 2 x 2.
+void SetSubsampling(jpeg_compress_struct &info, int32_t flags)
+{
+    const struct { int32_t flag; int h; int v; } sampling[] = {
+        {JPEG_SUBSAMPLING_411, 4, 1}, {JPEG_SUBSAMPLING_420, 2, 2},
+        {JPEG_SUBSAMPLING_422, 2, 1}, {JPEG_SUBSAMPLING_444, 1, 1},
+    };
+    for (const auto &entry : sampling)
+        if ((flags & entry.flag) == entry.flag) {
+            info.comp_info[0].h_samp_factor = entry.h;
+            info.comp_info[0].v_samp_factor = entry.v;
+            for (int c = 1; c < 3; ++c)
+                info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
+            return;
+        }
+}
+
+bool WriteToMemory(void *context, const uint8_t *bytes, size_t count)
+{
+    auto *memory = static_cast<std::vector<uint8_t> *>(context);
+    memory->insert(memory->end(), bytes, bytes + count);
+    return true;
+}
+
+// The thumbnail as a baseline JPEG in a JFXX APP0 segment, when it is 8 or
+// 24 bits and fits in one.
+void WriteThumbnail(jpeg_compress_struct &info, FIBITMAP *thumbnail, std::vector<uint8_t> &encoded)
+{
+    const unsigned depth = FreeImage_GetBPP(thumbnail);
+    if (FreeImage_GetImageType(thumbnail) != FIT_BITMAP || (depth != 8 && depth != 24))
+        return;
+    if (!WriteJpegBitmap(thumbnail, JPEG_BASELINE, JpegSink{&encoded, WriteToMemory})
+        || long(encoded.size()) > kMaxThumbnailBytes)
+        return;
+    jpeg_write_m_header(&info, JPEG_APP0, unsigned(5 + 1 + encoded.size()));
+    for (const char byte : {'J', 'F', 'X', 'X', '\0'})
+        jpeg_write_m_byte(&info, byte);
+    jpeg_write_m_byte(&info, kJfxxJpeg);
+    for (const uint8_t byte : encoded)
+        jpeg_write_m_byte(&info, byte);
+}
+
+// How rows of each picture kind reach the encoder.
+enum class RowKind { Grey, ReversedGrey, Palette, Bgr, Bgrx };
+
+RowKind KindOf(FIBITMAP *description)
+{
+    switch (FreeImage_GetBPP(description)) {
+    case 32:
+        return RowKind::Bgrx;
+    case 24:
+        return RowKind::Bgr;
+    default:
+        switch (FreeImage_GetColorType(description)) {
+        case FIC_MINISBLACK:
+            return RowKind::Grey;
+        case FIC_MINISWHITE:
+            return RowKind::ReversedGrey;
+        default:
+            return RowKind::Palette;
+        }
+    }
+}
+
+// Everything an encoding holds lives here, outside the frames a libjpeg
+// error jumps out of.
+struct Encoding {
+    jpeg_compress_struct info{};
+    ErrorExit error{};
+    Destination destination{};
+    std::vector<uint8_t> converted;  // a reversed grey or palette row
+    std::vector<uint8_t> thumbnail;  // the thumbnail's own JPEG
+};
+
+void SetParameters(Encoding &e, FIBITMAP *description, RowKind kind, int height, int32_t flags)
+{
+    jpeg_compress_struct &info = e.info;
+    info.image_width = FreeImage_GetWidth(description);
+    info.image_height = JDIMENSION(height);
+    const bool grey = kind == RowKind::Grey || kind == RowKind::ReversedGrey;
+    info.in_color_space = grey ? JCS_GRAYSCALE : kind == RowKind::Bgrx ? JCS_EXT_BGRX : JCS_EXT_BGR;
+    info.input_components = grey ? 1 : kind == RowKind::Bgrx ? 4 : 3;
+    jpeg_set_defaults(&info);
+    if ((flags & JPEG_PROGRESSIVE) == JPEG_PROGRESSIVE)
+        jpeg_simple_progression(&info);
+    if ((flags & JPEG_OPTIMIZE) == JPEG_OPTIMIZE)
+        info.optimize_coding = TRUE;
+    info.X_density = UINT16(0.5 + 0.0254 * FreeImage_GetDotsPerMeterX(description));
+    info.Y_density = UINT16(0.5 + 0.0254 * FreeImage_GetDotsPerMeterY(description));
+    info.density_unit = 1;
+    if (kind != RowKind::Bgrx && FreeImage_GetThumbnail(description)) {
+        info.write_JFIF_header = TRUE;
+        info.JFIF_minor_version = 2;
+    }
+    if ((flags & JPEG_BASELINE) == JPEG_BASELINE) {
+        info.write_JFIF_header = FALSE;
+        info.write_Adobe_marker = FALSE;
+    }
+    if (!grey)
+        SetSubsampling(info, flags);
+    jpeg_set_quality(&info, Quality(flags), TRUE);
+}
+
+// Hands each row over, through a converted copy only for reversed grey and
+// palette pictures (as FreeImage converts them too).
+void WriteRows(jpeg_compress_struct &info, FIBITMAP *description, RowKind kind, JpegRows rows,
+               std::vector<uint8_t> &converted)
+{
+    if (kind == RowKind::ReversedGrey || kind == RowKind::Palette)
+        converted.resize(size_t(info.image_width) * (kind == RowKind::Palette ? 3 : 1));
+    RGBQUAD *palette = FreeImage_GetPalette(description);
+    while (info.next_scanline < info.image_height) {
+        auto *row = const_cast<uint8_t *>(rows.row(rows.context, int(info.next_scanline)));
+        if (kind == RowKind::ReversedGrey) {
+            for (JDIMENSION x = 0; x < info.image_width; ++x)
+                converted[x] = uint8_t(255 - row[x]);
+            row = converted.data();
+        } else if (kind == RowKind::Palette) {
+            FreeImage_ConvertLine8To24(converted.data(), row, int(info.image_width), palette);
+            row = converted.data();
+        }
+        JSAMPROW rowPointer = row;
+        jpeg_write_scanlines(&info, &rowPointer, 1);
+    }
+}
+
+bool Encode(Encoding &e, FIBITMAP *description, int height, JpegRows rows, int32_t flags, JpegSink sink)
+{
+    const RowKind kind = KindOf(description);
+    e.info.err = jpeg_std_error(&e.error.manager);
+    e.error.manager.error_exit = ExitOnError;
+    e.error.manager.output_message = NoMessage;
+    if (setjmp(e.error.jump)) {
+        // The library's own allocations failing is a want of memory, not a
+        // picture the format cannot hold.
+        if (e.error.manager.msg_code == JERR_OUT_OF_MEMORY)
+            NoteFileFault(FileFault::OutOfMemory);
+        jpeg_destroy_compress(&e.info);
+        return false;
+    }
+    jpeg_create_compress(&e.info);
+    e.destination.sink = sink;
+    e.destination.buffer.resize(kOutputBytes);
+    e.destination.manager.init_destination = StartDestination;
+    e.destination.manager.empty_output_buffer = EmptyDestination;
+    e.destination.manager.term_destination = EndDestination;
+    e.info.dest = &e.destination.manager;
+    SetParameters(e, description, kind, height, flags);
+    jpeg_start_compress(&e.info, TRUE);
+    if ((flags & JPEG_BASELINE) != JPEG_BASELINE && kind != RowKind::Bgrx && FreeImage_GetThumbnail(description))
+        WriteThumbnail(e.info, FreeImage_GetThumbnail(description), e.thumbnail);
+    WriteRows(e.info, description, kind, rows, e.converted);
+    jpeg_finish_compress(&e.info);
+    jpeg_destroy_compress(&e.info);
+    return true;
+}
+
+const uint8_t *BitmapRow(void *context, int index)
+{
+    auto *bitmap = static_cast<FIBITMAP *>(context);
+    return FreeImage_GetScanLine(bitmap, int(FreeImage_GetHeight(bitmap)) - 1 - index);
+}
+
+} // namespace
+
+uint64_t JpegEncoderBytes(uint64_t width, uint64_t height, unsigned bpp, int32_t flags)
+{
+    // Sampling factors as SetSubsampling chooses them; grey has one component.
+    struct Sampling { uint64_t h, v; } luma{2, 2};
+    const struct { int32_t flag; Sampling sampling; } named[] = {
+        {JPEG_SUBSAMPLING_411, {4, 1}}, {JPEG_SUBSAMPLING_420, {2, 2}},
+        {JPEG_SUBSAMPLING_422, {2, 1}}, {JPEG_SUBSAMPLING_444, {1, 1}},
+    };
+    for (const auto &entry : named)
+        if ((flags & entry.flag) == entry.flag) {
+            luma = entry.sampling;
+            break;
+        }
+    const bool grey = bpp <= 8;
+    if (grey)
+        luma = {1, 1};
+    const auto roundUp = [](uint64_t value, uint64_t step) { return (value + step - 1) / step * step; };
+    // Each component's blocks of 8 x 8 samples, padded to whole MCUs as
+    // libjpeg pads its coefficient arrays.
+    const uint64_t lumaBlocks = roundUp((width + 7) / 8, luma.h) * roundUp((height + 7) / 8, luma.v);
+    const uint64_t chromaBlocks = grey ? 0 : 2 * ((width + 8 * luma.h - 1) / (8 * luma.h))
+                                               * ((height + 8 * luma.v - 1) / (8 * luma.v));
+    constexpr uint64_t kBlockBytes = 64 * sizeof(JCOEF);
+    const bool wholePicture = (flags & JPEG_PROGRESSIVE) == JPEG_PROGRESSIVE || (flags & JPEG_OPTIMIZE) == JPEG_OPTIMIZE;
+    const uint64_t coefficients = wholePicture ? (lumaBlocks + chromaBlocks) * kBlockBytes : 0;
+    // The colour-converted and downsampled rows of one MCU row, a converted
+    // input row, the output buffer and libjpeg's tables.
+    const uint64_t components = grey ? 1 : 3;
+    const uint64_t rows = roundUp(width, 8 * luma.h) * components * 8 * luma.v * 3 + width * 3;
+    return coefficients + rows + kOutputBytes + (uint64_t(1) << 20);
+}
+
+bool JpegWriterTakes(FIBITMAP *bitmap)
+{
+    if (!bitmap || FreeImage_GetImageType(bitmap) != FIT_BITMAP || !FreeImage_HasPixels(bitmap) || HasMetadata(bitmap))
+        return false;
+    const unsigned depth = FreeImage_GetBPP(bitmap);
+    return depth == 24 || depth == 8;
+}
+
+bool WriteJpegBitmap(FIBITMAP *bitmap, int32_t flags, JpegSink sink)
+{
+    return WriteJpegRows(bitmap, int(FreeImage_GetHeight(bitmap)), JpegRows{bitmap, BitmapRow}, flags, sink);
+}
+
+bool WriteJpegRows(FIBITMAP *description, int height, JpegRows rows, int32_t flags, JpegSink sink)
+{
+    // The encoder's state lives apart from the frame setjmp is called in.
+    Encoding encoding;
+    return Encode(encoding, description, height, rows, flags, sink);
+}

@@ -1,0 +1,13 @@
+// The output format of a job: its FreeImage id, depth and save flags, read
+// from the settings for an output extension.
+#pragma once
+#include "engine/records/job_record.h"
+#include "engine/settings/settings.h"
+
+// Sets formatId, outputBpp, saveFlags and autoBpp for an output extension
+// (one of OutputExtensions; callers refuse any other before calling). This
+// form fills ConversionJob from Settings, as a front door does before it
+// starts a run; no stage calls it.
+void PrepareOutputFormat(const QString &extension);
+// The same into another job record, from another settings record.
+void PrepareOutputFormat(const QString &extension, const SettingsRecord &settings, ConversionJobRecord &job);

@@ -1,0 +1,44 @@
+// The preview's render thread: renders the newest request only. A request
+// made while an older one renders supersedes it; the older render stops at
+// its next step and its picture is never delivered. Requests carry the same
+// run record a conversion run is started with.
+#pragma once
+
+#include "engine/preview/preview_render.h"
+
+#include <cstdint>
+#include <functional>
+
+struct PreviewRequest {
+    RunRecord record;
+    bool withBefore = false;          // hand back the loaded input as well
+    bool decodeAfter = true;          // false: a JPEG encoding is handed back undecoded
+    std::function<void()> onThread;   // run on the render thread before rendering (its font, say)
+};
+
+// Receives each finished render on the render thread, with the number its
+// request got; it owns the picture's bitmaps from then on. A render that a
+// newer request superseded is never delivered. Changing the receiver waits
+// for a delivery under way, never for a render: a render still running
+// then goes to the new receiver only if it is still the newest request.
+using PreviewDelivery = std::function<void(PreviewPicture picture, uint64_t request)>;
+void SetPreviewDelivery(PreviewDelivery delivery);
+
+// Whether a render is under way (taken from the queue and not yet handed on).
+bool PreviewRenderUnderWay();
+
+// Queues a request in place of any waiting one and returns its number
+// (counting up from 1); starts the thread when it is not running.
+uint64_t RequestPreview(PreviewRequest request);
+
+// Drops a waiting request and makes a render under way stale, without a new
+// one (the window shows a refusal instead); returns the new newest number.
+uint64_t SupersedePreview();
+
+// The number of the newest request; a delivery with a smaller one is stale.
+uint64_t NewestPreviewRequest();
+
+// Drops a waiting request, lets a render under way stop and waits for the
+// thread to end, the render's current step included. Harmless when it is not
+// running. SupersedePreview is the way that never waits.
+void StopPreviewThread();

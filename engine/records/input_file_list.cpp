@@ -1,0 +1,3 @@
+#include "engine/records/input_file_list.h"
+
+std::map<QString, InputFileEntry> InputFileList;

@@ -1,0 +1,573 @@
+#include "engine/run/worker.h"
+
+#include "engine/records/bitmap_memory.h"
+#include "engine/records/job_record.h"
+#include "engine/run/console_sink.h"
+#include "engine/records/file_faults.h"
+#include "engine/settings/formats.h"
+#include "engine/output/naming.h"
+#include "engine/run/pipeline.h"
+#include "engine/output/protected_files.h"
+#include "engine/output/path_key.h"
+#include "engine/run/planned_output.h"
+#include "engine/run/run_inputs.h"
+#include "engine/records/run_record.h"
+#include "engine/settings/settings.h"
+#include "platform/console.h"
+#include "engine/stages/gui_module.h"
+#include "platform/memory_budget.h"
+
+#include <QDir>
+#include <algorithm>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <new>
+#include <sched.h>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
+
+ProgressStateRecord ProgressState;
+std::mutex progressMutex;
+
+namespace {
+
+// A file encoded and waiting for its turn to be named and committed.
+struct EncodedFile {
+    ConversionJobRecord job;  // the file's record as the encoding left it
+    EncodedOutput output;
+    bool encodedOk = false;
+    FileFault fault = FileFault::None;  // noted while encoding (faults are noted per thread)
+    bool notEncoded = false;  // left for its turn: its output looked present when it was taken
+};
+
+// Everything one run owns. The fields below `committing` belong to the worker
+// that commits; the role passes under progressMutex.
+struct Run {
+    RunRecord record;
+    RunInputs inputs;               // taken under progressMutex
+    ProtectedFiles protectedFiles;  // no output may replace these
+    bool debug = false;
+    bool oneAtATime = false;  // a single worker
+    bool maskShowsRandom = false;  // the filename mask holds %rnd%
+    uint64_t watermarkBytes = 0;   // what the shared image watermark holds
+    size_t aheadLimit = 1;    // entries taken but not yet committed, at most
+    bool dryRun = false;        // nothing is written; each file's plan is told
+    bool skipExisting = false;  // an output already there is left as it is
+    bool namedWhenTaken = false;  // skipping, with a name known before the picture is made
+
+    // Guarded by progressMutex.
+    bool inputsLeft = true;
+    size_t nextEntry = 0;  // the next entry a worker takes
+    size_t turn = 0;       // the entry that commits next
+    int32_t done = 0;
+    int32_t converted = 0;  // skipped files included
+    int32_t skipped = 0;
+    int32_t failed = 0;
+    std::map<size_t, EncodedFile> ready;  // encoded entries after the turn, by entry
+    bool committing = false;              // a worker is committing ready entries
+
+    // The committing worker's alone.
+    int32_t fileCounter = 0;
+    int32_t randomNumber = 0;
+    RunOutputs written;  // outputs committed in this run
+    QString lastInput;
+    QString lastOutput;
+};
+
+// How many files each worker may be ahead of the commit: a slow file keeps
+// the others busy on later ones, while the encoded files waiting for it (one
+// temporary file and a record each) stay bounded.
+constexpr size_t kAheadPerWorker = 4;
+
+// New random numbers a file whose name collides with an earlier output of the
+// run draws before it is refused.
+constexpr int kRandomRedraws = 8;
+
+std::unique_ptr<Run> run;
+std::vector<std::thread> workers;
+std::atomic<int> workersLeft{0};
+bool runPending = false;    // started and not yet waited for
+bool convertHere = false;   // the waiting thread is the run's one worker
+bool startLoadedFont = false;
+
+// Guarded by progressMutex, like ProgressState.
+bool held = false;
+std::condition_variable runChanged;       // a hold lifted, a stop, a turn passed
+std::condition_variable progressChanged;  // a file ended, the workers ended
+
+// A watermark text that shows a counter needs it before it is drawn, so such
+// a run converts one file at a time.
+bool WatermarkShowsCounters(const SettingsRecord &settings)
+{
+    const WatermarkSettings &w = settings.WatermarkSettings;
+    return w.doWatermark == DoWatermark::Text
+        && (w.text.contains(QLatin1String("%n%"), Qt::CaseInsensitive)
+            || w.text.contains(QLatin1String("%rnd%"), Qt::CaseInsensitive));
+}
+
+// Waits out a hold (and, while the commit lags too far behind, for it), then
+// takes the next entry into file if running is still set; its index, or -1
+// when no further entry is taken.
+// counter: the file's %n% unless a file before it still fails.
+ptrdiff_t TakeEntry(QueuedFile &file, int32_t &counter)
+{
+    std::unique_lock lock(progressMutex);
+    runChanged.wait(lock, [] {
+        const bool mayTake = !run->inputsLeft || run->nextEntry - run->turn < run->aheadLimit;
+        return !ProgressState.running || (!held && mayTake);
+    });
+    if (!ProgressState.running || !run->inputsLeft)
+        return -1;
+    if (!run->inputs.next(file)) {
+        run->inputsLeft = false;
+        runChanged.notify_all();
+        return -1;
+    }
+    const size_t index = run->nextEntry++;
+    counter = run->record.job.fileCounter + int32_t(index) - run->failed;
+    ProgressState.currentIndex = int32_t(index + 1);
+    ProgressState.currentFile = file.path;
+    return ptrdiff_t(index);
+}
+
+// Whether the output of a file taken now, as its %n% will be unless a file
+// before it fails, is there already; the commit looks again in its turn.
+bool OutputLooksPresent(ConversionJobRecord &job, int32_t counter)
+{
+    job.fileCounter = counter;
+    return OutputExists(run->record, job, ExpandFilenameMask(run->record, job));
+}
+
+void WriteFileLines(const ConversionJobRecord &job, const QString &outcome)
+{
+    if (!run->debug)
+        return;
+    ConsoleLine(QStringLiteral("Processing: ") + PrintablePath(job.inputPath));
+    ConsoleLine(QStringLiteral("Saving As: ") + PrintablePath(job.outputPath));
+    ConsoleLine(outcome);
+}
+
+// The counters move on after a file that was converted or left as it was.
+void AdvanceCounters(const ConversionJobRecord &job)
+{
+    run->randomNumber = NewRandomNumber();
+    run->fileCounter += 1;
+    run->lastInput = job.inputPath;
+    run->lastOutput = job.outputPath;
+}
+
+// A dry run's turn: the name the file would get and whether it would be
+// written, told in a line; nothing is written.
+bool PlanInTurn(EncodedFile &file)
+{
+    ConversionJobRecord &job = file.job;
+    FileFault fault = file.fault;
+    bool exists = false;
+    if (file.encodedOk) {
+        const QString fileName = NameOneFile(run->record, job);
+        const PathKey key = KeyOfPath(QDir::cleanPath(job.outputPath));
+        fault = run->written.paths.count(key) ? FileFault::OutputTakenInRun
+                                              : PlannedOutputFault(fileName, job, run->protectedFiles);
+        if (fault == FileFault::None) {
+            run->written.paths.insert(key);
+            exists = run->skipExisting && OutputExists(run->record, job, fileName);
+        }
+    }
+    if (fault != FileFault::None || !file.encodedOk) {
+        ReportRefusedFile(job.inputPath, fault);
+        return false;
+    }
+    ConsoleLine(PrintablePath(job.inputPath) + QStringLiteral(" -> ") + PrintablePath(job.outputPath)
+                + (exists ? QStringLiteral(" (exists, left as it is)") : QString()));
+    run->skipped += exists ? 1 : 0;
+    AdvanceCounters(job);
+    return true;
+}
+
+// With --skip-existing: true when the file's output, named as in its turn,
+// is there already and is left as it is (the file counts as done).
+bool LeftAsItIs(EncodedFile &file)
+{
+    ConversionJobRecord &job = file.job;
+    if (!file.notEncoded && !file.encodedOk)
+        return false;
+    const QString fileName = NameOneFile(run->record, job);
+    const PathKey key = KeyOfPath(QDir::cleanPath(job.outputPath));
+    if (run->written.paths.count(key) || !OutputExists(run->record, job, fileName))
+        return false;
+    DiscardEncodedOutput(file.output);
+    run->written.paths.insert(key);
+    WriteFileLines(job, QStringLiteral("Left as it is"));
+    run->skipped += 1;
+    AdvanceCounters(job);
+    return true;
+}
+
+// Names and commits one encoded file in its turn, on whichever worker commits,
+// in the file's own job record. The debug lines
+// of one file are written together here, never between another file's.
+bool CommitInTurn(EncodedFile &file)
+{
+    ConversionJobRecord &job = file.job;
+    TakeFileFault();
+    job.fileCounter = run->fileCounter;
+    job.randomNumber = run->randomNumber;
+    if (run->dryRun)
+        return PlanInTurn(file);
+    if (run->skipExisting && LeftAsItIs(file))
+        return true;
+    if (file.notEncoded) {
+        // Its output was not there under the name of its turn after all.
+        file.encodedOk = EncodeOneFile(file.output, run->record, job);
+        file.fault = TakeFileFault();
+        job.fileCounter = run->fileCounter;
+        job.randomNumber = run->randomNumber;
+    }
+    if (file.fault != FileFault::None)
+        NoteFileFault(file.fault);
+    const bool encodedOk = file.encodedOk;
+    EncodedOutput &encoded = file.output;
+    bool ok = false;
+    if (encoded.loaded) {
+        QString fileName = NameOneFile(run->record, job);
+        // A random number that names an output this run has written already
+        // is a chance collision: the file draws again rather than fail.
+        for (int draw = 0; encodedOk && run->maskShowsRandom && draw < kRandomRedraws
+             && TakenInRun(run->written, encoded, fileName, job.outputPath);
+             ++draw) {
+            job.randomNumber = NewRandomNumber();
+            fileName = NameOneFile(run->record, job);
+        }
+        if (encodedOk)
+            ok = CommitOneFile(encoded, fileName, job, &run->protectedFiles, &run->written);
+    }
+    DiscardEncodedOutput(encoded);
+    WriteFileLines(job, ok ? QStringLiteral("OK") : QStringLiteral("Not OK"));
+    if (!ok) {
+        ReportRefusedFile(job.inputPath, TakeFileFault());
+        return false;
+    }
+    AdvanceCounters(job);
+    ApplyFileTimestamp(job.inputPath, job.outputPath, run->record);
+    return true;
+}
+
+// Queues an encoded entry; unless another worker is committing, commits
+// every ready entry whose turn it is, in input order, and returns to take
+// new work as soon as the next turn's entry is still being encoded.
+void FinishEntry(size_t index, EncodedFile &&file)
+{
+    std::unique_lock lock(progressMutex);
+    run->ready.emplace(index, std::move(file));
+    if (run->committing)
+        return;
+    run->committing = true;
+    for (auto next = run->ready.find(run->turn); next != run->ready.end(); next = run->ready.find(run->turn)) {
+        EncodedFile turnFile = std::move(next->second);
+        run->ready.erase(next);
+        lock.unlock();
+        bool converted = false;
+        try {
+            converted = CommitInTurn(turnFile);
+        } catch (const std::bad_alloc &) {
+            // The file fails; the turn passes on all the same.
+            DiscardEncodedOutput(turnFile.output);
+        }
+        lock.lock();
+        run->turn += 1;
+        run->done += 1;
+        run->converted += converted ? 1 : 0;
+        run->failed += converted ? 0 : 1;
+        runChanged.notify_all();
+        progressChanged.notify_all();
+    }
+    run->committing = false;
+}
+
+void RunWorkerThread()
+{
+    ConversionJobRecord job = run->record.job;
+    QueuedFile file;
+    int32_t counter = 0;
+    for (ptrdiff_t index = TakeEntry(file, counter); index >= 0; index = TakeEntry(file, counter)) {
+        job.inputPath = file.path;
+        job.relativeFolder = file.relativeFolder;
+        job.outputPath.clear();
+        job.outputBpp = run->record.job.outputBpp;
+        job.inputBpp = job.resultWidth = job.resultHeight = 0;
+        // A one-at-a-time run reaches here after the previous file's commit,
+        // so the counters a watermark shows are those of this file; side by
+        // side they belong to the committing worker and are read only there.
+        if (run->oneAtATime) {
+            job.fileCounter = run->fileCounter;
+            job.randomNumber = run->randomNumber;
+        }
+        EncodedFile encoded;
+        if (run->dryRun) {
+            encoded.encodedOk = encoded.output.loaded = CheckInputOnly(run->record, job);
+        } else if (run->namedWhenTaken && OutputLooksPresent(job, counter)) {
+            // Left for its turn if its input would convert; a file that would
+            // fail never counts as done, whatever has its name.
+            encoded.notEncoded = CheckInputOnly(run->record, job);
+        } else {
+            encoded.encodedOk = EncodeOneFile(encoded.output, run->record, job);
+        }
+        encoded.fault = TakeFileFault();
+        encoded.job = job;
+        FinishEntry(size_t(index), std::move(encoded));
+    }
+    std::unique_lock lock(progressMutex);
+    if (workersLeft == 1) {
+        // The last worker: every output of the run is named. The new ones
+        // reach the disk together here, before the run counts them written.
+        lock.unlock();
+        const int32_t unwritten = FlushUnflushedOutputs(run->written.unflushed);
+        lock.lock();
+        run->converted -= unwritten;
+    }
+    if (--workersLeft == 0) {
+        ProgressState.convertedCount = run->converted;
+        progressChanged.notify_all();
+    }
+}
+
+} // namespace
+
+int ConvertWorker()
+{
+    if (run)
+        RunWorkerThread();
+    return 0;
+}
+
+int OnlineProcessors()
+{
+    // Those this process may run on (taskset, a container's CPU set), not
+    // every processor the machine has.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return std::max(1, CPU_COUNT(&set));
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+namespace {
+
+// An image watermark is decoded once a run, held (and counted) once and
+// only read by the files.
+void ShareImageWatermark(Run &started)
+{
+    if (started.record.settings.WatermarkSettings.doWatermark != DoWatermark::Image)
+        return;
+    const GuiModuleTable *gui = GuiModule();
+    FIBITMAP *watermark = gui ? gui->MakeRunImageWatermark(started.record) : nullptr;
+    if (watermark == nullptr)
+        return;
+    started.watermarkBytes =
+        BitmapBytes(FreeImage_GetWidth(watermark), FreeImage_GetHeight(watermark), FreeImage_GetBPP(watermark));
+    HoldRunMemory(started.watermarkBytes);
+    started.record.watermarkImage.reset(watermark, FreeImage_Unload);
+}
+
+void ReleaseImageWatermark(Run &ended)
+{
+    ended.record.watermarkImage.reset();
+    ReleaseRunMemory(std::exchange(ended.watermarkBytes, 0));
+}
+
+void RunWorkerThreadToTheEnd()
+{
+    const ThreadAddressSpaceCharge charge;
+    try {
+        RunWorkerThread();
+    } catch (const std::bad_alloc &) {
+        EndOutOfMemory();
+    }
+}
+
+// Starts up to count worker threads; the number started. A thread the
+// system cannot give (no address space left for its stack) ends the starting:
+// the run goes on with those that did start.
+int StartWorkers(int count)
+{
+    int started = 0;
+    for (; started < count; ++started) {
+        try {
+            workers.emplace_back(RunWorkerThreadToTheEnd);
+        } catch (const std::system_error &) {
+            break;
+        }
+    }
+    return started;
+}
+
+bool StartRun(int workerCount, bool here, RunInputs &&inputs, bool callerMayConvert)
+{
+    if (runPending)
+        return false;
+    // The run's one copy of Settings and ConversionJob; from here on the run
+    // and its stages read only this record.
+    RunRecord record = CopyRunRecord();
+    // Every output of the run goes into the folder as it is resolved now.
+    record.outputFolder = OpenRunOutputFolder(record.job);
+    startLoadedFont = false;
+    const WatermarkSettings &watermark = record.settings.WatermarkSettings;
+    if (watermark.doWatermark == DoWatermark::Text) {
+        const GuiModuleTable *loaded = LoadedGuiModule();
+        if (loaded == nullptr || loaded->WatermarkFont() == nullptr) {
+            const GuiModuleTable *gui = GuiModule();
+            startLoadedFont = gui && gui->LoadWatermarkFont(watermark);
+        }
+    }
+
+    run = std::make_unique<Run>();
+    run->record = std::move(record);
+    const ConversionJobRecord &job = run->record.job;
+    run->inputs = inputs.next ? std::move(inputs) : InputsOfFileList();
+    run->protectedFiles = FilesProtectedInRun(run->record, std::move(run->inputs.identities));
+    run->debug = job.commandLineRun && job.runMode == QLatin1String("DEBUG");
+    run->dryRun = job.dryRun;
+    run->skipExisting = job.skipExisting;
+    run->namedWhenTaken = run->skipExisting && !run->dryRun && !MaskNeedsPicture(run->record);
+    run->fileCounter = job.fileCounter;
+    run->randomNumber = job.randomNumber;
+    run->maskShowsRandom =
+        run->record.settings.AdvancedSettings.filenameMask.contains(QLatin1String("%rnd%"), Qt::CaseInsensitive);
+    int count = std::clamp(workerCount, 1, std::max(1, int(run->inputs.total)));
+    if (WatermarkShowsCounters(run->record.settings))
+        count = 1;
+    {
+        std::lock_guard lock(progressMutex);
+        ProgressState.currentIndex = 0;
+        ProgressState.currentFile.clear();
+        ProgressState.convertedCount = 0;
+        ProgressState.running = true;
+        held = false;
+    }
+    // The memory the machine can give now, not when the process started;
+    // each worker may stream a large picture with a reading thread of its own.
+    RefreshBitmapMemoryBudget();
+    ShareImageWatermark(*run);
+    if (!here)
+        count = ThreadsTheBudgetAffords(count, 2);
+    // The workers wait for the lock until the start has settled how many run.
+    std::unique_lock lock(progressMutex);
+    workersLeft = count;
+    const int started = here ? 0 : StartWorkers(count);
+    if (!here && started == 0 && !callerMayConvert) {
+        workersLeft = 0;
+        ProgressState.running = false;
+        lock.unlock();
+        if (startLoadedFont)
+            LoadedGuiModule()->FreeWatermarkFont();
+        startLoadedFont = false;
+        ReleaseImageWatermark(*run);
+        run.reset();
+        return false;
+    }
+    // The workers that did start convert the run; with none, the caller's
+    // thread converts it when it waits.
+    convertHere = started == 0;
+    workersLeft = std::max(started, 1);
+    run->oneAtATime = std::max(started, 1) == 1;
+    run->aheadLimit = kAheadPerWorker * size_t(std::max(started, 1));
+    runPending = true;
+    return true;
+}
+
+} // namespace
+
+bool StartConversionRun(int workerCount, RunInputs inputs, bool callerMayConvert)
+{
+    return StartRun(workerCount, false, std::move(inputs), callerMayConvert);
+}
+
+bool StartConversionRunHere(RunInputs inputs)
+{
+    return StartRun(1, true, std::move(inputs), true);
+}
+
+bool ConversionRunOnCaller()
+{
+    return runPending && convertHere;
+}
+
+ProgressSnapshot ReadProgress()
+{
+    std::lock_guard lock(progressMutex);
+    ProgressSnapshot snapshot;
+    snapshot.currentIndex = ProgressState.currentIndex;
+    snapshot.currentFile = ProgressState.currentFile;
+    snapshot.finished = workersLeft == 0;
+    if (run) {
+        snapshot.done = run->done;
+        snapshot.total = run->inputs.total;
+        snapshot.skipped = run->skipped;
+    }
+    return snapshot;
+}
+
+ProgressSnapshot AwaitProgress(int32_t seenDone, std::chrono::milliseconds timeout)
+{
+    {
+        std::unique_lock lock(progressMutex);
+        progressChanged.wait_for(lock, timeout, [seenDone] {
+            return workersLeft == 0 || (run && run->done != seenDone);
+        });
+    }
+    return ReadProgress();
+}
+
+void HoldConversionRun()
+{
+    std::lock_guard lock(progressMutex);
+    held = true;
+}
+
+void ResumeConversionRun()
+{
+    {
+        std::lock_guard lock(progressMutex);
+        held = false;
+    }
+    runChanged.notify_all();
+}
+
+void StopConversionRun()
+{
+    {
+        std::lock_guard lock(progressMutex);
+        ProgressState.running = false;
+        held = false;
+    }
+    runChanged.notify_all();
+}
+
+int32_t WaitForConversionRun()
+{
+    if (runPending) {
+        if (convertHere)
+            RunWorkerThread();
+        for (std::thread &worker : workers)
+            worker.join();
+        workers.clear();
+        runPending = convertHere = false;
+        if (startLoadedFont)
+            LoadedGuiModule()->FreeWatermarkFont();
+        startLoadedFont = false;
+        ReleaseImageWatermark(*run);
+        // The counters continue from one run to the next; the last file's
+        // paths stay readable as the job's.
+        ConversionJob.fileCounter = run->fileCounter;
+        ConversionJob.randomNumber = run->randomNumber;
+        if (!run->lastOutput.isEmpty()) {
+            ConversionJob.inputPath = run->lastInput;
+            ConversionJob.outputPath = run->lastOutput;
+        }
+    }
+    std::lock_guard lock(progressMutex);
+    return ProgressState.convertedCount;
+}
