@@ -3,7 +3,6 @@
 #include "cli/command_line.h"
 #include "engine/records/job_record.h"
 #include "engine/settings/formats.h"
-#include "engine/records/input_file_list.h"
 #include "engine/preview/preview_worker.h"
 #include "engine/output/protected_files.h"
 #include "engine/settings/settings.h"
@@ -67,8 +66,7 @@ QString OpenWithFile(const QStringList &arguments)
     const QFileInfo file(arguments.first());
     if (!file.isFile() || file.size() == 0)
         return {};
-    // The accepted extensions come from the format tables.
-    BuildInputFormatMap();
+    // The reset derives the accepted extensions from the format tables.
     ResetConversionJob();
     if (!IsAcceptedInputFile(file.fileName()))
         return {};
@@ -97,13 +95,6 @@ void TakeSingleInstanceLock(const QString &title, const QStringList &arguments, 
 void ProgramEntry(int argc, char **argv)
 {
     const QStringList arguments = ProgramArguments(argc, argv);
-
-    // The product's fixed lists and empty tables.
-    CreateProductLists();
-    AcceptedInputExtensions.clear();
-    InputFileList.clear();
-    InputFormatMap.clear();
-    FormatTable.clear();
 
     // A run without arguments, or with one file to open, is windowed: a
     // termination request from then on closes the window the way the user

@@ -19,9 +19,6 @@
 int main(int argc, char **argv)
 {
     FreeImage_Initialise(FALSE);
-    CreateProductLists();
-    BuildInputFormatMap();
-    BuildFormatTable();
     ResetConversionJob();
     LoadDefaultSettings(true);
     PrepareOutputFormat(QStringLiteral("jpg"));

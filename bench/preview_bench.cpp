@@ -79,7 +79,6 @@ int main(int argc, char **argv)
     RegisterGuiModule(GuiModuleEntries());
     if (!StartWindowedApplication())
         return 2;
-    CreateProductLists();
     LoadDefaultSettings(false);
     Settings.GeneralSettings.updateRange = UpdateRange(0);
     BuildLanguageTable();

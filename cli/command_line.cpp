@@ -88,8 +88,6 @@ void CommandLineEntry(const QStringList &arguments)
 {
     if (arguments.isEmpty())
         return;
-    BuildInputFormatMap();
-    BuildFormatTable();
     ResetConversionJob();
     LoadDefaultSettings(true);
 

@@ -264,8 +264,8 @@ void EchoInputFormat(const QString &inputFormat, EchoLine echo)
 
 QString CheckOutputFormat(const QString &extension, bool debug, EchoLine echo)
 {
-    const auto row = FormatTable.find(extension);
-    const int bpp = row == FormatTable.end() ? 0 : int(ReadIntegerSetting(*row->second.bppSetting));
+    const auto row = FormatTable().find(extension);
+    const int bpp = row == FormatTable().end() ? 0 : int(ReadIntegerSetting(*row->second.bppSetting));
     if (debug)
         EchoFormatOptions("Output", extension, echo);
     if (!CheckBpp(extension, bpp))

@@ -59,8 +59,8 @@ QString InputFileFilter()
     QStringList allPatterns;
     QMap<QString, QString> byDescription;
     for (const QString &extension : AcceptedInputExtensions) {
-        const auto row = InputFormatMap.find(extension);
-        const QString description = row == InputFormatMap.end() ? extension.toUpper() : row->second.description;
+        const auto row = InputFormatMap().find(extension);
+        const QString description = row == InputFormatMap().end() ? extension.toUpper() : row->second.description;
         const QString pattern = QStringLiteral("*.") + extension;
         allPatterns << pattern;
         QString &patterns = byDescription[description];

@@ -508,8 +508,6 @@ void CreateMainWindow()
 
 void FinishMainWindow()
 {
-    BuildInputFormatMap();
-    BuildFormatTable();
     if (Settings.WindowSettings.isMaximized)
         MainWindow.window->setWindowState(MainWindow.window->windowState() | Qt::WindowMaximized);
     if (Settings.FileSettings.recentOutFolders.isEmpty())

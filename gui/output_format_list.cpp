@@ -19,8 +19,8 @@ void FillOutputFormatList(QComboBox *list, bool withDescriptions)
         if (extension.isEmpty())
             continue;
         QString text = extension.toUpper();
-        const auto format = FormatTable.find(extension);
-        if (withDescriptions && format != FormatTable.end())
+        const auto format = FormatTable().find(extension);
+        if (withDescriptions && format != FormatTable().end())
             text += QStringLiteral(" (") + format->second.description + QLatin1Char(')');
         list->addItem(OutputFormatPicture(), text, i);
         if (extension == Settings.OutputSettings.format)

@@ -74,8 +74,6 @@ void AddFirstSwitches(std::vector<CompletedOption> &options)
 
 std::vector<CompletedOption> CompletedOptions()
 {
-    CreateProductLists();
-    BuildInputFormatMap();
     ResetConversionJob();
     std::vector<CompletedOption> options;
     AddFirstSwitches(options);

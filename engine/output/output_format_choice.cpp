@@ -11,7 +11,7 @@ void PrepareOutputFormat(const QString &extension)
 
 void PrepareOutputFormat(const QString &extension, const SettingsRecord &settings, ConversionJobRecord &job)
 {
-    const FormatTableEntry &row = FormatTable.at(extension);
+    const FormatTableEntry &row = FormatTable().at(extension);
     job.formatId = row.formatId;
     job.outputBpp = int32_t(ReadIntegerSetting(*row.bppSetting, settings));
     job.saveFlags = SaveFlags(extension, settings);

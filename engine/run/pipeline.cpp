@@ -45,12 +45,12 @@ const GuardedLoader kGuardedLoaders[] = {
 int InputFormatId(const RunRecord &run, const ConversionJobRecord &job)
 {
     const QString &chosen = job.inputFormat.isEmpty() ? run.settings.InputSettings.format : job.inputFormat;
-    const auto row = InputFormatMap.find(chosen);
-    QString family = row == InputFormatMap.end() ? chosen : row->second.family;
+    const auto row = InputFormatMap().find(chosen);
+    QString family = row == InputFormatMap().end() ? chosen : row->second.family;
     if (!InputExtensions.contains(family))
         family = InputExtensions.value(0);
-    const auto format = FormatTable.find(family);
-    if (format != FormatTable.end())
+    const auto format = FormatTable().find(family);
+    if (format != FormatTable().end())
         return format->second.formatId;
     return FreeImage_GetFIFFromFilename(QFile::encodeName(family).constData());
 }

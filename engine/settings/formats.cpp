@@ -3,8 +3,6 @@
 #include "engine/settings/settings_catalogue.h"
 
 QStringList AcceptedInputExtensions;
-std::map<QString, InputFormatRow> InputFormatMap;
-std::map<QString, FormatTableEntry> FormatTable;
 
 namespace {
 
@@ -100,31 +98,39 @@ const InputRowData kInputRows[] = {
 
 } // namespace
 
-void BuildInputFormatMap()
+const std::map<QString, InputFormatRow> &InputFormatMap()
 {
-    InputFormatMap.clear();
-    for (const InputRowData &row : kInputRows)
-        InputFormatMap[QString::fromLatin1(row.extension)] =
-            {QString::fromLatin1(row.family), QString::fromLatin1(row.description)};
+    static const std::map<QString, InputFormatRow> map = [] {
+        std::map<QString, InputFormatRow> rows;
+        for (const InputRowData &row : kInputRows)
+            rows[QString::fromLatin1(row.extension)] = {QString::fromLatin1(row.family),
+                                                        QString::fromLatin1(row.description)};
+        return rows;
+    }();
+    return map;
 }
 
-void BuildFormatTable()
+const std::map<QString, FormatTableEntry> &FormatTable()
 {
-    FormatTable.clear();
-    for (const OutputFormatRow &row : OutputFormatRows()) {
-        if (!row.allowedBpp)
-            continue;
-        const QString extension = QString::fromLatin1(row.extension);
-        FormatTable[extension] = {row.formatId, extension, QString::fromLatin1(row.description),
-                                  QString::fromLatin1(row.allowedBpp), BitDepthSetting(extension)};
-    }
+    static const std::map<QString, FormatTableEntry> table = [] {
+        std::map<QString, FormatTableEntry> rows;
+        for (const OutputFormatRow &row : OutputFormatRows()) {
+            if (!row.allowedBpp)
+                continue;
+            const QString extension = QString::fromLatin1(row.extension);
+            rows[extension] = {row.formatId, extension, QString::fromLatin1(row.description),
+                               QString::fromLatin1(row.allowedBpp), BitDepthSetting(extension)};
+        }
+        return rows;
+    }();
+    return table;
 }
 
 void RebuildAcceptedInputExtensions()
 {
     QString joined;
     for (const QString &family : InputExtensions)
-        for (const auto &[extension, row] : InputFormatMap)
+        for (const auto &[extension, row] : InputFormatMap())
             if (row.family == family)
                 joined += extension + QLatin1Char(',');
     if (joined.endsWith(QLatin1Char(',')))

@@ -30,11 +30,11 @@ struct FormatTableEntry {
 };
 
 extern QStringList AcceptedInputExtensions;
-extern std::map<QString, InputFormatRow> InputFormatMap;
-extern std::map<QString, FormatTableEntry> FormatTable;
 
-void BuildInputFormatMap();
-void BuildFormatTable();
+// The two tables are fixed data, built on first use and never changed, so
+// no start-up step has to fill them before a mode reads them.
+const std::map<QString, InputFormatRow> &InputFormatMap();
+const std::map<QString, FormatTableEntry> &FormatTable();
 
 // Lower-cased extension of a file name is one of AcceptedInputExtensions.
 bool IsAcceptedInputFile(const QString &fileName);

@@ -3,8 +3,7 @@
 
 #include <QStringList>
 
+// Filled when the program loads, so every mode finds them before it runs.
+// Nothing changes them at run time; tests put other lists in their place.
 extern QStringList InputExtensions;
 extern QStringList OutputExtensions;
-
-// Fills the product lists; done once at start-up before any mode runs.
-void CreateProductLists();

@@ -68,8 +68,8 @@ bool ListsExtension(const char *extensions, const QString &extension)
 
 QList<int> AllowedDepths(const QString &extension)
 {
-    const auto row = FormatTable.find(extension);
-    if (row == FormatTable.end())
+    const auto row = FormatTable().find(extension);
+    if (row == FormatTable().end())
         return {};
     QList<int> depths;
     for (const QString &entry : row->second.allowedBpp.split(QLatin1Char(',')))

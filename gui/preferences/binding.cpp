@@ -36,8 +36,8 @@ QComboBox *List(QWidget *widget)
 // The bit-depth setting of an output format the engine writes, from its format row.
 const SettingRow *BitDepthOf(const QString &extension)
 {
-    const auto row = FormatTable.find(extension);
-    return row == FormatTable.end() ? nullptr : row->second.bppSetting;
+    const auto row = FormatTable().find(extension);
+    return row == FormatTable().end() ? nullptr : row->second.bppSetting;
 }
 
 void FillEntries(QComboBox *list, const ListEntries &entries)

@@ -55,8 +55,8 @@ void FillInputFormatList(QComboBox *list)
 void FillBitDepthList(QComboBox *list, const QString &extension, int depth)
 {
     list->addItem(PreferencesText("Auto"));
-    const auto row = FormatTable.find(extension);
-    if (row != FormatTable.end()) {
+    const auto row = FormatTable().find(extension);
+    if (row != FormatTable().end()) {
         for (const QString &allowed : row->second.allowedBpp.split(QLatin1Char(','), Qt::SkipEmptyParts))
             list->addItem(allowed.trimmed());
     }

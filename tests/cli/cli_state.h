@@ -9,9 +9,6 @@
 
 inline void FreshCommandLineState()
 {
-    CreateProductLists();
-    BuildInputFormatMap();
-    BuildFormatTable();
     ResetConversionJob();
     ConversionJob.runMode.clear();  // not part of the job reset
     LoadDefaultSettings(true);

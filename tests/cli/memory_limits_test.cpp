@@ -160,9 +160,6 @@ namespace {
 // streams, an enlarged one is held whole.
 uint64_t Estimate(int width, int height, bool flip, int resizeTo, JpgSaveAs saveAs)
 {
-    CreateProductLists();
-    BuildInputFormatMap();
-    BuildFormatTable();
     ResetConversionJob();
     LoadDefaultSettings(true);
     Settings.TransformSettings.doImageFlipHorizontal = flip ? 1 : 0;

@@ -3,6 +3,7 @@
 #include "engine/settings/default_settings.h"
 #include "engine/settings/formats.h"
 #include "engine/records/input_file_list.h"
+#include "support/product_lists_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -13,28 +14,23 @@ class FormatsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CreateProductLists();
-        BuildInputFormatMap();
-        BuildFormatTable();
         ResetConversionJob();
     }
 };
 
 TEST_F(FormatsTest, TablesHoldEveryRow)
 {
-    EXPECT_EQ(InputFormatMap.size(), 79u);
-    EXPECT_EQ(FormatTable.size(), 20u);
-    EXPECT_EQ(InputFormatMap.at("targa").family, "tga");
-    EXPECT_EQ(InputFormatMap.at("targa").description, "Truevision Targa");
-    EXPECT_EQ(InputFormatMap.at("nef").family, "raw");
-    const FormatTableEntry &jpg = FormatTable.at("jpg");
+    EXPECT_EQ(InputFormatMap().size(), 79u);
+    EXPECT_EQ(FormatTable().size(), 20u);
+    EXPECT_EQ(InputFormatMap().at("targa").family, "tga");
+    EXPECT_EQ(InputFormatMap().at("targa").description, "Truevision Targa");
+    EXPECT_EQ(InputFormatMap().at("nef").family, "raw");
+    const FormatTableEntry &jpg = FormatTable().at("jpg");
     EXPECT_EQ(jpg.formatId, 2);
     EXPECT_EQ(jpg.description, "JPEG File Format");
     EXPECT_EQ(jpg.allowedBpp, "8,24");
-    EXPECT_EQ(FormatTable.at("tiff").allowedBpp, "1,4,8,24,32,48,96");
-    EXPECT_EQ(FormatTable.at("webp").formatId, 35);
-    BuildFormatTable();
-    EXPECT_EQ(FormatTable.size(), 20u);
+    EXPECT_EQ(FormatTable().at("tiff").allowedBpp, "1,4,8,24,32,48,96");
+    EXPECT_EQ(FormatTable().at("webp").formatId, 35);
 }
 
 TEST_F(FormatsTest, AcceptedInputExtensionsAreExactlyTheTargaFamily)
@@ -55,11 +51,11 @@ TEST_F(FormatsTest, MembershipLowerCasesTheExtension)
 
 TEST_F(FormatsTest, AnEmptyFamilyListGivesOneEmptyEntry)
 {
+    const ProductListsGuard productLists;
     InputExtensions.clear();
     ResetConversionJob();
     EXPECT_EQ(AcceptedInputExtensions, QStringList({""}));
     EXPECT_FALSE(IsAcceptedInputFile("photo.tga"));
-    CreateProductLists();
 }
 
 TEST_F(FormatsTest, RandomNumbersSpreadOverTheWholeRange)
@@ -123,5 +119,5 @@ TEST_F(FormatsTest, ProductListsOfferOneFormatEach)
     EXPECT_EQ(InputExtensions, QStringList({"tga"}));
     EXPECT_EQ(OutputExtensions, QStringList({"jpg"}));
     for (const QString &extension : OutputExtensions)
-        EXPECT_TRUE(FormatTable.count(extension));
+        EXPECT_TRUE(FormatTable().count(extension));
 }

@@ -21,8 +21,6 @@ QString MakeFile(const QTemporaryDir &folder, const QString &name, const QByteAr
 
 TEST(InputQueueTest, QueuesOneAcceptedNonEmptyFile)
 {
-    CreateProductLists();
-    BuildInputFormatMap();
     ResetConversionJob();
     QTemporaryDir folder;
     const QString first = MakeFile(folder, "a.tga", "x");

@@ -17,11 +17,8 @@ protected:
 
     void SetUp() override
     {
-        CreateProductLists();
-        BuildInputFormatMap();
-        BuildFormatTable();
         ResetConversionJob();
-        LoadDefaultSettings(false);  // after the product lists, whose first entries are defaults
+        LoadDefaultSettings(false);
         run = CopyRunRecord();
         job.outputFolder = QStringLiteral("/out/");
         job.conversionType = QStringLiteral("jpg");

@@ -16,9 +16,6 @@
 // The job a starter prepares for a JPEG conversion into outputFolder.
 inline void PrepareJpegJob(const QString &outputFolder = {})
 {
-    CreateProductLists();
-    BuildInputFormatMap();
-    BuildFormatTable();
     ResetConversionJob();
     LoadDefaultSettings(true);
     PrepareOutputFormat(QStringLiteral("jpg"));

@@ -71,7 +71,6 @@ TEST(SettingsCatalogueTest, DefaultsFitTheirFieldsRangesAndKeywordLists)
 
 TEST(SettingsCatalogueTest, EachOutputFormatGivesItsBitDepthKeyFirst)
 {
-    CreateProductLists();
     for (const OutputFormatRow &format : OutputFormatRows()) {
         const SettingRow *row = BitDepthSetting(QString::fromLatin1(format.extension));
         ASSERT_NE(row, nullptr) << format.extension;

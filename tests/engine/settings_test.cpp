@@ -16,7 +16,6 @@ DesktopSize Narrow() { return {500, 200}; }
 
 class SettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override { CreateProductLists(); }
     void TearDown() override { SetDesktopSizeProvider(nullptr); }
 };
 

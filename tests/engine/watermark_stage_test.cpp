@@ -268,8 +268,6 @@ TEST_F(WatermarkTest, RotationLeavesTheUncoveredCornersTransparent)
 
 TEST_F(WatermarkTest, SizeAndDepthPlaceholdersShowTheFileBeingConverted)
 {
-    CreateProductLists();
-    BuildFormatTable();
     job.conversionType = "jpg";
     job.autoBpp = 1;
     job.inputBpp = 16;

@@ -54,11 +54,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(inputDir.isValid() && outputDir.isValid());
-        CreateProductLists();
-        BuildInputFormatMap();
-        BuildFormatTable();
         ResetConversionJob();
-        LoadDefaultSettings(true);  // after the product lists, whose first entries are defaults
+        LoadDefaultSettings(true);
         ConversionJob.commandLineRun = 1;
         ConversionJob.runMode = QStringLiteral("DEBUG");
         ConversionJob.outputFolder = outputDir.path() + QLatin1Char('/');

@@ -12,9 +12,6 @@ void PreferencesTest::SetUp()
 {
     MainWindowTest::SetUp();
     ASSERT_NE(qobject_cast<QApplication *>(QCoreApplication::instance()), nullptr);
-    CreateProductLists();
-    BuildInputFormatMap();
-    BuildFormatTable();
     ThemeCatalogue.clear();
     LoadDefaultSettings(false);
     ConversionJob = ConversionJobRecord();
@@ -47,7 +44,6 @@ void PreferencesTest::TearDown()
     SetPreferencesRequesters({});
     configFilePath.clear();
     ThemeCatalogue.clear();
-    CreateProductLists();
     MainWindowTest::TearDown();
 }
 

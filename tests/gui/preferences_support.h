@@ -8,6 +8,7 @@
 #include "gui/preferences/state.h"
 #include "gui/preferences/window.h"
 #include "resources/configuration.h"
+#include "support/product_lists_guard.h"
 #include "window_fixture.h"
 
 #include <QApplication>
@@ -62,6 +63,7 @@ protected:
     QPointer<QToolBar> watchedToolbar;
     QPointer<QMenuBar> watchedMenuBar;
 
+    const ProductListsGuard productLists;
     QTemporaryDir folder;
     QString configurationPath;
     // What the choosers answer, in order; an empty queue cancels. The

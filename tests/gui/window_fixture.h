@@ -75,7 +75,6 @@ protected:
         Dialogs = RecordingDialogs();
         SecondaryWindows = {};
         SetCommandObserver(nullptr);
-        CreateProductLists();
         LoadDefaultSettings(false);
         Settings.WindowSettings = {0, 20, 30, 510, 260};
         BuildLanguageTable();

@@ -5,6 +5,7 @@
 #include "engine/settings/settings.h"
 #include "platform/desktop.h"
 #include "resources/ini_file.h"
+#include "support/product_lists_guard.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -39,14 +40,12 @@ class ConfigurationTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CreateProductLists();
         SetDesktopSizeProvider(FullHd);
         path = folder.filePath("config.ini");
     }
     void TearDown() override
     {
         SetDesktopSizeProvider(nullptr);
-        CreateProductLists();
     }
 
     // Loads a file holding the given text.
@@ -56,6 +55,7 @@ protected:
         LoadConfiguration(path);
     }
 
+    const ProductListsGuard productLists;
     QTemporaryDir folder;
     QString path;
 };
@@ -370,7 +370,6 @@ TEST(ConfigurationSaveChild, DISABLED_SavesUntilKilled)
 {
     const QString path = qEnvironmentVariable(SaveLoopPathVariable);
     ASSERT_FALSE(path.isEmpty());
-    CreateProductLists();
     LoadDefaultSettings(false);
     const QString lists[] = {LargeFolderList('b'), LargeFolderList('c')};
     for (int round = 0;; ++round) {

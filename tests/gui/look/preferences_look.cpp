@@ -19,9 +19,6 @@
 int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
-    CreateProductLists();
-    BuildInputFormatMap();
-    BuildFormatTable();
     BuildLanguageTable();
     LoadBuiltinImages();
     ScanThemes();
