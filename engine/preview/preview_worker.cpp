@@ -22,14 +22,14 @@ PreviewDelivery delivery;                // guarded by deliveryMutex
 std::thread renderThread;
 
 // Hands a finished render on, unless it is stale or nobody receives it.
-void Deliver(PreviewPicture &picture, uint64_t number)
+void Deliver(PreviewPicture &picture, uint64_t number, const PreviewRequest &request)
 {
     std::lock_guard lock(deliveryMutex);
     if (picture.superseded || newest != number || !delivery) {
         ReleasePreviewPicture(picture);
         return;
     }
-    delivery(std::move(picture), number);
+    delivery(std::move(picture), number, request);
 }
 
 void RenderLoop()
@@ -48,10 +48,11 @@ void RenderLoop()
             rendering = true;
         }
         if (request.onThread)
-            request.onThread();
+            request.onThread(1.0);
         const auto wanted = [number] { return newest == number; };
-        PreviewPicture picture = RenderPreview(request.record, request.withBefore, request.decodeAfter, wanted);
-        Deliver(picture, number);
+        // Fitted to the view, a JPEG encoding is decoded only as far as the view shows it.
+        PreviewPicture picture = RenderPreview(request.record, request.withBefore, !request.Fitted(), wanted);
+        Deliver(picture, number, request);
         rendering = false;
     }
 }

@@ -5,23 +5,18 @@
 #pragma once
 
 #include "engine/preview/preview_render.h"
+#include "engine/preview/preview_request.h"
 
 #include <cstdint>
 #include <functional>
 
-struct PreviewRequest {
-    RunRecord record;
-    bool withBefore = false;          // hand back the loaded input as well
-    bool decodeAfter = true;          // false: a JPEG encoding is handed back undecoded
-    std::function<void()> onThread;   // run on the render thread before rendering (its font, say)
-};
-
 // Receives each finished render on the render thread, with the number its
-// request got; it owns the picture's bitmaps from then on. A render that a
+// request got and the request itself; it owns the picture's bitmaps from then on. A render that a
 // newer request superseded is never delivered. Changing the receiver waits
 // for a delivery under way, never for a render: a render still running
 // then goes to the new receiver only if it is still the newest request.
-using PreviewDelivery = std::function<void(PreviewPicture picture, uint64_t request)>;
+using PreviewDelivery =
+    std::function<void(PreviewPicture picture, uint64_t number, const PreviewRequest &request)>;
 void SetPreviewDelivery(PreviewDelivery delivery);
 
 // Whether a render is under way (taken from the queue and not yet handed on).

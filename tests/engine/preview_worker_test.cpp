@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         PrepareJpegJob(output.path() + QLatin1Char('/'));
-        SetPreviewDelivery([this](PreviewPicture picture, uint64_t number) {
+        SetPreviewDelivery([this](PreviewPicture picture, uint64_t number, const PreviewRequest &) {
             std::lock_guard lock(delivered.mutex);
             delivered.numbers.push_back(number);
             delivered.sizes.push_back(picture.after ? QSize(int(FreeImage_GetWidth(picture.after)),
@@ -69,7 +69,7 @@ TEST_F(PreviewWorkerTest, ANewerRequestSupersedesTheRenderUnderWay)
     std::condition_variable opened;
     bool secondAsked = false;
     PreviewRequest first = Request(wide);
-    first.onThread = [&] {
+    first.onThread = [&](double) {
         std::unique_lock lock(gate);
         opened.wait(lock, [&] { return secondAsked; });
     };
@@ -113,7 +113,7 @@ TEST_F(PreviewWorkerTest, LeavingARenderUnderWayNeverWaitsForIt)
     bool began = false;
     bool released = false;
     PreviewRequest held = Request(TestDataPath("tga-corpus/common/200x32_rgb_bl_raw.tga"));
-    held.onThread = [&] {
+    held.onThread = [&](double) {
         std::unique_lock lock(gate);
         began = true;
         changed.notify_all();

@@ -1,0 +1,21 @@
+// What the preview's render thread is asked for: the record a conversion of
+// the file would start with (the settings copy, the file), and how the window
+// shows the result (the view's size when fitted). The window builds it; the
+// render reads nothing else.
+#pragma once
+
+#include "engine/records/run_record.h"
+
+#include <functional>
+
+struct PreviewRequest {
+    RunRecord record;                  // the settings copy; record.job.inputPath is the file
+    int fitWidth = 0;                  // the view's size in pixels when the picture is fitted to it;
+    int fitHeight = 0;                 // 0 x 0 at Actual Size (the picture decoded whole)
+    bool withBefore = false;           // hand back the loaded input as well
+    // Run on the render thread before each picture is drawn, with its scale:
+    // 1 for the output, below 1 for a draft (the watermark font follows it).
+    std::function<void(double scale)> onThread;
+
+    bool Fitted() const { return fitWidth > 0 && fitHeight > 0; }
+};

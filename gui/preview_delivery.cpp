@@ -1,0 +1,44 @@
+#include "gui/preview_delivery.h"
+
+#include "gui/preview_picture.h"
+
+bool DecodedReduced(int32_t formatId, QSize size, QSize bounds)
+{
+    return formatId == FIF_JPEG && FittedSize(size, bounds) != size;
+}
+
+QImage FittedOutput(const QByteArray &encoded, int32_t formatId, QSize size, const QImage &whole, QSize bounds)
+{
+    if (whole.isNull() || DecodedReduced(formatId, size, bounds))
+        return FittedJpegImage(encoded, size, bounds);
+    return FittedImage(whole, bounds);
+}
+
+PreviewDelivered DeliveredPictures(PreviewPicture picture, const PreviewRequest &request)
+{
+    PreviewDelivered result;
+    result.after = ShownImage(picture.after);
+    result.before = ShownImage(picture.before);
+    result.bytes = picture.encodedBytes;
+    result.fault = picture.fault;
+    if (picture.fault == FileFault::None) {
+        result.encoded = picture.encoded;
+        result.formatId = picture.formatId;
+        result.size = QSize(picture.width, picture.height);
+    }
+    const QSize bounds(request.fitWidth, request.fitHeight);
+    if (result.size.isEmpty() || !request.Fitted())
+        return result;
+    if (result.after.isNull() && !DecodedReduced(result.formatId, result.size, bounds)) {
+        result.after = ShownImage(DecodeEncoding(result.encoded, result.formatId));
+        TakeFileFault();  // a refusal shows as no picture
+    }
+    result.fitted = FittedOutput(result.encoded, result.formatId, result.size, result.after, bounds);
+    if (result.fitted.isNull()) {
+        result.size = QSize();
+        result.encoded.clear();
+        result.after = QImage();
+        result.fault = FileFault::CannotDecode;
+    }
+    return result;
+}
