@@ -73,6 +73,8 @@ struct StreamedRows {
     const RunRecord *run = nullptr;  // set: the stages on rows work on each band
     ConversionJobRecord job;         // the reading thread's copy, for the output depth
     bool reversed = false;           // the bottom row goes first
+    bool wholeBlocks = false;        // a block's rows come with one read, in file order
+    bool blocksUpward = false;       // ... which is the encoder's order backwards
     bool stageFailed = false;
     RowStagesState state;            // what the stages prepared for the file
     size_t rowBytes = 0;         // a row as the encoder takes it
@@ -93,6 +95,16 @@ struct StreamedRows {
     {
         const int block = (index / blockRows) % kRingBlocks;
         return ring.data() + (size_t(block) * size_t(blockRows) + size_t(index % blockRows)) * rowBytes;
+    }
+
+    // Where the encoder's row index lies in the ring.
+    uint8_t *RowAt(int index)
+    {
+        if (!blocksUpward)
+            return Slot(index);
+        const int first = index - index % blockRows;
+        const int end = std::min(reader.layout.height, first + blockRows);
+        return Slot(first + (end - 1 - index));
     }
 };
 
@@ -162,10 +174,26 @@ void ProduceBand(StreamedRows &rows, int first, int end)
     FreeImage_Unload(band);
 }
 
+// The encoder's rows first to end with one read: the file rows they come
+// from lie one after the other, in the encoder's order or against it.
+void ProduceBlock(StreamedRows &rows, int first, int end)
+{
+    const TargaLayout &layout = rows.reader.layout;
+    const int firstFileRow = rows.blocksUpward ? layout.height - end : first;
+    if (rows.failed || !ReadTargaRows(rows.reader, firstFileRow, end - first, rows.Slot(first))) {
+        rows.failed = true;
+        std::fill_n(rows.Slot(first), size_t(end - first) * rows.rowBytes, uint8_t(0));
+    }
+}
+
 void ProduceRows(StreamedRows &rows, int first, int end)
 {
     if (rows.run) {
         ProduceBand(rows, first, end);
+        return;
+    }
+    if (rows.wholeBlocks) {
+        ProduceBlock(rows, first, end);
         return;
     }
     for (int index = first; index < end; ++index)
@@ -202,7 +230,7 @@ const uint8_t *NextRow(void *context, int index)
         rows->changed.notify_all();
         rows->changed.wait(lock, [&] { return rows->produced > index; });
     }
-    return rows->Slot(index);
+    return rows->RowAt(index);
 }
 
 // The same without a thread: each row is read when the encoder reaches it.
@@ -210,7 +238,7 @@ const uint8_t *NextRowInline(void *context, int index)
 {
     auto *rows = static_cast<StreamedRows *>(context);
     ProduceRows(*rows, index, index + 1);
-    return rows->Slot(index);
+    return rows->RowAt(index);
 }
 
 // What the encoder is told of the picture: the loaded bitmap itself when the
@@ -288,6 +316,10 @@ EncodedOutput StreamTargaToJpeg(FILE *file, int64_t size, const TargaLayout &lay
     const bool threaded = int64_t(rows.rowBytes) * layout.height >= kThreadedBytes;
     rows.blockRows = threaded ? int(std::max<size_t>(1, kBlockBytes / rows.rowBytes)) : 1;
     rows.ring.resize(size_t(kRingBlocks) * size_t(rows.blockRows) * rows.rowBytes);
+    // Rows read ahead in blocks that go to the encoder as they lie in the
+    // file come with one read a block rather than one a row.
+    rows.wholeBlocks = threaded && !rows.run && !rows.step->convert && TargaRowsReadTogether(layout);
+    rows.blocksUpward = rows.wholeBlocks && TargaTopToBottom(layout) == rows.reversed;
     std::thread reading;
     std::optional<ThreadAddressSpaceCharge> readingCharge;
     if (threaded) {

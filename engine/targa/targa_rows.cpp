@@ -193,6 +193,21 @@ int TargaLineOfRow(const TargaLayout &layout, int fileRow)
     return TargaTopToBottom(layout) ? layout.height - 1 - fileRow : fileRow;
 }
 
+bool TargaRowsReadTogether(const TargaLayout &layout)
+{
+    return !IsRleTarga(layout) && FileBytes(layout) == BitmapBytes(layout) && !TargaRightToLeft(layout);
+}
+
+bool ReadTargaRows(TargaRowReader &reader, int firstFileRow, int count, uint8_t *out)
+{
+    const TargaLayout &layout = reader.layout;
+    const int64_t rowBytes = int64_t(layout.width) * FileBytes(layout);
+    if (!reader.readAt(reader.source, layout.pixelOffset + firstFileRow * rowBytes, out, rowBytes * count))
+        return false;
+    ConvertPixels(layout, out, int64_t(layout.width) * count, out);
+    return true;
+}
+
 bool ReadTargaRow(TargaRowReader &reader, int fileRow, uint8_t *out)
 {
     const bool read = IsRleTarga(reader.layout) ? ReadRleRow(reader, fileRow, out) : ReadRawRow(reader, fileRow, out);

@@ -41,3 +41,13 @@ int TargaLineOfRow(const TargaLayout &layout, int fileRow);
 // RLE rows are read in file order without cost; another order first walks
 // the packets once to index every row's start.
 bool ReadTargaRow(TargaRowReader &reader, int fileRow, uint8_t *out);
+
+// Whether consecutive file rows come out of the file as they lie, so that
+// ReadTargaRows reads many with one read: raw rows of the bitmap's own pixel
+// size, left to right.
+bool TargaRowsReadTogether(const TargaLayout &layout);
+
+// Writes count consecutive file rows from firstFileRow on to out, in file
+// order, one row's bytes after the other; false when the source fails. Only
+// for a layout TargaRowsReadTogether accepts.
+bool ReadTargaRows(TargaRowReader &reader, int firstFileRow, int count, uint8_t *out);

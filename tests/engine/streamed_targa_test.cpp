@@ -156,6 +156,7 @@ TEST(StreamedTargaTest, LargePicturesReadAheadOnAThreadAndWriteTheSameBytes)
     QTemporaryDir output;
     const struct { int depth; int descriptor; bool rle; } cases[] = {
         {24, 0x00, false}, {24, 0x20, false}, {24, 0x00, true}, {32, 0x28, true}, {32, 0x18, false},
+        {32, 0x08, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::to_string(c.depth) + " bits, descriptor " + std::to_string(c.descriptor)
