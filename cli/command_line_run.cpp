@@ -17,6 +17,7 @@
 #include "engine/run/worker.h"
 #include "platform/console.h"
 #include "platform/file_names.h"
+#include "platform/image_library.h"
 #include "engine/stages/gui_module.h"
 #include "platform/paths.h"
 #include "platform/standard_streams.h"
@@ -303,6 +304,9 @@ RunOutcome CommandLineRun(bool quiet)
     Status("General", "Preparing");
     if (!ValidateAndPrepare(debug))
         return RunOutcome::Failed;
+    // The first picture needs the image library: its load runs beside the
+    // queueing of the inputs and the start of the workers.
+    StartLoadingImageLibrary();
 
     Status("General", "Importing");
     int skipped = 0;

@@ -7,12 +7,16 @@
 // hands the call on to the loaded library's. A library that cannot be loaded
 // ends the process with a line on standard error, as a missing library did
 // when the program was linked with it.
+#include "platform/image_library.h"
+
 #include <FreeImage.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -23,14 +27,16 @@ constexpr char kLibraryName[] = "libfreeimage.so.3";
 std::atomic<int> requestedInitialise{-1};
 std::atomic<bool> loaded{false};
 
-void *Library()
+// Loaded once, by whichever thread needs it first; kept for the process.
+// Null when it cannot be loaded (dlerror's text in error).
+void *OpenedLibrary(const char **error)
 {
-    // Loaded once, by whichever thread needs it first; kept for the process.
+    static const char *openError = nullptr;
     static void *const handle = [] {
         void *opened = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
         if (opened == nullptr) {
-            std::fprintf(stderr, "morvale: cannot load the image library: %s\n", dlerror());
-            std::abort();
+            openError = dlerror();
+            return opened;
         }
         const int initialise = requestedInitialise.load();
         if (initialise >= 0)
@@ -38,6 +44,18 @@ void *Library()
         loaded = true;
         return opened;
     }();
+    *error = openError;
+    return handle;
+}
+
+void *Library()
+{
+    const char *error = nullptr;
+    void *handle = OpenedLibrary(&error);
+    if (handle == nullptr) {
+        std::fprintf(stderr, "morvale: cannot load the image library: %s\n", error ? error : "");
+        std::abort();
+    }
     return handle;
 }
 
@@ -52,6 +70,20 @@ void *Function(const char *name)
 }
 
 } // namespace
+
+void StartLoadingImageLibrary()
+{
+    static std::once_flag started;
+    std::call_once(started, [] {
+        static std::thread loading([] {
+            const char *error = nullptr;
+            OpenedLibrary(&error);
+        });
+        // Before the thread's own destructor: the process never ends under a
+        // load still running.
+        std::atexit([] { loading.join(); });
+    });
+}
 
 // Each function the program calls, resolved in the library on its first call.
 #define FORWARD(result, name, parameters, arguments)                                       \
