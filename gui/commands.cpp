@@ -5,7 +5,6 @@
 #include "gui/convert_action.h"
 #include "gui/dialogs.h"
 #include "gui/input_list.h"
-#include "gui/preview_window.h"
 #include "platform/paths.h"
 #include "resources/language.h"
 
@@ -46,7 +45,8 @@ const std::vector<CommandRow> CommandTable = {
     {CommandId::SelectOutputFolder, "Select Output Folder", "File", 2, 1, "", "OutFolder", SelectOutputFolder},
     {CommandId::Exit, "Exit", "File", 3, 0, "Alt+X", "Exit", [] { RunIfRegistered(MainWindowCommands.Exit); }},
     {CommandId::Convert, "Convert", "Converter", 1, 3, "F5", "Convert", ConvertAction},
-    {CommandId::Preview, "Preview", "Converter", 1, 0, "F6", "OutFormat", OpenPreviewWindow},
+    {CommandId::Preview, "Preview", "Converter", 1, 0, "F6", "OutFormat",
+     [] { RunIfRegistered(SecondaryWindows.OpenPreview); }},
     {CommandId::CustomConverter, "Custom Converter", "Converter", 2, 0, "", "CustomConverter",
      [] { RunIfRegistered(SecondaryWindows.ShowConverterSearch); }},
     {CommandId::Preferences, "Preferences", "Converter", 3, 2, "", "Preferences",

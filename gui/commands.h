@@ -68,6 +68,7 @@ struct SecondaryWindowActions {
     void (*CheckForUpdate)();
     void (*ShowAboutWindow)();
     void (*RunScheduledUpdateCheck)();  // when the main window has been shown
+    void (*OpenPreview)();
 };
 extern SecondaryWindowActions SecondaryWindows;
 
@@ -77,6 +78,7 @@ struct MainWindowActions {
     void (*New)();
     void (*Exit)();
     bool (*Busy)();  // a modal window or a run has the main window
+    void (*RebuildAfterPreferences)();
 };
 extern MainWindowActions MainWindowCommands;
 

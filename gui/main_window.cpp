@@ -502,7 +502,7 @@ void CreateMainWindow()
     CreateControls();
     RegisterShortcuts();
     SetQuitRequestAction(QuitMainWindow);
-    MainWindowCommands = {NewCommand, QuitMainWindow, MainWindowBusy};
+    MainWindowCommands = {NewCommand, QuitMainWindow, MainWindowBusy, RebuildAfterPreferences};
     SetInputFileShownHandler(ShowAddedInputFile);
 }
 

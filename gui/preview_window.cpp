@@ -7,6 +7,7 @@
 #include "engine/preview/preview_worker.h"
 #include "engine/qtgui/watermark_font.h"
 #include "gui/accessible_buttons.h"
+#include "gui/commands.h"
 #include "gui/main_window_controls.h"
 #include "gui/mnemonics.h"
 #include "gui/preferences/edits.h"
@@ -394,6 +395,11 @@ void BuildWindow()
 }
 
 } // namespace
+
+void RegisterPreviewWindow()
+{
+    SecondaryWindows.OpenPreview = OpenPreviewWindow;
+}
 
 void OpenPreviewWindow()
 {

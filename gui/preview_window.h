@@ -13,6 +13,9 @@ class QWidget;
 // while a conversion is under way.
 void OpenPreviewWindow();
 
+// Hands the Preview command its action.
+void RegisterPreviewWindow();
+
 // The open window, or null.
 QWidget *PreviewWindow();
 

@@ -3,6 +3,7 @@
 #include "gui/main_window.h"
 #include "gui/open_with.h"
 #include "gui/preferences/window.h"
+#include "gui/preview_window.h"
 #include "gui/quit_requests.h"
 #include "gui/small_window_commands.h"
 #include "platform/console.h"
@@ -57,6 +58,7 @@ void RunWindowedMode()
     // The other windows register the actions of their commands here, in
     // SecondaryWindows (gui/commands.h), before the main window is built.
     RegisterPreferencesWindow();
+    RegisterPreviewWindow();
     RegisterSmallWindows();
     // Before the first question (the scheduled update check's): a logout
     // ends the run at any moment with the settings saved.

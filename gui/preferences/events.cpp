@@ -4,8 +4,9 @@
 #include "engine/settings/default_settings.h"
 #include "engine/settings/formats.h"
 #include "engine/qtgui/colour_qt.h"
+#include "gui/commands.h"
 #include "gui/dialogs.h"
-#include "gui/main_window.h"
+#include "gui/main_window_controls.h"
 #include "gui/preferences/binding.h"
 #include "gui/preferences/colours.h"
 #include "gui/preferences/edits.h"
@@ -314,8 +315,8 @@ void RequestRebuild(const QString &theme, int64_t size, int64_t keptSize)
 void SaveAndRebuild()
 {
     SaveConfiguration(configFilePath);
-    if (MainWindowWidget() != nullptr)
-        RebuildAfterPreferences();
+    if (MainWindowWidget() != nullptr && MainWindowCommands.RebuildAfterPreferences)
+        MainWindowCommands.RebuildAfterPreferences();
 }
 
 } // namespace

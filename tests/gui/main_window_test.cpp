@@ -292,7 +292,7 @@ TEST_F(MainWindowTest, CommandsOfOtherWindowsReachTheirRegisteredActions)
     reached.clear();
     // Nothing registered: the commands do nothing.
     for (CommandId id : {CommandId::OutputFormatOptions, CommandId::CustomConverter, CommandId::Preferences,
-                         CommandId::CheckForNewVersion, CommandId::About})
+                         CommandId::CheckForNewVersion, CommandId::About, CommandId::Preview})
         RunCommand(id);
     SecondaryWindows = {
         [] { reached.push_back("preferences at page " + std::to_string(ConversionJob.preferencesStartPage)); },
@@ -300,6 +300,7 @@ TEST_F(MainWindowTest, CommandsOfOtherWindowsReachTheirRegisteredActions)
         [] { reached.push_back("update check"); },
         [] { reached.push_back("about"); },
         nullptr,
+        [] { reached.push_back("preview"); },
     };
     RunCommand(CommandId::OutputFormatOptions);
     ConversionJob.preferencesStartPage = 0;  // as the preferences window does once open
@@ -307,8 +308,9 @@ TEST_F(MainWindowTest, CommandsOfOtherWindowsReachTheirRegisteredActions)
     RunCommand(CommandId::CustomConverter);
     RunCommand(CommandId::CheckForNewVersion);
     RunCommand(CommandId::About);
+    RunCommand(CommandId::Preview);
     EXPECT_EQ(reached, (std::vector<std::string>{"preferences at page 3", "preferences at page 0", "converter search",
-                                                 "update check", "about"}));
+                                                 "update check", "about", "preview"}));
 
     // The help commands open their documents: the manual beside the program
     // (the build tree's copy), the mail link and the home page.

@@ -122,6 +122,7 @@ protected:
     void SetUp() override
     {
         PreferencesTest::SetUp();
+        RegisterPreviewWindow();
         Settings.WatermarkSettings.font = QStringLiteral("Liberation Sans");
     }
 
