@@ -12,7 +12,7 @@
 #include "engine/settings/formats.h"
 #include "engine/records/input_file_list.h"
 #include "engine/run/input_queue.h"
-#include "engine/run/planned_output.h"
+#include "engine/run/run_checks.h"
 #include "engine/output/protected_files.h"
 #include "engine/run/worker.h"
 #include "platform/console.h"
@@ -42,10 +42,12 @@ void Status(const char *group, const char *key, const QString &value1 = {}, cons
         ConsolePrint(FillPlaceholders(Translate(group, key), value1, value2));
 }
 
-// An error line, and the line that names the value and why.
+// An error line, and the line that names the value and why (alone when
+// there is no error line).
 bool Fail(const QString &errorLine, const QString &why = {})
 {
-    ConsoleError(errorLine);
+    if (!errorLine.isEmpty())
+        ConsoleError(errorLine);
     if (!why.isEmpty())
         ConsoleError(ProductShortName + QStringLiteral(": ") + why);
     return false;
@@ -154,19 +156,6 @@ bool DrawingStageOn()
            Settings.WatermarkSettings.doWatermark != DoWatermark::None;
 }
 
-// A run that leaves existing outputs as they are finds them again only under
-// names that do not change from one run to the next.
-QString SkipExistingProblem()
-{
-    const QString &mask = Settings.AdvancedSettings.filenameMask;
-    const QString placeholder = ChangingPlaceholder(mask);
-    if (!ConversionJob.skipExisting || placeholder.isEmpty())
-        return {};
-    return ProductShortName + QStringLiteral(": --skip-existing: the filename mask ") + PrintablePath(mask)
-        + QStringLiteral(" holds ") + placeholder
-        + QStringLiteral(", which names an output anew on every run, so an output made before cannot be found");
-}
-
 // The first input as named: a folder, or a name with an extension that,
 // alone, is a file that holds something.
 bool TakeNamedInput()
@@ -211,18 +200,18 @@ bool ValidateAndPrepare(bool debug)
                     "conversion type " + PrintablePath(ConversionJob.conversionType) + ": not one of " +
                         OutputExtensions.join(QStringLiteral(", ")) + QStringLiteral(" (in lower case)"));
 
+    RunCheckRequest request;
+    request.conversionType = ConversionJob.conversionType;
+    request.skipExisting = ConversionJob.skipExisting;
+    if (RunSwitches.jobsGiven)
+        request.jobs = RunSwitches.jobs;
+    request.probes = ModuleProbes();
+    const RunRefusal refusal = CheckRun(request).refusal;
     if (debug)
-        EchoInputFormat(ConversionJob.inputFormat, ConsolePrint);
-    QString error = CheckOutputFormat(ConversionJob.conversionType, debug, ConsolePrint);
-    if (error.isEmpty())
-        error = CheckSettings(debug, ConsolePrint);
-    if (error.isEmpty() && RunSwitches.jobsGiven && RunSwitches.jobs < 1)
-        error = QStringLiteral("Error: Invalid jobs value");
-    if (error.isEmpty())
-        error = SkipExistingProblem();
-    if (!error.isEmpty()) {
+        EchoRunSettings(ConversionJob.inputFormat, ConversionJob.conversionType, refusal.check, ConsolePrint);
+    if (refusal) {
         FreeWatermarkFontIfLoaded();
-        return Fail(error, RefusalReason(error));
+        return Fail(refusal.text, refusal.why.isEmpty() ? RefusalReason(refusal.text) : refusal.why);
     }
     PrepareOutputFormat(ConversionJob.conversionType);
     return true;

@@ -1,16 +1,9 @@
 #include "cli/run_checks.h"
 
 #include "cli/keywords.h"
-#include "engine/stages/bit_depth.h"
-#include "engine/output/file_timestamp.h"
-#include "engine/settings/formats.h"
 #include "engine/settings/settings_catalogue.h"
 #include "platform/console.h"
-#include "engine/stages/gui_module.h"
-#include "platform/file_names.h"
-#include "platform/layer_limits.h"
 
-#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -77,36 +70,17 @@ void EchoFormatOptions(const char *group, const QString &extension, EchoLine ech
             echo(LabelOf(row) + ": " + EchoValue(row));
 }
 
-// Tests of output formats beyond their bit depth.
-struct OutputFormatCheck {
-    const char *format;
-    QString (*test)();
-};
-
-const OutputFormatCheck kOutputFormatChecks[] = {
-    {"jpg",
-     [] {
-         const int quality = Settings.OutputSettings.jpgQuality;
-         return quality < 1 || quality > 100 ? QStringLiteral("Error: Invalid jpg-quality value") : QString();
-     }},
-};
-
-// One row of the settings echo: printed (in debug) and tested when it applies.
-// The tests are the command line's own, not the preferences window's ranges.
+// One row of the settings echo: printed when it applies, the lines that lead
+// to the check of the run that tests the row's values.
 struct SettingsEchoRow {
     bool (*applies)();
     std::vector<EchoLineRow> lines;
-    QString (*test)() = nullptr;
+    RunCheck check = RunCheck::None;
 };
 
 bool Always()
 {
     return true;
-}
-
-QString OutsidePercent(int value, const char *error)
-{
-    return value < -100 || value > 100 ? QString::fromLatin1(error) : QString();
 }
 
 // Where a watermark goes: the same lines for the text and the image.
@@ -134,10 +108,10 @@ const std::vector<SettingsEchoRow> &SettingsEchoRows()
           {"Image Rotation Back Color: ", Row<&Transform::imageRotationBackColor>()}}},
         {[] { return Tr.doImageResize != 0; },
          {{"Width: ", Row<&Transform::imageWidth>(), " ", Row<&Transform::imageWidthUnit>()}},
-         [] { return Tr.imageWidth == 0 ? QStringLiteral("Error: Invalid width value") : QString(); }},
+         RunCheck::Width},
         {[] { return Tr.doImageResize != 0; },
          {{"Height: ", Row<&Transform::imageHeight>(), " ", Row<&Transform::imageHeightUnit>()}},
-         [] { return Tr.imageHeight == 0 ? QStringLiteral("Error: Invalid height value") : QString(); }},
+         RunCheck::Height},
         {[] { return Tr.doImageResize != 0; },
          {{"Keep Aspect Ratio: ", Row<&Transform::keepAspectRatio>()},
           {"Image Resize Type: ", Row<&Transform::imageResizeType>()},
@@ -147,17 +121,13 @@ const std::vector<SettingsEchoRow> &SettingsEchoRows()
           {"Flip Vertical: ", Row<&Transform::doImageFlipVertical>()}}},
         {[] { return Adj.doImageColorCorrection != 0; },
          {{"Brightness: ", Row<&Adjustment::imageBrightness>()}},
-         [] { return OutsidePercent(Adj.imageBrightness, "Error: Invalid brightness value"); }},
+         RunCheck::Brightness},
         {[] { return Adj.doImageColorCorrection != 0; },
          {{"Contrast: ", Row<&Adjustment::imageContrast>()}},
-         [] { return OutsidePercent(Adj.imageContrast, "Error: Invalid contrast value"); }},
+         RunCheck::Contrast},
         {[] { return Adj.doImageColorCorrection != 0; },
          {{"Gamma: ", Row<&Adjustment::imageGamma>()}},
-         [] {
-             const float gamma = Adj.imageGamma;
-             const bool valid = !std::isnan(gamma) && gamma >= 0.01f && gamma <= 9.99f;
-             return valid ? QString() : QStringLiteral("Error: Invalid gamma value");
-         }},
+         RunCheck::Gamma},
         {[] { return Adj.doImageColorCorrection != 0; }, {{"Invert: ", Row<&Adjustment::imageInvert>()}}},
         {Always, {{"Greyscale: ", Row<&Adjustment::doImageGreyscale>()}}},
         {[] { return Adj.doImageThreshold != 0; }, {{"Image Threshold: ", Row<&Adjustment::imageThreshold>()}}},
@@ -190,12 +160,7 @@ const std::vector<SettingsEchoRow> &SettingsEchoRows()
                         {Row<&Watermark::textBoundary>(), Row<&Watermark::textPosition>(),
                          Row<&Watermark::textXOffset>(), Row<&Watermark::textYOffset>(),
                          Row<&Watermark::textRotation>(), Row<&Watermark::textSize>()}),
-         [] {
-             // Fonts need the GUI application; the font stays open for the worker.
-             const GuiModuleTable *gui = GuiModule();
-             const bool opened = gui && gui->EnsureGuiApplication() && gui->LoadWatermarkFont(Wm);
-             return opened ? QString() : QStringLiteral("Error: Invalid watermark font");
-         }},
+         RunCheck::WatermarkFont},
         {[] { return Wm.doWatermark == DoWatermark::Image; },
          WatermarkLines({{"Watermark image: ", Row<&Watermark::image>()},
           {"Watermark greyscale: ", Row<&Watermark::imageGreyscale>()},
@@ -203,32 +168,13 @@ const std::vector<SettingsEchoRow> &SettingsEchoRows()
                         {Row<&Watermark::imageBoundary>(), Row<&Watermark::imagePosition>(),
                          Row<&Watermark::imageXOffset>(), Row<&Watermark::imageYOffset>(),
                          Row<&Watermark::imageRotation>(), Row<&Watermark::imageSize>()}),
-         [] {
-             // Loaded with the stage's own loader: a file it cannot read would
-             // give an output without its watermark, reported as a success.
-             const GuiModuleTable *gui = IsNonEmptyFile(Wm.image) ? GuiModule() : nullptr;
-             const bool loads = gui && gui->CanLoadPicture(Wm.image);
-             if (loads)
-                 return QString();
-             QString error = QStringLiteral("Error: Invalid watermark image");
-             if (gui && !gui->PictureFitsLayerLimits(Wm.image))
-                 error += QStringLiteral("\nmorvale: watermark image %1: larger than %2 pixels a side or %3 pixels "
-                                         "in all")
-                              .arg(PrintablePath(Wm.image))
-                              .arg(MaxLayerSide)
-                              .arg(MaxLayerPixels);
-             return error;
-         }},
+         RunCheck::WatermarkImage},
         {Always,
          {{"Filename Mask: ", Row<&Advanced::filenameMask>()},
           {"File Timestamp: ", Row<&Advanced::fileTimestamp>()}}},
         {[] { return Adv.fileTimestamp == FileTimestamp::Custom; },
          {{"Custom Timestamp: ", Row<&Advanced::customTimestamp>()}},
-         [] {
-             return CustomTimestampRepresentable(Adv.customTimestamp)
-                 ? QString()
-                 : QStringLiteral("Error: Invalid file-timestamp-custom value");
-         }},
+         RunCheck::CustomTimestamp},
         {Always, {{"Keep Subfolders: ", Row<&Advanced::keepSubfolders>()}}},
     };
     return rows;
@@ -246,48 +192,17 @@ void EchoLines(const std::vector<EchoLineRow> &lines, EchoLine echo)
 
 } // namespace
 
-bool IsNonEmptyFile(const QString &path)
-{
-    const PathStatus file = StatusOf(path);
-    return file.isFile && file.size > 0;
-}
-
-bool CheckBpp(const QString &extension, int bpp)
-{
-    return bpp == 0 || AllowedDepths(extension).contains(bpp);
-}
-
-void EchoInputFormat(const QString &inputFormat, EchoLine echo)
+void EchoRunSettings(const QString &inputFormat, const QString &conversionType, RunCheck refused, EchoLine echo)
 {
     EchoFormatOptions("Input", inputFormat, echo);
-}
-
-QString CheckOutputFormat(const QString &extension, bool debug, EchoLine echo)
-{
-    const auto row = FormatTable().find(extension);
-    const int bpp = row == FormatTable().end() ? 0 : int(ReadIntegerSetting(*row->second.bppSetting));
-    if (debug)
-        EchoFormatOptions("Output", extension, echo);
-    if (!CheckBpp(extension, bpp))
-        return "Error: Invalid " + extension + "-bpp value";
-    for (const OutputFormatCheck &check : kOutputFormatChecks)
-        if (extension == QLatin1String(check.format))
-            return check.test();
-    return {};
-}
-
-QString CheckSettings(bool debug, EchoLine echo)
-{
+    EchoFormatOptions("Output", conversionType, echo);
+    if (refused == RunCheck::OutputBpp || refused == RunCheck::JpgQuality)
+        return;
     for (const SettingsEchoRow &row : SettingsEchoRows()) {
         if (!row.applies())
             continue;
-        if (debug)
-            EchoLines(row.lines, echo);
-        if (row.test) {
-            const QString error = row.test();
-            if (!error.isEmpty())
-                return error;
-        }
+        EchoLines(row.lines, echo);
+        if (row.check != RunCheck::None && row.check == refused)
+            return;
     }
-    return {};
 }

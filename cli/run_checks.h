@@ -1,21 +1,14 @@
-// The settings echo and tests of a command-line run, format by format and
-// row by row.
+// The settings echo of a command-line run in debug, format by format and row
+// by row; the checks themselves are the run's (engine/run/run_checks.h).
 #pragma once
 
+#include "engine/run/run_checks.h"
+
 #include <QString>
-#include <QStringList>
 
-// A regular file (or a link to one) holding at least one byte.
-bool IsNonEmptyFile(const QString &path);
-
-// True when bpp is 0 (automatic) or one of the depths the extension's
-// format table row allows.
-bool CheckBpp(const QString &extension, int bpp);
-
-// Each check prints its echo lines through echo when debug is on and returns
-// the error line that ends the run, or an empty text.
 using EchoLine = void (*)(const QString &line);
 
-void EchoInputFormat(const QString &inputFormat, EchoLine echo);
-QString CheckOutputFormat(const QString &extension, bool debug, EchoLine echo);
-QString CheckSettings(bool debug, EchoLine echo);
+// Prints the options of the input and the output format, then the settings
+// rows that apply, up to the lines of the check that refused the run
+// (RunCheck::None: every row).
+void EchoRunSettings(const QString &inputFormat, const QString &conversionType, RunCheck refused, EchoLine echo);

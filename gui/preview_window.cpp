@@ -5,6 +5,7 @@
 #include "engine/records/job_record.h"
 #include "engine/settings/formats.h"
 #include "engine/preview/preview_worker.h"
+#include "engine/run/run_checks.h"
 #include "engine/qtgui/watermark_font.h"
 #include "gui/accessible_buttons.h"
 #include "gui/commands.h"
@@ -44,11 +45,6 @@ constexpr int kMinimumHeight = 240;
 QString Text(const char *key)
 {
     return Translate(QStringLiteral("Preview"), QLatin1String(key));
-}
-
-QString Message(const char *key)
-{
-    return Translate(QStringLiteral("Msg"), QLatin1String(key));
 }
 
 // The open window's state; it goes with the window.
@@ -250,29 +246,19 @@ QString CurrentInput()
 // The refusal a conversion gives before it starts for these values, or "".
 QString Refusal(const QString &input, const SettingsRecord &settings, QString &fontDescription)
 {
-    // A conversion queues no file that is empty or of another kind.
-    const QFileInfo file(input);
-    if (input.isEmpty() || (file.isFile() && file.size() == 0) || !IsAcceptedInputFile(input))
-        return Message("Empty input files");
-    const TransformSettings &transform = settings.TransformSettings;
-    if (transform.doImageResize && transform.imageWidth == 0)
-        return Message("Invalid width");
-    if (transform.doImageResize && transform.imageHeight == 0)
-        return Message("Invalid height");
-    const WatermarkSettings &watermark = settings.WatermarkSettings;
-    if (watermark.doWatermark == DoWatermark::Text) {
+    RunCheckRequest request;
+    request.door = RunDoor::Preview;
+    request.settings = &settings;
+    request.inputs = TakenAsInput(input) ? 1 : 0;
+    request.probes.openFont = [&fontDescription](const WatermarkSettings &watermark) {
         const std::optional<QFont> font = WatermarkFontFor(watermark);
-        if (!font)
-            return FillPlaceholders(Message("Invalid watermark font"), watermark.font);
-        fontDescription = font->toString();
-    }
-    if (watermark.doWatermark == DoWatermark::Image) {
-        if (watermark.image.isEmpty())
-            return Message("Empty watermark image");
-        if (QFileInfo(watermark.image).size() <= 0 || !CanLoadPicture(watermark.image))
-            return FillPlaceholders(Message("Invalid watermark image"), watermark.image);
-    }
-    return {};
+        if (font)
+            fontDescription = font->toString();
+        return font.has_value();
+    };
+    request.probes.canLoadPicture = CanLoadPicture;
+    const RunRefusal refusal = CheckRun(request).refusal;
+    return refusal ? FillPlaceholders(Translate(QStringLiteral("Msg"), refusal.text), refusal.named) : QString();
 }
 
 // The record a conversion of the input with these values would start with.
