@@ -2,11 +2,12 @@
 // offscreen platform: the main window and the preview as the program builds
 // them, a frame and a text watermark set, then a series of changes (the
 // brightness stepping up, as a track bar dragged in the preferences would),
-// each timed from the change until the picture area has painted the new
-// result. Memory is the peak resident size the preview added, against the
-// input's 24-bit bitmap.
+// each timed from the change until the picture area has first painted it (a
+// draft in the fitted view, or the output where none is drawn) and until it
+// has painted the output. Memory is the peak resident size the preview
+// added, against the input's 24-bit bitmap.
 //   preview_bench IN.tga [CHANGES] [plain]
-// prints: width height changes first_ms median_ms max_ms peak_added_bytes bitmap_bytes
+// prints: width height changes first_ms median_ms max_ms peak_added_bytes bitmap_bytes output_median_ms
 #include "engine/records/job_record.h"
 #include "engine/settings/default_settings.h"
 #include "engine/settings/formats.h"
@@ -51,7 +52,21 @@ void ResetPeak()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-// Runs the events until the newest render has been shown and painted.
+// Runs the events until a picture newer than the `shown`th (a draft or the
+// output) has been shown and painted.
+double AwaitPicture(const QElapsedTimer &clock, int shown)
+{
+    for (;;) {
+        const PreviewShown now = ShownPreview(false);
+        if (now.shownPictures > shown && now.repaints > now.shownAt)
+            return double(clock.nsecsElapsed()) / 1e6;
+        if (!now.busy && !now.message.isEmpty())
+            return double(clock.nsecsElapsed()) / 1e6;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+}
+
+// Runs the events until the newest render's output has been shown and painted.
 double AwaitRepaint(const QElapsedTimer &clock)
 {
     for (;;) {
@@ -63,6 +78,12 @@ double AwaitRepaint(const QElapsedTimer &clock)
     while (ShownPreview(false).repaints <= ShownPreview(false).shownAt)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     return double(clock.nsecsElapsed()) / 1e6;
+}
+
+double Median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times.empty() ? 0 : times[times.size() / 2];
 }
 
 } // namespace
@@ -117,21 +138,25 @@ int main(int argc, char **argv)
     OpenPreviewWindow();
     const double first = AwaitRepaint(clock);
 
+    // Each change: the time to the first repaint that shows it (a draft in a
+    // fitted view, or the output) and to the output's repaint.
     std::vector<double> times;
+    std::vector<double> exactTimes;
     for (int i = 0; i < changes; ++i) {
         Settings.AdjustmentSettings.imageBrightness = (i + 1) * 3;
         Settings.AdjustmentSettings.doImageColorCorrection = 1;
+        const int shown = ShownPreview(false).shownPictures;
         clock.restart();
         RefreshPreview();
-        times.push_back(AwaitRepaint(clock));
+        times.push_back(AwaitPicture(clock, shown));
+        exactTimes.push_back(AwaitRepaint(clock));
     }
     const long long peak = StatusBytes("VmHWM");
     ClosePreviewWindow();
-    std::vector<double> sorted = times;
-    std::sort(sorted.begin(), sorted.end());
-    const double median = sorted.empty() ? first : sorted[sorted.size() / 2];
-    const double worst = sorted.empty() ? first : sorted.back();
-    std::printf("%d %d %d %.1f %.1f %.1f %lld %lld\n", width, height, changes, first, median, worst, peak - before,
-                bitmapBytes);
+    const double median = times.empty() ? first : Median(times);
+    const double worst = times.empty() ? first : *std::max_element(times.begin(), times.end());
+    const double exact = exactTimes.empty() ? first : Median(exactTimes);
+    std::printf("%d %d %d %.1f %.1f %.1f %lld %lld %.1f\n", width, height, changes, first, median, worst,
+                peak - before, bitmapBytes, exact);
     return 0;
 }

@@ -24,11 +24,13 @@ for size in 1920x1080 6000x4000; do
 done
 
 # The program's module lies beside the executable; the bench links its pieces.
-printf '%-24s %8s %10s %10s %10s %14s\n' picture first_ms median_ms max_ms peak_added x_bitmap
+# median_ms: change to the first repaint that shows it (the draft when the
+# fitted view draws one); output_ms: change to the output's repaint.
+printf '%-24s %8s %10s %10s %10s %10s %14s\n' picture first_ms median_ms max_ms output_ms peak_added x_bitmap
 run() {
   local label=$1; shift
-  read -r w h n first median worst added bitmap < <(XDG_CONFIG_HOME=$(mktemp -d) "$build/preview_bench" "$@")
-  printf '%-24s %8s %10s %10s %10s %14s\n' "$label ${w}x${h}" "$first" "$median" "$worst" \
+  read -r w h n first median worst added bitmap exact < <(XDG_CONFIG_HOME=$(mktemp -d) "$build/preview_bench" "$@")
+  printf '%-24s %8s %10s %10s %10s %10s %14s\n' "$label ${w}x${h}" "$first" "$median" "$worst" "$exact" \
     "$((added / 1048576)) MiB" "$(python3 -c "print(f'{$added / $bitmap:.2f}')")"
 }
 run "frame+text" "$data/1920x1080.tga" "$changes"

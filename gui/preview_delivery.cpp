@@ -27,6 +27,16 @@ PreviewDelivered DeliveredPictures(PreviewPicture picture, const PreviewRequest 
         result.size = QSize(picture.width, picture.height);
     }
     const QSize bounds(request.fitWidth, request.fitHeight);
+    if (!request.decode.isEmpty()) {
+        result.kind = PreviewDeliveredKind::Whole;
+        return result;
+    }
+    if (picture.draft) {
+        result.kind = PreviewDeliveredKind::Draft;
+        result.fitted = FittedImage(result.after, bounds);
+        result.after = QImage();
+        return result;
+    }
     if (result.size.isEmpty() || !request.Fitted())
         return result;
     if (result.after.isNull() && !DecodedReduced(result.formatId, result.size, bounds)) {

@@ -10,7 +10,14 @@
 #include <QImage>
 #include <QSize>
 
+enum class PreviewDeliveredKind {
+    Output,  // the output: its encoding, fitted to the view or decoded whole
+    Draft,   // a draft at the view's scale (fitted and size only)
+    Whole,   // the whole decoding of an output already shown (after only)
+};
+
 struct PreviewDelivered {
+    PreviewDeliveredKind kind = PreviewDeliveredKind::Output;
     QByteArray encoded;   // the output's encoding
     int32_t formatId = -1;
     QSize size;           // the output's size; empty when there is no picture

@@ -25,6 +25,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFileInfo>
+#include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,10 +69,12 @@ struct PreviewState {
     QString beforePath;
     QString requestedInput;  // the input of the newest request
     QImage frozen;   // the view as it was when the render under way was asked for
+    QImage draft;    // the newest request's draft, fitted to the view, until its output arrives
     QString message;
     QString afterFacts;
     bool rendering = false;
     int shownAt = 0;
+    int shownPictures = 0;  // the drafts and outputs shown so far
 };
 
 // Holds the state as a child of the window, so that both go together.
@@ -103,16 +106,31 @@ bool HasAfter(const PreviewState &state)
     return !state.afterSize.isEmpty();
 }
 
-// The output at 1:1: the encoding decoded whole, the first time it is needed.
-const QImage &FullAfter(PreviewState &state)
+void SetRendering(PreviewState &state, bool rendering);
+
+bool ShowingDraft(const PreviewState &state)
 {
-    if (state.after.isNull() && HasAfter(state) && state.afterFault == FileFault::None) {
-        state.after = ShownImage(DecodeEncoding(state.encoded, state.formatId));
-        const FileFault fault = TakeFileFault();
-        if (state.after.isNull())
-            state.afterFault = fault == FileFault::None ? FileFault::CannotDecode : fault;
+    return !state.draft.isNull() && !ShowingBefore(state);
+}
+
+// Asks the render thread for what Actual Size shows and the window does not
+// hold: the whole decoding of the shown output, or, while the output is still
+// made for the fitted view, a render at 1:1.
+void RequestWhole(PreviewState &state)
+{
+    if (!OneToOne(state) || ShowingBefore(state))
+        return;
+    if (state.rendering) {
+        RefreshPreview();
+        return;
     }
-    return state.after;
+    if (!HasAfter(state) || !state.after.isNull() || state.afterFault != FileFault::None)
+        return;
+    PreviewRequest request;
+    request.decode = state.encoded;
+    request.formatId = state.formatId;
+    RequestPreview(std::move(request));
+    SetRendering(state, true);
 }
 
 // Hands the view what the current mode shows.
@@ -129,15 +147,21 @@ void UpdateView(PreviewState &state)
         picture.fitted = state.fittedBefore;
     } else if (HasAfter(state)) {
         picture.size = state.afterSize;
-        picture.whole = oneToOne ? FullAfter(state) : state.after;
+        picture.whole = state.after;
         picture.fitted = state.fitted;
         // The fitted view decoded, the whole picture did not (out of memory).
-        picture.noWhole = FileFaultReason(state.afterFault);
+        if (state.afterFault != FileFault::None)
+            picture.noWhole = FileFaultReason(state.afterFault);
+    } else if (ShowingDraft(state) && !oneToOne) {
+        picture.size = state.draft.size();
+        picture.fitted = state.draft;
     }
     if (state.rendering)
         picture.frozen = state.frozen;
     picture.message = state.message;
     state.view->fitTo = [&state, before](QSize bounds) {
+        if (!before && !HasAfter(state))
+            return FittedImage(state.draft, bounds);
         QImage &fitted = before ? state.fittedBefore : state.fitted;
         fitted = before ? FittedImage(state.before, bounds)
                         : FittedOutput(state.encoded, state.formatId, state.afterSize, state.after, bounds);
@@ -156,6 +180,8 @@ void UpdateFacts(PreviewState &state)
                                  QString::number(state.before.height()));
     } else if (HasAfter(state)) {
         facts = state.afterFacts;
+    } else if (ShowingDraft(state)) {
+        facts = Text("Draft");
     } else if (!state.message.isEmpty()) {
         facts = state.message;
     } else if (state.rendering) {
@@ -182,6 +208,24 @@ QString AfterFacts(QSize after, int64_t bytes)
                             QLocale(QLocale::English).toString(qlonglong(bytes)));
 }
 
+// The whole decoding Actual Size asked for, of the output shown.
+void ShowWhole(PreviewState &state, const PreviewDelivered &result)
+{
+    SetRendering(state, false);
+    state.after = result.after;
+    state.afterFault = result.after.isNull() ? result.fault : FileFault::None;
+    UpdateView(state);
+}
+
+// A draft stands for the output, announced as one, until the output arrives.
+void ShowDraft(PreviewState &state, const PreviewDelivered &result)
+{
+    state.frozen = QImage();
+    state.draft = result.fitted;
+    UpdateFacts(state);
+    UpdateView(state);
+}
+
 void ShowDelivered(const PreviewDelivered &result, uint64_t number)
 {
     PreviewState *open = Open();
@@ -189,8 +233,18 @@ void ShowDelivered(const PreviewDelivered &result, uint64_t number)
         return;
     PreviewState &state = *open;
     state.shownAt = state.view->Repaints();
+    ++state.shownPictures;
+    if (result.kind == PreviewDeliveredKind::Whole) {
+        ShowWhole(state, result);
+        return;
+    }
+    if (result.kind == PreviewDeliveredKind::Draft) {
+        ShowDraft(state, result);
+        return;
+    }
     SetRendering(state, false);
     state.frozen = QImage();
+    state.draft = QImage();
     if (!result.before.isNull()) {
         state.before = result.before;
         state.fittedBefore = QImage();
@@ -276,6 +330,20 @@ RunRecord PreviewRecord(const SettingsRecord &settings, const QString &input)
     record.job.conversionType = format;
     PrepareOutputFormat(format, settings, record.job);
     return record;
+}
+
+// The watermark font at a draft's scale; the description itself at 1.
+QString ScaledFontDescription(const QString &description, double scale)
+{
+    if (description.isEmpty() || scale == 1.0)
+        return description;
+    QFont font;
+    font.fromString(description);
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(std::max(1.0, font.pointSizeF() * scale));
+    else if (font.pixelSize() > 0)
+        font.setPixelSize(std::max(1, qRound(font.pixelSize() * scale)));
+    return font.toString();
 }
 
 // A toggle showing `shown` (its text with a mnemonic); the two zoom
@@ -366,8 +434,14 @@ void BuildWindow()
     state.facts->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(state.facts);
 
-    QObject::connect(zoom, &QButtonGroup::buttonToggled, window, [&state] { UpdateView(state); });
+    QObject::connect(zoom, &QButtonGroup::buttonToggled, window, [&state](QAbstractButton *, bool checked) {
+        if (!checked)
+            return;
+        RequestWhole(state);
+        UpdateView(state);
+    });
     QObject::connect(state.originalButton, &QToolButton::toggled, window, [&state] {
+        RequestWhole(state);
         UpdateFacts(state);
         UpdateView(state);
     });
@@ -421,8 +495,10 @@ void RefreshPreview()
     QString fontDescription;
     const QString refusal = Refusal(input, settings, fontDescription);
     // The shown output goes now; its look stays until the new one is shown.
-    if (HasAfter(state) && !ShowingBefore(state))
+    if ((HasAfter(state) || ShowingDraft(state)) && !ShowingBefore(state))
         state.frozen = state.view->viewport()->grab().toImage();
+    state.draft = QImage();
+    state.afterFault = FileFault::None;
     state.encoded.clear();
     state.afterSize = QSize();
     state.after = QImage();
@@ -452,7 +528,9 @@ void RefreshPreview()
         request.fitHeight = state.view->viewport()->height();
     }
     request.withBefore = state.before.isNull();
-    request.onThread = [fontDescription](double) { UseThreadWatermarkFont(fontDescription); };
+    request.onThread = [fontDescription](double scale) {
+        UseThreadWatermarkFont(ScaledFontDescription(fontDescription, scale));
+    };
     state.requestedInput = input;
     RequestPreview(std::move(request));
     SetRendering(state, true);
@@ -495,10 +573,18 @@ PreviewShown ShownPreview(bool withPictures)
         return shown;
     PreviewState &state = *open;
     if (withPictures) {
-        shown.after = FullAfter(state);
+        // The caller's own copy when the window holds no whole picture.
+        shown.after = state.after;
+        if (shown.after.isNull() && HasAfter(state)) {
+            shown.after = ShownImage(DecodeEncoding(state.encoded, state.formatId));
+            TakeFileFault();
+        }
         shown.before = state.before;
     }
     shown.hasAfter = HasAfter(state);
+    shown.wholeHeld = !state.after.isNull();
+    shown.draft = ShowingDraft(state);
+    shown.shownPictures = state.shownPictures;
     shown.message = state.message;
     shown.facts = state.facts ? state.facts->text() : QString();
     shown.busy = state.rendering;

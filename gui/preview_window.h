@@ -32,9 +32,12 @@ void StorePreviewPlacement();
 
 // What the window shows, for tests and the benchmark.
 struct PreviewShown {
-    QImage after;        // the decoded output at 1:1; null while rendering or failed
+    QImage after;        // the decoded output at 1:1 (decoded for the caller when the
+                         // window holds none); null while rendering or failed
     QImage before;       // the input as loaded
     bool hasAfter = false;  // an output is shown
+    bool wholeHeld = false; // the window holds the output decoded whole
+    bool draft = false;     // a draft stands for the output being made
     QString message;     // the reason when there is no picture, else empty
     QString facts;       // the facts line under the picture
     bool busy = false;   // a render is under way
@@ -42,6 +45,7 @@ struct PreviewShown {
     bool showingBefore = false;
     int repaints = 0;    // the picture area's paints so far
     int shownAt = 0;     // the paints before the newest result was shown; a later one shows it
+    int shownPictures = 0;  // the drafts and outputs shown so far
 };
 // withPictures false leaves after and before null and decodes nothing.
 PreviewShown ShownPreview(bool withPictures = true);

@@ -31,6 +31,7 @@ const char16_t *const BuiltinLanguageData[] = {
     u"Actual Size", u"Actual Size (1:1)",
     u"Original", u"Show Original",
     u"Rendering", u"Rendering...",
+    u"Draft", u"Draft: the exact picture is being rendered...",
     u"Picture", u"Picture",
     u"Facts", u"%s1% x %s2% pixels, %s3% bytes encoded",
     u"Original Facts", u"Original: %s1% x %s2% pixels",

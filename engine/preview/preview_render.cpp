@@ -1,5 +1,6 @@
 #include "engine/preview/preview_render.h"
 
+#include "engine/preview/preview_draft.h"
 #include "engine/records/bitmap_memory.h"
 #include "engine/records/job_record.h"
 #include "engine/run/pipeline.h"
@@ -24,8 +25,13 @@ struct Held {
 };
 
 void Render(PreviewPicture &picture, bool withBefore, bool decodeAfter, const std::function<bool()> &wanted,
-            const RunRecord &run, ConversionJobRecord &job)
+            const PreviewDrafts *drafts, const RunRecord &run, ConversionJobRecord &job)
 {
+    const bool drafted = drafts && DraftFromKept(*drafts, run, job);
+    if (drafted && !wanted()) {
+        picture.superseded = true;
+        return;
+    }
     Held current{LoadInputPicture(run, job)};
     if (current.bitmap == nullptr)
         return;
@@ -37,6 +43,13 @@ void Render(PreviewPicture &picture, bool withBefore, bool decodeAfter, const st
         picture.before = FreeImage_Clone(current.bitmap);
         if (picture.before == nullptr) {
             NoteFileFault(FileFault::OutOfMemory);
+            return;
+        }
+    }
+    if (drafts && !drafted) {
+        DraftFromLoaded(*drafts, current.bitmap, run, job);
+        if (!wanted()) {
+            picture.superseded = true;
             return;
         }
     }
@@ -96,13 +109,13 @@ FIBITMAP *DecodeEncoding(const QByteArray &encoded, int32_t formatId)
 }
 
 PreviewPicture RenderPreview(const RunRecord &record, bool withBefore, bool decodeAfter,
-                             const std::function<bool()> &wanted)
+                             const std::function<bool()> &wanted, const PreviewDrafts *drafts)
 {
     PreviewPicture picture;
     ConversionJobRecord job = record.job;  // the file's own record, as a run worker keeps
     TakeFileFault();
     try {
-        Render(picture, withBefore, decodeAfter, wanted, record, job);
+        Render(picture, withBefore, decodeAfter, wanted, drafts, record, job);
     } catch (const std::bad_alloc &) {
         ReleasePreviewPicture(picture);
         NoteFileFault(FileFault::OutOfMemory);

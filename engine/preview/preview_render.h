@@ -22,7 +22,10 @@ struct PreviewPicture {
     int64_t encodedBytes = 0;    // the size the output file would have
     FileFault fault = FileFault::None;  // why there is no picture; None when superseded
     bool superseded = false;     // stopped because a newer render is wanted
+    bool draft = false;          // a draft at the view's scale (after is the drawn picture), not the output
 };
+
+struct PreviewDrafts;
 
 // Unloads both bitmaps.
 void ReleasePreviewPicture(PreviewPicture &picture);
@@ -32,8 +35,10 @@ void ReleasePreviewPicture(PreviewPicture &picture);
 // the render stops with superseded set. withBefore also hands back a copy of
 // the loaded input. decodeAfter false leaves a JPEG encoding undecoded, for
 // the caller to decode as far as it shows it; other formats are decoded.
+// With drafts, a draft at the view's scale is handed on first where one
+// helps (engine/preview/preview_draft.h).
 PreviewPicture RenderPreview(const RunRecord &record, bool withBefore, bool decodeAfter,
-                             const std::function<bool()> &wanted);
+                             const std::function<bool()> &wanted, const PreviewDrafts *drafts = nullptr);
 
 // The encoding decoded whole, as a viewer of the written file shows it (a
 // JPEG with the library's accurate DCT and smooth upsampling); null (reason

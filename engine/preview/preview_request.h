@@ -6,6 +6,8 @@
 
 #include "engine/records/run_record.h"
 
+#include <QByteArray>
+#include <cstdint>
 #include <functional>
 
 struct PreviewRequest {
@@ -16,6 +18,10 @@ struct PreviewRequest {
     // Run on the render thread before each picture is drawn, with its scale:
     // 1 for the output, below 1 for a draft (the watermark font follows it).
     std::function<void(double scale)> onThread;
+    // Instead of a render: this encoding (of formatId) decoded whole, for
+    // Actual Size after a render fitted to the view.
+    QByteArray decode;
+    int32_t formatId = -1;
 
     bool Fitted() const { return fitWidth > 0 && fitHeight > 0; }
 };

@@ -1,5 +1,6 @@
 #include "engine/preview/preview_worker.h"
 
+#include "engine/preview/preview_draft.h"
 #include "platform/console.h"
 
 #include <atomic>
@@ -32,8 +33,52 @@ void Deliver(PreviewPicture &picture, uint64_t number, const PreviewRequest &req
     delivery(std::move(picture), number, request);
 }
 
+// The encoding decoded whole, as a render at 1:1 hands it on.
+PreviewPicture Decoded(const PreviewRequest &request)
+{
+    PreviewPicture picture;
+    TakeFileFault();
+    picture.after = DecodeEncoding(request.decode, request.formatId);
+    const FileFault fault = TakeFileFault();
+    if (picture.after == nullptr) {
+        picture.fault = fault == FileFault::None ? FileFault::CannotDecode : fault;
+        return picture;
+    }
+    picture.encoded = request.decode;
+    picture.formatId = request.formatId;
+    picture.encodedBytes = request.decode.size();
+    picture.width = int(FreeImage_GetWidth(picture.after));
+    picture.height = int(FreeImage_GetHeight(picture.after));
+    return picture;
+}
+
+PreviewPicture Rendered(const PreviewRequest &request, uint64_t number, PreviewDraftSource &source)
+{
+    const auto wanted = [number] { return newest == number; };
+    if (!request.decode.isEmpty())
+        return Decoded(request);
+    PreviewDrafts drafts;
+    drafts.fitWidth = request.fitWidth;
+    drafts.fitHeight = request.fitHeight;
+    drafts.source = &source;
+    drafts.atScale = request.onThread;
+    drafts.deliver = [&](FIBITMAP *drawn) {
+        PreviewPicture draft;
+        draft.draft = true;
+        draft.after = drawn;
+        draft.width = int(FreeImage_GetWidth(drawn));
+        draft.height = int(FreeImage_GetHeight(drawn));
+        Deliver(draft, number, request);
+    };
+    // Fitted to the view, a JPEG encoding is decoded only as far as the view shows it.
+    return RenderPreview(request.record, request.withBefore, !request.Fitted(), wanted,
+                         request.Fitted() ? &drafts : nullptr);
+}
+
 void RenderLoop()
 {
+    // The input reduced for drafts, kept while the thread runs.
+    PreviewDraftSource source;
     for (;;) {
         PreviewRequest request;
         uint64_t number = 0;
@@ -49,9 +94,7 @@ void RenderLoop()
         }
         if (request.onThread)
             request.onThread(1.0);
-        const auto wanted = [number] { return newest == number; };
-        // Fitted to the view, a JPEG encoding is decoded only as far as the view shows it.
-        PreviewPicture picture = RenderPreview(request.record, request.withBefore, !request.Fitted(), wanted);
+        PreviewPicture picture = Rendered(request, number, source);
         Deliver(picture, number, request);
         rendering = false;
     }

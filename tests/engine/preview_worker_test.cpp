@@ -19,6 +19,7 @@ struct Deliveries {
     std::vector<uint64_t> numbers;
     std::vector<QSize> sizes;
     std::vector<FileFault> faults;
+    std::vector<bool> drafts;
 };
 
 class PreviewWorkerTest : public ::testing::Test {
@@ -32,10 +33,10 @@ protected:
         SetPreviewDelivery([this](PreviewPicture picture, uint64_t number, const PreviewRequest &) {
             std::lock_guard lock(delivered.mutex);
             delivered.numbers.push_back(number);
-            delivered.sizes.push_back(picture.after ? QSize(int(FreeImage_GetWidth(picture.after)),
-                                                            int(FreeImage_GetHeight(picture.after)))
-                                                    : QSize());
+            delivered.sizes.push_back(picture.fault == FileFault::None ? QSize(picture.width, picture.height)
+                                                                       : QSize());
             delivered.faults.push_back(picture.fault);
+            delivered.drafts.push_back(picture.draft);
             ReleasePreviewPicture(picture);
             delivered.arrived.notify_all();
         });
@@ -102,6 +103,46 @@ TEST_F(PreviewWorkerTest, RendersWriteNoFileAndAFailureCarriesItsReason)
     EXPECT_FALSE(FileFaultReason(delivered.faults[1]).isEmpty());
     EXPECT_EQ(delivered.faults[2], FileFault::CannotOpen);
     EXPECT_TRUE(QDir(output.path()).isEmpty());
+}
+
+// Fitted to a view smaller than the output, a draft at the view's scale comes
+// first, then the output itself; at 1:1 or in a view that shows the output
+// whole, only the output. Both are drawn with the stages, the draft's at its scale.
+TEST_F(PreviewWorkerTest, AFittedRenderHandsOnADraftAtTheViewsScaleFirst)
+{
+    const QString wide = TestDataPath("tga-corpus/common/200x32_rgb_bl_raw.tga");
+    const struct {
+        const char *title;
+        QSize fit;
+        std::vector<QSize> sizes;
+        std::vector<bool> drafts;
+    } cases[] = {
+        {"a quarter", QSize(50, 50), {QSize(50, 8), QSize(200, 32)}, {true, false}},
+        {"at 1:1", QSize(), {QSize(200, 32)}, {false}},
+        {"shown whole", QSize(400, 300), {QSize(200, 32)}, {false}},
+        {"nearly whole", QSize(180, 300), {QSize(200, 32)}, {false}},
+    };
+    for (const auto &c : cases) {
+        {
+            std::lock_guard lock(delivered.mutex);
+            delivered.sizes.clear();
+            delivered.drafts.clear();
+            delivered.numbers.clear();
+        }
+        PreviewRequest request = Request(wide);
+        request.fitWidth = c.fit.width();
+        request.fitHeight = c.fit.height();
+        std::vector<double> scales;
+        request.onThread = [&scales](double scale) { scales.push_back(scale); };
+        RequestPreview(std::move(request));
+        AwaitDeliveries(c.sizes.size());
+        StopPreviewThread();  // nothing more comes
+        EXPECT_EQ(delivered.sizes, c.sizes) << c.title;
+        EXPECT_EQ(delivered.drafts, c.drafts) << c.title;
+        if (c.drafts.size() > 1) {
+            EXPECT_EQ(scales, (std::vector<double>{1.0, 0.25, 1.0})) << c.title;
+        }
+    }
 }
 
 TEST_F(PreviewWorkerTest, LeavingARenderUnderWayNeverWaitsForIt)

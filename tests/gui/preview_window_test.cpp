@@ -283,6 +283,147 @@ TEST_F(PreviewWindowTest, FittedToTheWindowItLooksAsTheWholeDecodedPictureReduce
     }
 }
 
+// A red frame on every side, as wide as `side`.
+void SetRedFrame(int side)
+{
+    FrameSettings &frame = Settings.FrameSettings;
+    frame.doFrame = DoFrame::Solid;
+    frame.solidLeft = frame.solidRight = frame.solidTop = frame.solidBottom = side;
+    frame.solidLeftColor = frame.solidRightColor = frame.solidTopColor = frame.solidBottomColor = "FF0000";
+    frame.solidOpacity = 255;
+}
+
+bool Reddish(QRgb pixel)
+{
+    return qRed(pixel) > 200 && qGreen(pixel) < 60 && qBlue(pixel) < 60;
+}
+
+// Fitted to the window, a change first shows a draft drawn at the view's
+// scale with every stage (a framed grey picture here), said to be a draft,
+// while the exact picture is made; then the exact picture replaces it.
+TEST_F(PreviewWindowTest, AChangeShowsADraftAnnouncedAsOneThenTheExactPicture)
+{
+    const QString input = SmoothTarga(work.filePath("large.tga"), 4000, 3000);
+    ASSERT_TRUE(AddInputFile(input));
+    SetRedFrame(100);
+    OpenPreviewWindow();
+    PreviewWindow()->resize(500, 400);
+    QApplication::processEvents();
+    RefreshPreview();
+    Rendered();
+    const PreviewControls controls = PreviewWindowControls();
+
+    Settings.AdjustmentSettings.doImageGreyscale = 1;
+    const int shownBefore = ShownPreview(false).shownPictures;
+    RefreshPreview();
+    ASSERT_TRUE(QTest::qWaitFor([] { return ShownPreview(false).draft || !ShownPreview(false).busy; }, 60000));
+    const PreviewShown draft = ShownPreview(false);
+    ASSERT_TRUE(draft.draft) << "the exact picture came first";
+    EXPECT_TRUE(draft.busy);
+    EXPECT_FALSE(draft.hasAfter);
+    EXPECT_EQ(draft.facts, "Draft: the exact picture is being rendered...");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(controls.originalButton)->text(QAccessible::Description),
+              draft.facts);
+    EXPECT_TRUE(controls.busy->isVisible());
+    // Drawn at the view's scale: the grey picture inside a red frame of a
+    // fortieth of its width.
+    const QImage drafted = PaintedFitted(controls.viewport, FittedSize(QSize(4000, 3000), controls.viewport->size()));
+    const int side = drafted.width() / 40;
+    ASSERT_GT(side, 3);
+    EXPECT_TRUE(Reddish(drafted.pixel(side / 2, drafted.height() / 2)));
+    EXPECT_TRUE(Reddish(drafted.pixel(drafted.width() / 2, side / 2)));
+    const QImage inside = drafted.copy(drafted.rect().adjusted(side + 2, side + 2, -side - 2, -side - 2));
+    EXPECT_TRUE(inside.allGray());
+
+    const PreviewShown exact = Rendered();
+    EXPECT_FALSE(exact.draft);
+    EXPECT_TRUE(exact.hasAfter);
+    EXPECT_EQ(exact.shownPictures, shownBefore + 2);  // the draft, then the picture
+    EXPECT_TRUE(exact.facts.startsWith("4000 x 3000 pixels, ")) << exact.facts.toStdString();
+    const QImage reduced = Rgb(FittedImage(exact.after, controls.viewport->size()));
+    const QImage painted = PaintedFitted(controls.viewport, reduced.size());
+    double difference = 0;
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x)
+            difference += std::abs(qGreen(painted.pixel(x, y)) - qGreen(reduced.pixel(x, y)));
+    EXPECT_LT(difference / (painted.width() * painted.height()), 3.0);
+}
+
+// Changes that follow one another faster than the renders: whatever the
+// window shows as current (neither busy nor a draft) is the newest
+// change's picture, and a draft or an older look only ever shows as such.
+TEST_F(PreviewWindowTest, AStaleRenderIsNeverShownAsCurrent)
+{
+    ASSERT_TRUE(AddInputFile(SmoothTarga(work.filePath("large.tga"), 3000, 2000)));
+    OpenPreviewWindow();
+    PreviewWindow()->resize(500, 400);
+    Rendered();
+    QWidget *viewport = PreviewWindowControls().viewport;
+    const QSize fitted = FittedSize(QSize(3000, 2000), viewport->size());
+    // Colour, grey, colour, ...: each change asked for while the one before
+    // renders or has just been shown; the newest is colour.
+    for (int change = 0; change < 5; ++change) {
+        Settings.AdjustmentSettings.doImageGreyscale = change % 2;
+        RefreshPreview();
+        QTest::qWait(10);
+    }
+    Settings.AdjustmentSettings.doImageGreyscale = 0;
+    RefreshPreview();
+    int seen = 0;
+    for (;;) {
+        const PreviewShown shown = ShownPreview(false);
+        if (shown.draft) {
+            EXPECT_FALSE(PaintedFitted(viewport, fitted).allGray()) << "a stale draft";
+        }
+        if (!shown.busy)
+            break;
+        EXPECT_TRUE(shown.draft || shown.facts == "Rendering...") << shown.facts.toStdString();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        ASSERT_LT(++seen, 100000);
+    }
+    const PreviewShown current = ShownPreview(false);
+    EXPECT_TRUE(current.hasAfter);
+    EXPECT_FALSE(current.draft);
+    EXPECT_FALSE(PaintedFitted(viewport, fitted).allGray());
+    // Nothing older arrives later.
+    QTest::qWait(300);
+    EXPECT_FALSE(ShownPreview(false).busy);
+    EXPECT_FALSE(PaintedFitted(viewport, fitted).allGray());
+}
+
+// Actual Size after a render fitted to the window: the whole picture is
+// decoded on the render thread while the window stays free; it then shows
+// the output's own pixels.
+TEST_F(PreviewWindowTest, ActualSizeAfterAFittedRenderDecodesOnTheRenderThread)
+{
+    const QString input = PatternTarga(work.filePath("wide.tga"), 2000, 1500);
+    ASSERT_TRUE(AddInputFile(input));
+    OpenPreviewWindow();
+    PreviewWindow()->resize(400, 320);
+    QApplication::processEvents();
+    RefreshPreview();
+    ASSERT_TRUE(Rendered().hasAfter);
+    EXPECT_FALSE(ShownPreview(false).wholeHeld);  // only the view's size was decoded
+
+    const uint64_t asked = NewestPreviewRequest();
+    QTest::mouseClick(PreviewWindowControls().actualSizeButton, Qt::LeftButton);
+    // The click returned without the window decoding: the render thread has it.
+    const PreviewShown waiting = ShownPreview(false);
+    EXPECT_GT(NewestPreviewRequest(), asked);
+    EXPECT_TRUE(waiting.busy);
+    EXPECT_FALSE(waiting.wholeHeld);
+    EXPECT_TRUE(waiting.hasAfter);  // the facts stay the output's
+    EXPECT_TRUE(waiting.facts.startsWith("2000 x 1500 pixels, "));
+
+    const PreviewShown whole = Rendered();
+    EXPECT_TRUE(whole.wholeHeld);
+    const QImage converted = Converted(input);
+    EXPECT_EQ(Rgb(whole.after), converted);
+    QWidget *viewport = PreviewWindowControls().viewport;
+    const QImage painted = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(painted, converted.copy(QRect(QPoint(), painted.size())));
+}
+
 TEST_F(PreviewWindowTest, DraggingPansThePictureAtOneToOne)
 {
     const QString input = PatternTarga(work.filePath("wide.tga"), 900, 700);
@@ -291,6 +432,7 @@ TEST_F(PreviewWindowTest, DraggingPansThePictureAtOneToOne)
     PreviewWindow()->resize(400, 320);
     const QImage shown = Rgb(Rendered().after);
     QTest::mouseClick(PreviewWindowControls().actualSizeButton, Qt::LeftButton);
+    Rendered();
     QWidget *viewport = PreviewWindowControls().viewport;
     QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(200, 150));
     QMouseEvent move(QEvent::MouseMove, QPointF(130, 110), viewport->mapToGlobal(QPointF(130, 110)), Qt::NoButton,
