@@ -7,7 +7,10 @@
 // has painted the output. Memory is the peak resident size the preview
 // added, against the input's 24-bit bitmap.
 //   preview_bench IN.tga [CHANGES] [plain]
+// Last, the view switches to Actual Size: the time until the whole picture is
+// painted, and the longest the window's thread was held meanwhile.
 // prints: width height changes first_ms median_ms max_ms peak_added_bytes bitmap_bytes output_median_ms
+//         actual_size_ms window_stall_ms
 #include "engine/records/job_record.h"
 #include "engine/settings/default_settings.h"
 #include "engine/settings/formats.h"
@@ -21,6 +24,7 @@
 
 #include <FreeImage.h>
 #include <QApplication>
+#include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -78,6 +82,26 @@ double AwaitRepaint(const QElapsedTimer &clock)
     while (ShownPreview(false).repaints <= ShownPreview(false).shownAt)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     return double(clock.nsecsElapsed()) / 1e6;
+}
+
+// Switches a fitted view to Actual Size and runs the events until the whole
+// picture has been painted; `stall` gets the longest the window's thread was
+// held at once (the switch itself or one round of events).
+double AwaitActualSize(double &stall)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const int painted = ShownPreview(false).repaints;
+    static_cast<QAbstractButton *>(PreviewWindowControls().actualSizeButton)->click();
+    stall = double(clock.nsecsElapsed()) / 1e6;
+    for (;;) {
+        const PreviewShown shown = ShownPreview(false);
+        if (!shown.busy && shown.repaints > painted && shown.repaints > shown.shownAt)
+            return double(clock.nsecsElapsed()) / 1e6;
+        const qint64 start = clock.nsecsElapsed();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        stall = std::max(stall, double(clock.nsecsElapsed() - start) / 1e6);
+    }
 }
 
 double Median(std::vector<double> times)
@@ -152,11 +176,13 @@ int main(int argc, char **argv)
         exactTimes.push_back(AwaitRepaint(clock));
     }
     const long long peak = StatusBytes("VmHWM");
+    double stall = 0;
+    const double actualSize = AwaitActualSize(stall);
     ClosePreviewWindow();
     const double median = times.empty() ? first : Median(times);
     const double worst = times.empty() ? first : *std::max_element(times.begin(), times.end());
     const double exact = exactTimes.empty() ? first : Median(exactTimes);
-    std::printf("%d %d %d %.1f %.1f %.1f %lld %lld %.1f\n", width, height, changes, first, median, worst,
-                peak - before, bitmapBytes, exact);
+    std::printf("%d %d %d %.1f %.1f %.1f %lld %lld %.1f %.1f %.1f\n", width, height, changes, first, median, worst,
+                peak - before, bitmapBytes, exact, actualSize, stall);
     return 0;
 }

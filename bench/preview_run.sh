@@ -25,13 +25,17 @@ done
 
 # The program's module lies beside the executable; the bench links its pieces.
 # median_ms: change to the first repaint that shows it (the draft when the
-# fitted view draws one); output_ms: change to the output's repaint.
-printf '%-24s %8s %10s %10s %10s %10s %14s\n' picture first_ms median_ms max_ms output_ms peak_added x_bitmap
+# fitted view draws one); output_ms: change to the output's repaint; 1:1_ms:
+# the switch to Actual Size until its paint, stall_ms the longest the
+# window's thread was held meanwhile.
+printf '%-24s %8s %10s %10s %10s %10s %14s %8s %9s\n' picture first_ms median_ms max_ms output_ms peak_added \
+  x_bitmap 1:1_ms stall_ms
 run() {
   local label=$1; shift
-  read -r w h n first median worst added bitmap exact < <(XDG_CONFIG_HOME=$(mktemp -d) "$build/preview_bench" "$@")
-  printf '%-24s %8s %10s %10s %10s %10s %14s\n' "$label ${w}x${h}" "$first" "$median" "$worst" "$exact" \
-    "$((added / 1048576)) MiB" "$(python3 -c "print(f'{$added / $bitmap:.2f}')")"
+  read -r w h n first median worst added bitmap exact actual stall \
+    < <(XDG_CONFIG_HOME=$(mktemp -d) "$build/preview_bench" "$@")
+  printf '%-24s %8s %10s %10s %10s %10s %14s %8s %9s\n' "$label ${w}x${h}" "$first" "$median" "$worst" "$exact" \
+    "$((added / 1048576)) MiB" "$(python3 -c "print(f'{$added / $bitmap:.2f}')")" "$actual" "$stall"
 }
 run "frame+text" "$data/1920x1080.tga" "$changes"
 run "frame+text" "$data/6000x4000.tga" "$changes"

@@ -79,7 +79,7 @@ TEST_F(LanguageTableTest, EveryBuiltInKeyAnswersItsOwnTextInAnyCase)
         EXPECT_EQ(Translate(group.toUpper(), first.toUpper()), second) << first.toStdString();
     }
     const std::vector<std::pair<QString, int>> expected = {
-        {"Menu", 20}, {"Preview", 8}, {"General", 7}, {"Msg", 26}, {"Dialog", 9},
+        {"Menu", 20}, {"Preview", 9}, {"General", 7}, {"Msg", 26}, {"Dialog", 9},
         {"Preferences", 200}, {"About", 3}, {"Custom-Converter", 4}, {"Uninstall", 3},
     };
     EXPECT_EQ(groups, expected);
