@@ -33,7 +33,7 @@ int main(int argc, char **argv)
     ConversionJob.inputPath = QString::fromLocal8Bit(argv[1]);
     const RunRecord run = CopyRunRecord();
     ConversionJobRecord job = run.job;
-    const bool converted = ConvertOneFile(run, job);
+    const bool converted = ConvertOneFile(run, job) == FileFault::None;
     FreeImage_DeInitialise();
     return converted ? 0 : 1;
 }

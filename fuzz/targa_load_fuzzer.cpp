@@ -10,8 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    FIBITMAP *bitmap = LoadCheckedTargaMemory(data, int64_t(size));
-    TakeFileFault();
+    FIBITMAP *bitmap = LoadCheckedTargaMemory(data, int64_t(size)).bitmap;
     if (!bitmap) {
         ReleaseFileMemory();
         return 0;

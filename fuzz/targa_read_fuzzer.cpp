@@ -58,8 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     TargaLayout layout;
     if (!CheckTargaMemory(data, int64_t(size), &layout))
         return 0;
-    FIBITMAP *ours = LoadCheckedTargaMemory(data, int64_t(size));
-    TakeFileFault();
+    FIBITMAP *ours = LoadCheckedTargaMemory(data, int64_t(size)).bitmap;
     ReleaseFileMemory();
     if (!ours)
         return 0;

@@ -22,7 +22,9 @@ const GuiModuleTable *GuiModuleEntries()
         [](FIBITMAP *bitmap, int W, int H, const RunRecord &run, ConversionJobRecord &) {
             return FrameStage(bitmap, W, H, run);
         },
-        WatermarkStage,
+        [](FIBITMAP *bitmap, int W, int H, const RunRecord &run, ConversionJobRecord &job) {
+            return PictureOr(WatermarkStage(bitmap, W, H, run, job), FileFault::StageFailed);
+        },
         LoadWatermarkFont,
         FreeWatermarkFont,
         WatermarkFont,

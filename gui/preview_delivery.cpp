@@ -40,8 +40,8 @@ PreviewDelivered DeliveredPictures(PreviewPicture picture, const PreviewRequest 
     if (result.size.isEmpty() || !request.Fitted())
         return result;
     if (result.after.isNull() && !DecodedReduced(result.formatId, result.size, bounds)) {
-        result.after = ShownImage(DecodeEncoding(result.encoded, result.formatId));
-        TakeFileFault();  // a refusal shows as no picture
+        // A refusal shows as no picture.
+        result.after = ShownImage(DecodeEncoding(result.encoded, result.formatId).bitmap);
     }
     result.fitted = FittedOutput(result.encoded, result.formatId, result.size, result.after, bounds);
     if (result.fitted.isNull()) {

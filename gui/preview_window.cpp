@@ -575,10 +575,8 @@ PreviewShown ShownPreview(bool withPictures)
     if (withPictures) {
         // The caller's own copy when the window holds no whole picture.
         shown.after = state.after;
-        if (shown.after.isNull() && HasAfter(state)) {
-            shown.after = ShownImage(DecodeEncoding(state.encoded, state.formatId));
-            TakeFileFault();
-        }
+        if (shown.after.isNull() && HasAfter(state))
+            shown.after = ShownImage(DecodeEncoding(state.encoded, state.formatId).bitmap);
         shown.before = state.before;
     }
     shown.hasAfter = HasAfter(state);

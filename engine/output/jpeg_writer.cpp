@@ -108,7 +108,7 @@ void WriteThumbnail(jpeg_compress_struct &info, FIBITMAP *thumbnail, std::vector
     const unsigned depth = FreeImage_GetBPP(thumbnail);
     if (FreeImage_GetImageType(thumbnail) != FIT_BITMAP || (depth != 8 && depth != 24))
         return;
-    if (!WriteJpegBitmap(thumbnail, JPEG_BASELINE, JpegSink{&encoded, WriteToMemory})
+    if (WriteJpegBitmap(thumbnail, JPEG_BASELINE, JpegSink{&encoded, WriteToMemory}) != FileFault::None
         || long(encoded.size()) > kMaxThumbnailBytes)
         return;
     jpeg_write_m_header(&info, JPEG_APP0, unsigned(5 + 1 + encoded.size()));
@@ -203,7 +203,7 @@ void WriteRows(jpeg_compress_struct &info, FIBITMAP *description, RowKind kind, 
     }
 }
 
-bool Encode(Encoding &e, FIBITMAP *description, int height, JpegRows rows, int32_t flags, JpegSink sink)
+FileFault Encode(Encoding &e, FIBITMAP *description, int height, JpegRows rows, int32_t flags, JpegSink sink)
 {
     const RowKind kind = KindOf(description);
     e.info.err = jpeg_std_error(&e.error.manager);
@@ -212,10 +212,9 @@ bool Encode(Encoding &e, FIBITMAP *description, int height, JpegRows rows, int32
     if (setjmp(e.error.jump)) {
         // The library's own allocations failing is a want of memory, not a
         // picture the format cannot hold.
-        if (e.error.manager.msg_code == JERR_OUT_OF_MEMORY)
-            NoteFileFault(FileFault::OutOfMemory);
+        const bool outOfMemory = e.error.manager.msg_code == JERR_OUT_OF_MEMORY;
         jpeg_destroy_compress(&e.info);
-        return false;
+        return outOfMemory ? FileFault::OutOfMemory : FileFault::EncoderRefused;
     }
     jpeg_create_compress(&e.info);
     e.destination.sink = sink;
@@ -231,7 +230,7 @@ bool Encode(Encoding &e, FIBITMAP *description, int height, JpegRows rows, int32
     WriteRows(e.info, description, kind, rows, e.converted);
     jpeg_finish_compress(&e.info);
     jpeg_destroy_compress(&e.info);
-    return true;
+    return FileFault::None;
 }
 
 const uint8_t *BitmapRow(void *context, int index)
@@ -282,12 +281,12 @@ bool JpegWriterTakes(FIBITMAP *bitmap)
     return depth == 24 || depth == 8;
 }
 
-bool WriteJpegBitmap(FIBITMAP *bitmap, int32_t flags, JpegSink sink)
+FileFault WriteJpegBitmap(FIBITMAP *bitmap, int32_t flags, JpegSink sink)
 {
     return WriteJpegRows(bitmap, int(FreeImage_GetHeight(bitmap)), JpegRows{bitmap, BitmapRow}, flags, sink);
 }
 
-bool WriteJpegRows(FIBITMAP *description, int height, JpegRows rows, int32_t flags, JpegSink sink)
+FileFault WriteJpegRows(FIBITMAP *description, int height, JpegRows rows, int32_t flags, JpegSink sink)
 {
     // The encoder's state lives apart from the frame setjmp is called in.
     Encoding encoding;

@@ -4,6 +4,8 @@
 // bitmap's own byte order instead of copied and swapped.
 #pragma once
 
+#include "engine/records/file_faults.h"
+
 #include <FreeImage.h>
 #include <cstddef>
 #include <cstdint>
@@ -33,11 +35,13 @@ bool JpegWriterTakes(FIBITMAP *bitmap);
 // which libjpeg keeps until the last scan is written.
 uint64_t JpegEncoderBytes(uint64_t width, uint64_t height, unsigned bpp, int32_t flags);
 
-// Encodes the bitmap's own lines.
-bool WriteJpegBitmap(FIBITMAP *bitmap, int32_t flags, JpegSink sink);
+// Encodes the bitmap's own lines. None when written, FileFault::OutOfMemory
+// when the library's memory failed, FileFault::EncoderRefused for any other
+// stop (the sink's refusal included).
+FileFault WriteJpegBitmap(FIBITMAP *bitmap, int32_t flags, JpegSink sink);
 
 // Encodes height rows of description's width and layout; description gives
 // depth, palette, resolution and thumbnail, its pixels are not read. A 32-bit
 // description stands for the 24-bit bitmap it converts into: its alpha is
-// dropped and, as by that conversion, its thumbnail.
-bool WriteJpegRows(FIBITMAP *description, int height, JpegRows rows, int32_t flags, JpegSink sink);
+// dropped and, as by that conversion, its thumbnail. Ends as WriteJpegBitmap.
+FileFault WriteJpegRows(FIBITMAP *description, int height, JpegRows rows, int32_t flags, JpegSink sink);

@@ -112,12 +112,6 @@ FileFault FolderFault(int error)
     }
 }
 
-bool Refuse(FileFault fault)
-{
-    NoteFileFault(fault);
-    return false;
-}
-
 // FreeImage handle I/O over the open temporary file.
 unsigned WriteToTarget(void *buffer, unsigned size, unsigned count, fi_handle handle)
 {
@@ -168,7 +162,8 @@ int32_t SaveFlags(const QString &extension, const SettingsRecord &settings)
 
 namespace {
 
-// Runs encode over a new temporary file in folder and starts writing it to disk.
+// Runs encode (None, or why it stopped) over a new temporary file in folder
+// and starts writing it to disk.
 template <typename Encoder>
 EncodedOutput EncodeWith(const FolderHandle &folder, Encoder encode)
 {
@@ -176,13 +171,14 @@ EncodedOutput EncodeWith(const FolderHandle &folder, Encoder encode)
     // Created by us in the output folder and named at the commit; a symbolic
     // link at the output name is replaced, never written through.
     if (!OpenOutputTemporaryIn(folder, output.file)) {
-        Refuse(FolderFault(errno));
+        output.fault = FolderFault(errno);
         return output;
     }
     SaveTarget target{output.file};
-    if (!encode(target)) {
+    if (const FileFault fault = encode(target); fault != FileFault::None) {
         DiscardOutputTemporary(output.file);
-        Refuse(target.writeFailed ? FileFault::WriteFailed : FileFault::EncoderRefused);
+        // A want of memory is the cause even when the writing then failed.
+        output.fault = fault == FileFault::EncoderRefused && target.writeFailed ? FileFault::WriteFailed : fault;
         return output;
     }
     StartWritingOutputTemporary(output.file);
@@ -195,8 +191,9 @@ EncodedOutput EncodeToTemporaryFile(FIBITMAP *bitmap, int32_t formatId, int32_t 
                                     const FolderHandle &folder)
 {
     if (!bitmap) {
-        Refuse(FileFault::StageFailed);
-        return {};
+        EncodedOutput none;
+        none.fault = FileFault::StageFailed;
+        return none;
     }
     // JPEG goes through our own writer where it writes FreeImage's bytes.
     if (formatId == FIF_JPEG && JpegWriterTakes(bitmap))
@@ -205,7 +202,9 @@ EncodedOutput EncodeToTemporaryFile(FIBITMAP *bitmap, int32_t formatId, int32_t 
         });
     return EncodeWith(folder, [&](SaveTarget &target) {
         FreeImageIO io{ReadNothing, WriteToTarget, SeekTarget, TellTarget};
-        return FreeImage_SaveToHandle(FREE_IMAGE_FORMAT(formatId), bitmap, &io, &target, flags) != FALSE;
+        return FreeImage_SaveToHandle(FREE_IMAGE_FORMAT(formatId), bitmap, &io, &target, flags) != FALSE
+            ? FileFault::None
+            : FileFault::EncoderRefused;
     });
 }
 
@@ -219,27 +218,28 @@ bool AppendBytes(void *context, const uint8_t *bytes, size_t count)
 
 } // namespace
 
-QByteArray EncodeToMemory(FIBITMAP *bitmap, int32_t formatId, int32_t flags)
+EncodedBytes EncodeToMemory(FIBITMAP *bitmap, int32_t formatId, int32_t flags)
 {
-    QByteArray bytes;
+    EncodedBytes encoded;
     if (!bitmap) {
-        Refuse(FileFault::StageFailed);
-        return bytes;
+        encoded.fault = FileFault::StageFailed;
+        return encoded;
     }
     if (formatId == FIF_JPEG && JpegWriterTakes(bitmap)) {
-        if (!WriteJpegBitmap(bitmap, flags, JpegSink{&bytes, AppendBytes}))
-            bytes.clear();
+        encoded.fault = WriteJpegBitmap(bitmap, flags, JpegSink{&encoded.bytes, AppendBytes});
+        if (encoded.fault != FileFault::None)
+            encoded.bytes.clear();
     } else if (FIMEMORY *memory = FreeImage_OpenMemory()) {
         BYTE *data = nullptr;
         DWORD size = 0;
         if (FreeImage_SaveToMemory(FREE_IMAGE_FORMAT(formatId), bitmap, memory, flags) &&
             FreeImage_AcquireMemory(memory, &data, &size))
-            bytes = QByteArray(reinterpret_cast<const char *>(data), qsizetype(size));
+            encoded.bytes = QByteArray(reinterpret_cast<const char *>(data), qsizetype(size));
         FreeImage_CloseMemory(memory);
     }
-    if (bytes.isEmpty())
-        Refuse(FileFault::EncoderRefused);
-    return bytes;
+    if (encoded.bytes.isEmpty() && encoded.fault == FileFault::None)
+        encoded.fault = FileFault::EncoderRefused;
+    return encoded;
 }
 
 EncodedOutput EncodeJpegRowsToTemporaryFile(FIBITMAP *description, int height, JpegRows rows, int32_t flags,
@@ -255,11 +255,11 @@ bool IsEncoded(const EncodedOutput &output)
     return IsOutputTemporaryOpen(output.file);
 }
 
-bool CommitEncodedOutput(EncodedOutput &output, const QString &fileName, UnflushedOutputs *later,
-                         const QString &inputPath)
+FileFault CommitEncodedOutput(EncodedOutput &output, const QString &fileName, UnflushedOutputs *later,
+                              const QString &inputPath)
 {
     if (!IsEncoded(output))
-        return Refuse(FileFault::StageFailed);
+        return FileFault::StageFailed;
     // The file system the output lands on, and a folder there for its flush,
     // taken before the commit closes the output's descriptors.
     struct stat folderStatus {};
@@ -270,7 +270,7 @@ bool CommitEncodedOutput(EncodedOutput &output, const QString &fileName, Unflush
     bool flushedFirst = true;
     if (!CommitOutputTemporaryAs(output.file, fileName, deferred ? NewNameFlush::Later : NewNameFlush::Before,
                                  &flushedFirst))
-        return Refuse(errno == EISDIR ? FileFault::WriteFailed : FolderFault(errno));
+        return errno == EISDIR ? FileFault::WriteFailed : FolderFault(errno);
     if (!flushedFirst) {
         UnflushedFileSystem &fileSystem = (*later)[folderStatus.st_dev];
         if (!IsFolderOpen(fileSystem.folder))
@@ -278,7 +278,7 @@ bool CommitEncodedOutput(EncodedOutput &output, const QString &fileName, Unflush
         if (fileSystem.outputs++ == 0)
             fileSystem.firstInput = inputPath;
     }
-    return true;
+    return FileFault::None;
 }
 
 int32_t FlushUnflushedOutputs(UnflushedOutputs &later)
@@ -315,14 +315,14 @@ bool EncodedIdentity(const EncodedOutput &output, dev_t &device, ino_t &inode)
     return true;
 }
 
-bool SaveBitmapAtomically(FIBITMAP *bitmap, int32_t formatId, int32_t flags, const QString &path)
+FileFault SaveBitmapAtomically(FIBITMAP *bitmap, int32_t formatId, int32_t flags, const QString &path)
 {
     const QFileInfo info(path);
     FolderHandle folder;
     if (!OpenFolder(info.path(), folder))
-        return Refuse(FolderFault(errno));
+        return FolderFault(errno);
     EncodedOutput output = EncodeToTemporaryFile(bitmap, formatId, flags, folder);
-    return IsEncoded(output) && CommitEncodedOutput(output, info.fileName());
+    return IsEncoded(output) ? CommitEncodedOutput(output, info.fileName()) : output.fault;
 }
 
 bool IsFileWithIdentity(const QString &path, dev_t device, ino_t inode)

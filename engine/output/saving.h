@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/output/jpeg_writer.h"
+#include "engine/records/file_faults.h"
 #include "engine/settings/settings.h"
 #include "platform/output_file.h"
 
@@ -20,8 +21,8 @@ int32_t SaveFlags(const QString &extension, const SettingsRecord &settings);
 // the name path only when the encoder succeeded: a failed save leaves no partial
 // file and keeps an existing file intact. A symbolic link at path is replaced
 // by the new file, never written through, so nothing outside the folder is
-// created or changed. A failure notes its reason (engine/records/file_faults.h).
-bool SaveBitmapAtomically(FIBITMAP *bitmap, int32_t formatId, int32_t flags, const QString &path);
+// created or changed. None when saved, else why not.
+FileFault SaveBitmapAtomically(FIBITMAP *bitmap, int32_t formatId, int32_t flags, const QString &path);
 
 // An output encoded before its name is known: its temporary file in the
 // folder it will be named in (platform/output_file.h), not yet flushed to
@@ -29,13 +30,14 @@ bool SaveBitmapAtomically(FIBITMAP *bitmap, int32_t formatId, int32_t flags, con
 struct EncodedOutput {
     OutputTemporary file;  // not open when the encoder failed; nothing is left then
     bool loaded = false;   // the picture was loaded, so the file gets its output name
+    FileFault fault = FileFault::None;  // why it was not encoded
 };
 
 // True when the output was encoded and waits for its name.
 bool IsEncoded(const EncodedOutput &output);
 
-// Encodes the bitmap into a new temporary file in folder; a failure notes
-// its reason.
+// Encodes the bitmap into a new temporary file in folder; a failure leaves
+// its reason in the output.
 EncodedOutput EncodeToTemporaryFile(FIBITMAP *bitmap, int32_t formatId, int32_t flags,
                                     const FolderHandle &folder);
 
@@ -44,8 +46,12 @@ EncodedOutput EncodeJpegRowsToTemporaryFile(FIBITMAP *description, int height, J
                                             const FolderHandle &folder);
 
 // The same encoding into memory: the very bytes the file would hold; empty
-// (reason noted) when the encoder refuses.
-QByteArray EncodeToMemory(FIBITMAP *bitmap, int32_t formatId, int32_t flags);
+// when the encoder refuses, with the reason.
+struct EncodedBytes {
+    QByteArray bytes;
+    FileFault fault = FileFault::None;
+};
+EncodedBytes EncodeToMemory(FIBITMAP *bitmap, int32_t formatId, int32_t flags);
 
 // Outputs named without their flush, by the file system that holds them. A
 // run flushes each file system once, after its last output and before it
@@ -63,9 +69,9 @@ using UnflushedOutputs = std::map<dev_t, UnflushedFileSystem>;
 // is named, except a file under a new name with later given: that one is
 // noted there (inputPath names it) for FlushUnflushedOutputs. A file that
 // replaces an existing one is always flushed first, so the old bytes are
-// never lost. On failure (reason noted) the temporary file is gone and the
-// name untouched.
-bool CommitEncodedOutput(EncodedOutput &output, const QString &fileName, UnflushedOutputs *later = nullptr,
+// never lost. None when named; on failure (its reason returned) the
+// temporary file is gone and the name untouched.
+FileFault CommitEncodedOutput(EncodedOutput &output, const QString &fileName, UnflushedOutputs *later = nullptr,
                          const QString &inputPath = QString());
 
 // Flushes each file system later notes, once; empties later. The number of

@@ -78,11 +78,10 @@ bool Draw(const PreviewDrafts &drafts, FIBITMAP *start, double scale, const RunR
     const RunRecord draftRun = DraftRecord(run, scale);
     if (drafts.atScale)
         drafts.atScale(scale);
-    FIBITMAP *drawn = RunPictureStages(start, draftRun, job);
+    // A draft that fails says nothing: the output's render gives the file's reason.
+    FIBITMAP *drawn = RunPictureStages(start, draftRun, job).bitmap;
     if (drafts.atScale)
         drafts.atScale(1.0);
-    // A draft that fails says nothing: the output's render gives the file's reason.
-    TakeFileFault();
     if (drawn == nullptr)
         return false;
     drafts.deliver(drawn);

@@ -24,58 +24,64 @@ struct Held {
     ~Held() { Unload(bitmap); }
 };
 
-void Render(PreviewPicture &picture, bool withBefore, bool decodeAfter, const std::function<bool()> &wanted,
-            const PreviewDrafts *drafts, const RunRecord &run, ConversionJobRecord &job)
+// Fills picture; the fault on the way out, None when a picture was made or
+// the render was superseded.
+FileFault Render(PreviewPicture &picture, bool withBefore, bool decodeAfter, const std::function<bool()> &wanted,
+                 const PreviewDrafts *drafts, const RunRecord &run, ConversionJobRecord &job)
 {
     const bool drafted = drafts && DraftFromKept(*drafts, run, job);
     if (drafted && !wanted()) {
         picture.superseded = true;
-        return;
+        return FileFault::None;
     }
-    Held current{LoadInputPicture(run, job)};
+    const PictureResult loaded = LoadInputPicture(run, job);
+    Held current{loaded.bitmap};
     if (current.bitmap == nullptr)
-        return;
+        return loaded.fault;
     if (!wanted()) {
         picture.superseded = true;
-        return;
+        return FileFault::None;
     }
     if (withBefore) {
         picture.before = FreeImage_Clone(current.bitmap);
-        if (picture.before == nullptr) {
-            NoteFileFault(FileFault::OutOfMemory);
-            return;
-        }
+        if (picture.before == nullptr)
+            return FileFault::OutOfMemory;
     }
     if (drafts && !drafted) {
         DraftFromLoaded(*drafts, current.bitmap, run, job);
         if (!wanted()) {
             picture.superseded = true;
-            return;
+            return FileFault::None;
         }
     }
-    current.bitmap = RunPictureStages(std::exchange(current.bitmap, nullptr), run, job);
+    const PictureResult staged = RunPictureStages(std::exchange(current.bitmap, nullptr), run, job);
+    current.bitmap = staged.bitmap;
     if (current.bitmap == nullptr)
-        return;
+        return staged.fault;
     if (!wanted()) {
         picture.superseded = true;
-        return;
+        return FileFault::None;
     }
     picture.width = int(FreeImage_GetWidth(current.bitmap));
     picture.height = int(FreeImage_GetHeight(current.bitmap));
     picture.formatId = job.formatId;
-    picture.encoded = EncodeToMemory(current.bitmap, job.formatId, job.saveFlags);
+    EncodedBytes encoded = EncodeToMemory(current.bitmap, job.formatId, job.saveFlags);
+    picture.encoded = std::move(encoded.bytes);
     // The encoding alone is held while it is decoded.
     Unload(current.bitmap);
     picture.encodedBytes = picture.encoded.size();
     if (picture.encoded.isEmpty())
-        return;
+        return encoded.fault;
     if (decodeAfter || job.formatId != FIF_JPEG) {
         if (!wanted()) {
             picture.superseded = true;
-            return;
+            return FileFault::None;
         }
-        picture.after = DecodeEncoding(picture.encoded, job.formatId);
+        const PictureResult decoded = DecodeEncoding(picture.encoded, job.formatId);
+        picture.after = decoded.bitmap;
+        return decoded.fault;
     }
+    return FileFault::None;
 }
 
 bool Made(const PreviewPicture &picture, bool decodeAfter)
@@ -92,7 +98,7 @@ void ReleasePreviewPicture(PreviewPicture &picture)
     picture.encoded.clear();
 }
 
-FIBITMAP *DecodeEncoding(const QByteArray &encoded, int32_t formatId)
+PictureResult DecodeEncoding(const QByteArray &encoded, int32_t formatId)
 {
     // FreeImage only reads memory it is handed.
     FIMEMORY *memory = FreeImage_OpenMemory(reinterpret_cast<BYTE *>(const_cast<char *>(encoded.constData())),
@@ -103,9 +109,7 @@ FIBITMAP *DecodeEncoding(const QByteArray &encoded, int32_t formatId)
     FIBITMAP *decoded = memory ? FreeImage_LoadFromMemory(FREE_IMAGE_FORMAT(formatId), memory, flags) : nullptr;
     if (memory)
         FreeImage_CloseMemory(memory);
-    if (decoded == nullptr)
-        NoteFileFault(FileFault::CannotDecode);
-    return decoded;
+    return PictureOr(decoded, FileFault::CannotDecode);
 }
 
 PreviewPicture RenderPreview(const RunRecord &record, bool withBefore, bool decodeAfter,
@@ -113,15 +117,14 @@ PreviewPicture RenderPreview(const RunRecord &record, bool withBefore, bool deco
 {
     PreviewPicture picture;
     ConversionJobRecord job = record.job;  // the file's own record, as a run worker keeps
-    TakeFileFault();
+    FileFault fault = FileFault::None;
     try {
-        Render(picture, withBefore, decodeAfter, wanted, drafts, record, job);
+        fault = Render(picture, withBefore, decodeAfter, wanted, drafts, record, job);
     } catch (const std::bad_alloc &) {
         ReleasePreviewPicture(picture);
-        NoteFileFault(FileFault::OutOfMemory);
+        fault = FileFault::OutOfMemory;
     }
     ReleaseFileMemory();
-    const FileFault fault = TakeFileFault();
     if (!Made(picture, decodeAfter) && !picture.superseded) {
         ReleasePreviewPicture(picture);
         // Every failure has a reason, as a refused file has.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/records/file_faults.h"
+#include "engine/records/picture_result.h"
 #include "engine/records/run_record.h"
 
 #include <FreeImage.h>
@@ -41,6 +42,6 @@ PreviewPicture RenderPreview(const RunRecord &record, bool withBefore, bool deco
                              const std::function<bool()> &wanted, const PreviewDrafts *drafts = nullptr);
 
 // The encoding decoded whole, as a viewer of the written file shows it (a
-// JPEG with the library's accurate DCT and smooth upsampling); null (reason
-// noted) when the decoder refuses.
-FIBITMAP *DecodeEncoding(const QByteArray &encoded, int32_t formatId);
+// JPEG with the library's accurate DCT and smooth upsampling), or
+// FileFault::CannotDecode when the decoder refuses.
+PictureResult DecodeEncoding(const QByteArray &encoded, int32_t formatId);

@@ -37,11 +37,10 @@ void Deliver(PreviewPicture &picture, uint64_t number, const PreviewRequest &req
 PreviewPicture Decoded(const PreviewRequest &request)
 {
     PreviewPicture picture;
-    TakeFileFault();
-    picture.after = DecodeEncoding(request.decode, request.formatId);
-    const FileFault fault = TakeFileFault();
+    const PictureResult decoded = DecodeEncoding(request.decode, request.formatId);
+    picture.after = decoded.bitmap;
     if (picture.after == nullptr) {
-        picture.fault = fault == FileFault::None ? FileFault::CannotDecode : fault;
+        picture.fault = decoded.fault;
         return picture;
     }
     picture.encoded = request.decode;

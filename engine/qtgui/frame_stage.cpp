@@ -1,6 +1,5 @@
 #include "engine/qtgui/frame_stage.h"
 
-#include "engine/records/file_faults.h"
 #include "engine/qtgui/colour_qt.h"
 #include "engine/qtgui/layer_to_bitmap.h"
 #include "platform/qtgui/drawing.h"
@@ -88,14 +87,14 @@ Layer DrawFrameTile(const QRect &tile, const std::array<Side, 4> &sides, int opa
 
 // Draws the frame of a W x H picture over the part of it the bitmap holds:
 // its rows from top on.
-FIBITMAP *DrawFrame(FIBITMAP *bitmap, int top, int W, int H, const RunRecord &run)
+PictureResult DrawFrame(FIBITMAP *bitmap, int top, int W, int H, const RunRecord &run)
 {
     const FrameSettings &f = run.settings.FrameSettings;
     if (bitmap == nullptr || f.doFrame == DoFrame::None)
-        return bitmap;
+        return PictureOr(bitmap, FileFault::StageFailed);
     bitmap = ReplacedBy24Bits(bitmap);
     if (bitmap == nullptr || f.doFrame != DoFrame::Solid || f.solidOpacity <= 0)
-        return bitmap;
+        return PictureOr(bitmap, FileFault::StageFailed);
     const QRect held(0, top, int(FreeImage_GetWidth(bitmap)), int(FreeImage_GetHeight(bitmap)));
 
     const std::array<Side, 4> sides = FrameSides(f, W, H);
@@ -111,17 +110,16 @@ FIBITMAP *DrawFrame(FIBITMAP *bitmap, int top, int W, int H, const RunRecord &ru
         // Every tile lies inside the picture: only a failed allocation leaves
         // one undrawn, and a picture with part of its frame missing is no result.
         if (!drawn && !tile.isEmpty()) {
-            NoteFileFault(FileFault::OutOfMemory);
             FreeImage_Unload(bitmap);
-            return nullptr;
+            return NoPicture(FileFault::OutOfMemory);
         }
     }
-    return bitmap;
+    return {bitmap};
 }
 
 } // namespace
 
-FIBITMAP *FrameStage(FIBITMAP *bitmap, int W, int H, const RunRecord &run)
+PictureResult FrameStage(FIBITMAP *bitmap, int W, int H, const RunRecord &run)
 {
     if (bitmap != nullptr) {
         W = std::min<int>(W, FreeImage_GetWidth(bitmap));
@@ -130,7 +128,7 @@ FIBITMAP *FrameStage(FIBITMAP *bitmap, int W, int H, const RunRecord &run)
     return DrawFrame(bitmap, 0, W, H, run);
 }
 
-FIBITMAP *FrameRows(FIBITMAP *band, int top, int W, int H, const RunRecord &run)
+PictureResult FrameRows(FIBITMAP *band, int top, int W, int H, const RunRecord &run)
 {
     return DrawFrame(band, top, W, H, run);
 }

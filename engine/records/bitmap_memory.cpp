@@ -1,8 +1,6 @@
 #include "engine/records/bitmap_memory.h"
 
-#include "engine/records/file_faults.h"
 #include "platform/memory_budget.h"
-
 
 namespace {
 thread_local uint64_t fileReservation = 0;
@@ -27,28 +25,24 @@ uint64_t WidestBitmapBytes(uint64_t width, uint64_t height)
     return BitmapBytes(width, height, 32);
 }
 
-bool ReserveFileMemory(uint64_t peak)
+FileFault ReserveFileMemory(uint64_t peak)
 {
     if (peak <= fileReservation)
-        return true;
-    if (!ReserveBitmapMemory(peak - fileReservation)) {
-        NoteFileFault(FileFault::TooLarge);
-        return false;
-    }
+        return FileFault::None;
+    if (!ReserveBitmapMemory(peak - fileReservation))
+        return FileFault::TooLarge;
     fileReservation = peak;
-    return true;
+    return FileFault::None;
 }
 
-bool ReserveFilePeak(uint64_t peak)
+FileFault ReserveFilePeak(uint64_t peak)
 {
     if (fileReservation != 0)
         return ReserveFileMemory(peak);
-    if (!ReserveBitmapMemoryWaiting(peak)) {
-        NoteFileFault(FileFault::TooLarge);
-        return false;
-    }
+    if (!ReserveBitmapMemoryWaiting(peak))
+        return FileFault::TooLarge;
     fileReservation = peak;
-    return true;
+    return FileFault::None;
 }
 
 void ReleaseFileMemory()
@@ -57,10 +51,10 @@ void ReleaseFileMemory()
     fileReservation = 0;
 }
 
-bool StageMemoryFits(FIBITMAP *bitmap, uint64_t extraBytes)
+FileFault ReserveStageMemory(FIBITMAP *bitmap, uint64_t extraBytes)
 {
     if (!bitmap)
-        return true;
+        return FileFault::None;
     const uint64_t own = BitmapBytes(FreeImage_GetWidth(bitmap), FreeImage_GetHeight(bitmap), FreeImage_GetBPP(bitmap));
     return ReserveFileMemory(own + extraBytes);
 }

@@ -8,6 +8,8 @@
 // kernel end the process.
 #pragma once
 
+#include "engine/records/file_faults.h"
+
 #include <FreeImage.h>
 #include <cstdint>
 #include <functional>
@@ -28,16 +30,17 @@ using PeakBytesOf = std::function<uint64_t(uint64_t width, uint64_t height, unsi
 // files release memory, so files side by side admit what files one at a time
 // admit; a peak beyond the whole budget is refused at once. A file that
 // already holds memory never waits (two files waiting on each other would
-// never go on): it grows as ReserveFileMemory does. False notes FileFault::TooLarge.
-bool ReserveFilePeak(uint64_t peak);
+// never go on): it grows as ReserveFileMemory does. None when reserved, else
+// FileFault::TooLarge.
+FileFault ReserveFilePeak(uint64_t peak);
 
 // Grows the file's reservation to at least peak bytes without waiting;
-// false, noting FileFault::TooLarge, when the budget cannot give that much now.
-bool ReserveFileMemory(uint64_t peak);
+// FileFault::TooLarge when the budget cannot give that much now.
+FileFault ReserveFileMemory(uint64_t peak);
 
 // Releases what the file reserved.
 void ReleaseFileMemory();
 
 // The same check for a stage over the bitmap it is given: peak = the bitmap
 // itself plus extraBytes. A null bitmap passes.
-bool StageMemoryFits(FIBITMAP *bitmap, uint64_t extraBytes);
+FileFault ReserveStageMemory(FIBITMAP *bitmap, uint64_t extraBytes);

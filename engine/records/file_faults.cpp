@@ -37,7 +37,6 @@ const FaultRow kFaultRows[] = {
     {FileFault::OutputTakenInRun, "an earlier file of this run was written to the same output"},
 };
 
-thread_local FileFault notedFault = FileFault::None;
 RefusedFileSink refusedFileSink = nullptr;
 
 } // namespace
@@ -48,19 +47,6 @@ QString FileFaultReason(FileFault fault)
         if (row.fault == fault)
             return QString::fromLatin1(row.reason);
     return {};
-}
-
-void NoteFileFault(FileFault fault)
-{
-    if (notedFault == FileFault::None)
-        notedFault = fault;
-}
-
-FileFault TakeFileFault()
-{
-    const FileFault fault = notedFault;
-    notedFault = FileFault::None;
-    return fault;
 }
 
 void SetRefusedFileSink(RefusedFileSink sink)

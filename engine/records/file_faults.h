@@ -1,7 +1,7 @@
-// Why a file was not converted. The place that finds the fault notes it; the
-// worker takes it once the file has failed and hands it, with the file's path,
-// to the refusal sink the front door installed (the command line prints it as
-// "morvale: PATH: REASON" on standard error).
+// Why a file was not converted. Each load, stage, encode and commit returns
+// the fault it meets with its result; the worker hands a failed file's fault,
+// with the file's path, to the refusal sink the front door installed (the
+// command line prints it as "morvale: PATH: REASON" on standard error).
 #pragma once
 
 #include <QString>
@@ -39,13 +39,6 @@ enum class FileFault {
 
 // The reason in plain words, for a refusal line; empty for None.
 QString FileFaultReason(FileFault fault);
-
-// Notes why the file under way on this thread fails. The first fault noted
-// since the last TakeFileFault is kept: it is the cause, later ones follow from it.
-void NoteFileFault(FileFault fault);
-
-// The fault noted on this thread (None when there is none), and forgets it.
-FileFault TakeFileFault();
 
 // Where refused files are reported; null (the default) drops them.
 using RefusedFileSink = void (*)(const QString &path, FileFault fault);

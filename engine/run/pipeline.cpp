@@ -32,7 +32,7 @@ namespace {
 // Formats whose decoder must not see a file before our own structural check.
 struct GuardedLoader {
     FREE_IMAGE_FORMAT format;
-    FIBITMAP *(*load)(FILE *file, const PeakBytesOf &peak);
+    PictureResult (*load)(FILE *file, const PeakBytesOf &peak);
 };
 
 const GuardedLoader kGuardedLoaders[] = {
@@ -55,72 +55,57 @@ int InputFormatId(const RunRecord &run, const ConversionJobRecord &job)
     return FreeImage_GetFIFFromFilename(QFile::encodeName(family).constData());
 }
 
-FIBITMAP *LoadInput(const RunRecord &run, const ConversionJobRecord &job)
+PictureResult LoadInput(const RunRecord &run, const ConversionJobRecord &job)
 {
     const QString &path = job.inputPath;
     const int formatId = InputFormatId(run, job);
-    if (formatId < 0) {
-        NoteFileFault(FileFault::CannotDecode);
-        return nullptr;
-    }
+    if (formatId < 0)
+        return NoPicture(FileFault::CannotDecode);
     // Only a regular file is opened: a FIFO would block the worker for ever.
     FILE *file = OpenRegularStream(path);
-    if (!file) {
-        NoteFileFault(IsRegularFile(path) || !StatusOf(path).exists ? FileFault::CannotOpen
-                                                                     : FileFault::NotRegularFile);
-        return nullptr;
-    }
-    FIBITMAP *bitmap = nullptr;
+    if (!file)
+        return NoPicture(IsRegularFile(path) || !StatusOf(path).exists ? FileFault::CannotOpen
+                                                                        : FileFault::NotRegularFile);
+    PictureResult loaded;
     bool guarded = false;
     const PeakBytesOf peak = [&](uint64_t width, uint64_t height, unsigned bpp) {
         return ConversionPeakBytes(width, height, bpp, run, job);
     };
     for (const GuardedLoader &loader : kGuardedLoaders)
         if (loader.format == formatId) {
-            bitmap = loader.load(file, peak);
+            loaded = loader.load(file, peak);
             guarded = true;
         }
     if (!guarded) {
         FreeImageIO io = StdioFreeImageIO();
-        bitmap = FreeImage_LoadFromHandle(FREE_IMAGE_FORMAT(formatId), &io, file, 0);
-        if (!bitmap)
-            NoteFileFault(FileFault::CannotDecode);
+        loaded = PictureOr(FreeImage_LoadFromHandle(FREE_IMAGE_FORMAT(formatId), &io, file, 0),
+                           FileFault::CannotDecode);
     }
     fclose(file);
-    return bitmap;
+    return loaded;
 }
 
 // The output is refused when the mask's name would leave its folder, when
 // the name in the output's folder is the input file itself or a file the run
-// protects.
-bool MayWrite(const QString &fileName, const EncodedOutput &encoded, const ConversionJobRecord &job,
-              const ProtectedFiles *protectedFiles)
+// protects. None when it may be written.
+FileFault WriteFault(const QString &fileName, const EncodedOutput &encoded, const ConversionJobRecord &job,
+                     const ProtectedFiles *protectedFiles)
 {
-    if (!IsPlainFileName(fileName)) {
-        NoteFileFault(FileFault::NotPlainName);
-        return false;
-    }
+    if (!IsPlainFileName(fileName))
+        return FileFault::NotPlainName;
     dev_t device = 0;
     ino_t inode = 0;
     if (OutputNameIdentity(encoded, fileName, true, device, inode)
-        && IsFileWithIdentity(job.inputPath, device, inode)) {
-        NoteFileFault(FileFault::OutputIsInput);
-        return false;
-    }
-    const FileFault replaced =
-        protectedFiles ? ProtectedFaultAt(*protectedFiles, encoded.file.folder, fileName) : FileFault::None;
-    if (replaced != FileFault::None) {
-        NoteFileFault(replaced);
-        return false;
-    }
-    return true;
+        && IsFileWithIdentity(job.inputPath, device, inode))
+        return FileFault::OutputIsInput;
+    return protectedFiles ? ProtectedFaultAt(*protectedFiles, encoded.file.folder, fileName) : FileFault::None;
 }
 
 // The folder of a file's output: the one the run resolved at its start (or,
 // outside a run and beside the inputs, the folder its path names now), and
 // below it the kept sub-folder, made when missing and never reached through
-// a link.
-bool OpenOutputFolder(FolderHandle &folder, const RunRecord &run, const ConversionJobRecord &job)
+// a link. None when it is open, else why not.
+FileFault OpenOutputFolder(FolderHandle &folder, const RunRecord &run, const ConversionJobRecord &job)
 {
     bool opened = false;
     if (run.outputFolder && !run.outputFolder->besideInputs) {
@@ -139,13 +124,12 @@ bool OpenOutputFolder(FolderHandle &folder, const RunRecord &run, const Conversi
     if (opened && run.outputFolder)
         ClearLeftoversOnce(*run.outputFolder, folder);
     if (opened)
-        return true;
-    NoteFileFault(errno == EACCES || errno == EPERM || errno == EROFS ? FileFault::OutputNotWritable
-                                                                     : FileFault::OutputFolderMissing);
-    return false;
+        return FileFault::None;
+    return errno == EACCES || errno == EPERM || errno == EROFS ? FileFault::OutputNotWritable
+                                                               : FileFault::OutputFolderMissing;
 }
 
-// The bitmap a stage hands on; a null one ends the file (with a reason).
+// The bitmap a stage hands on, unloaded on every way out.
 struct Bitmap {
     FIBITMAP *bitmap = nullptr;
     ~Bitmap()
@@ -153,42 +137,37 @@ struct Bitmap {
         if (bitmap)
             FreeImage_Unload(bitmap);
     }
-    bool Continues()
-    {
-        if (bitmap)
-            return true;
-        NoteFileFault(FileFault::StageFailed);
-        return false;
-    }
 };
 
 // The stages after loading, as the stage table lists them; width and height
-// are the picture's size as they leave it. False when a stage leaves no
-// picture or cannot have its memory: a stage that changes the picture checks
-// what it allocates, as the file's plan counts it (engine/run/memory_plan.h).
-bool RunStages(Bitmap &current, int &width, int &height, const RunRecord &run, ConversionJobRecord &job)
+// are the picture's size as they leave it. None, or why a stage left no
+// picture or could not have its memory: a stage that changes the picture
+// checks what it allocates, as the file's plan counts it (engine/run/memory_plan.h).
+FileFault RunStages(Bitmap &current, int &width, int &height, const RunRecord &run, ConversionJobRecord &job)
 {
     FIBITMAP *&bitmap = current.bitmap;
     const unsigned loadedBpp = FreeImage_GetBPP(bitmap);
     for (const PixelStage &stage : PixelStages()) {
         const StageShape shape = ShapeOf(bitmap, loadedBpp);
-        if (stage.changes(shape, run, job) && !StageMemoryFits(bitmap, stage.extraBytes(shape, run, job)))
-            return false;
-        bitmap = stage.apply(bitmap, run, job);
-        if (!current.Continues())
-            return false;
+        if (stage.changes(shape, run, job))
+            if (const FileFault fault = ReserveStageMemory(bitmap, stage.extraBytes(shape, run, job));
+                fault != FileFault::None)
+                return fault;
+        const PictureResult staged = stage.apply(bitmap, run, job);
+        bitmap = staged.bitmap;
+        if (bitmap == nullptr)
+            return staged.fault;
         width = int(FreeImage_GetWidth(bitmap));
         height = int(FreeImage_GetHeight(bitmap));
     }
-    return true;
+    return FileFault::None;
 }
 
 // Streams the open file into the output folder when it is a consistent Targa
 // whose stages stream (engine/stages/pixel_stages.h) and whose depth the rows reach as read; true
-// when it was streamed (done then tells whether it was encoded). Any other
-// file is left to the bitmap path, which refuses it with its reason.
-bool StreamedConversion(FILE *file, EncodedOutput &encoded, bool &done, const RunRecord &run,
-                        ConversionJobRecord &job)
+// when it was streamed (encoded then holds the outcome). Any other file is
+// left to the bitmap path, which refuses it with its reason.
+bool StreamedConversion(FILE *file, EncodedOutput &encoded, const RunRecord &run, ConversionJobRecord &job)
 {
     int width = 0;
     int height = 0;
@@ -203,111 +182,118 @@ bool StreamedConversion(FILE *file, EncodedOutput &encoded, bool &done, const Ru
     ResolveOutputBpp(job);
     if (!StreamsToJpeg(layout, job.outputBpp))
         return false;
-    done = false;
-    if (!ReserveFilePeak(StreamedPeakBytes(layout, job.outputBpp, run, job)))
+    encoded.fault = ReserveFilePeak(StreamedPeakBytes(layout, job.outputBpp, run, job));
+    if (encoded.fault != FileFault::None)
         return true;
     encoded.loaded = true;
     job.resultWidth = layout.width;
     job.resultHeight = layout.height;
     FolderHandle folder;
-    if (!OpenOutputFolder(folder, run, job))
+    encoded.fault = OpenOutputFolder(folder, run, job);
+    if (encoded.fault != FileFault::None)
         return true;
     encoded = StreamTargaToJpeg(file, size, layout, std::move(rowStarts), run, job, folder);
     encoded.loaded = true;
-    done = IsEncoded(encoded);
     return true;
 }
 
 // Only a Targa converted to JPEG is tried.
-bool Streamed(EncodedOutput &encoded, bool &done, const RunRecord &run, ConversionJobRecord &job)
+bool Streamed(EncodedOutput &encoded, const RunRecord &run, ConversionJobRecord &job)
 {
     if (InputFormatId(run, job) != FIF_TARGA || job.formatId != FIF_JPEG)
         return false;
     FILE *file = OpenRegularStream(job.inputPath);
     if (!file)
         return false;
-    const bool streamed = StreamedConversion(file, encoded, done, run, job);
+    const bool streamed = StreamedConversion(file, encoded, run, job);
     fclose(file);
     return streamed;
 }
 
-bool Encode(EncodedOutput &encoded, const RunRecord &run, ConversionJobRecord &job)
+// Fills encoded: the temporary file, or why there is none.
+void Encode(EncodedOutput &encoded, const RunRecord &run, ConversionJobRecord &job)
 {
-    if (bool done = false; Streamed(encoded, done, run, job))
-        return done;
-    Bitmap current{LoadInputPicture(run, job)};
+    if (Streamed(encoded, run, job))
+        return;
+    const PictureResult loaded = LoadInputPicture(run, job);
+    Bitmap current{loaded.bitmap};
+    encoded.fault = loaded.fault;
     if (current.bitmap == nullptr)
-        return false;
+        return;
     encoded.loaded = true;
-    current.bitmap = RunPictureStages(std::exchange(current.bitmap, nullptr), run, job);
+    const PictureResult staged = RunPictureStages(std::exchange(current.bitmap, nullptr), run, job);
+    current.bitmap = staged.bitmap;
+    encoded.fault = staged.fault;
     if (current.bitmap == nullptr)
-        return false;
+        return;
     FolderHandle folder;
-    if (!OpenOutputFolder(folder, run, job))
-        return false;
-    if (job.formatId == FIF_JPEG
-        && !StageMemoryFits(current.bitmap, JpegEncoderBytes(FreeImage_GetWidth(current.bitmap),
-                                                             FreeImage_GetHeight(current.bitmap),
-                                                             FreeImage_GetBPP(current.bitmap), job.saveFlags)))
-        return false;
+    encoded.fault = OpenOutputFolder(folder, run, job);
+    if (encoded.fault != FileFault::None)
+        return;
+    if (job.formatId == FIF_JPEG)
+        encoded.fault = ReserveStageMemory(current.bitmap, JpegEncoderBytes(FreeImage_GetWidth(current.bitmap),
+                                                                            FreeImage_GetHeight(current.bitmap),
+                                                                            FreeImage_GetBPP(current.bitmap),
+                                                                            job.saveFlags));
+    if (encoded.fault != FileFault::None)
+        return;
     encoded = EncodeToTemporaryFile(current.bitmap, job.formatId, job.saveFlags, folder);
     encoded.loaded = true;
-    return IsEncoded(encoded);
 }
 
 // The encoded file copied to standard output, unless what standard output
 // leads to is a file the run protects (its input, say).
-bool CommitToStandardOutput(EncodedOutput &encoded, const ProtectedFiles *protectedFiles)
+FileFault CommitToStandardOutput(EncodedOutput &encoded, const ProtectedFiles *protectedFiles)
 {
-    const FileFault replaced = protectedFiles ? ProtectedFault(*protectedFiles, kStandardOutputPath) : FileFault::None;
-    const bool written = replaced == FileFault::None && CopyOutputToStandardOutput(encoded.file);
-    if (!written)
-        NoteFileFault(replaced != FileFault::None ? replaced : FileFault::WriteFailed);
+    FileFault fault = protectedFiles ? ProtectedFault(*protectedFiles, kStandardOutputPath) : FileFault::None;
+    if (fault == FileFault::None && !CopyOutputToStandardOutput(encoded.file))
+        fault = FileFault::WriteFailed;
     DiscardEncodedOutput(encoded);
-    return written;
+    return fault;
 }
 
 } // namespace
 
-FIBITMAP *LoadInputPicture(const RunRecord &run, ConversionJobRecord &job)
+PictureResult LoadInputPicture(const RunRecord &run, ConversionJobRecord &job)
 {
-    Bitmap current{LoadInput(run, job)};
+    const PictureResult loaded = LoadInput(run, job);
+    Bitmap current{loaded.bitmap};
     job.inputBpp = current.bitmap ? int32_t(FreeImage_GetBPP(current.bitmap)) : 0;
-    if (!current.Continues())
-        return nullptr;
-    if (FreeImage_GetWidth(current.bitmap) == 0 || FreeImage_GetHeight(current.bitmap) == 0) {
-        NoteFileFault(FileFault::EmptyPicture);
-        return nullptr;
-    }
-    return std::exchange(current.bitmap, nullptr);
+    if (current.bitmap == nullptr)
+        return loaded;
+    if (FreeImage_GetWidth(current.bitmap) == 0 || FreeImage_GetHeight(current.bitmap) == 0)
+        return NoPicture(FileFault::EmptyPicture);
+    return {std::exchange(current.bitmap, nullptr)};
 }
 
-FIBITMAP *RunPictureStages(FIBITMAP *loaded, const RunRecord &run, ConversionJobRecord &job)
+PictureResult RunPictureStages(FIBITMAP *loaded, const RunRecord &run, ConversionJobRecord &job)
 {
     Bitmap current{loaded};
     int width = 0;
     int height = 0;
-    const bool converted = RunStages(current, width, height, run, job);
+    const FileFault fault = RunStages(current, width, height, run, job);
     job.resultWidth = width;
     job.resultHeight = height;
-    return converted ? std::exchange(current.bitmap, nullptr) : nullptr;
+    if (fault != FileFault::None)
+        return NoPicture(fault);
+    return {std::exchange(current.bitmap, nullptr)};
 }
 
-bool EncodeOneFile(EncodedOutput &encoded, const RunRecord &run, ConversionJobRecord &job)
+EncodedOutput EncodeOneFile(const RunRecord &run, ConversionJobRecord &job)
 {
-    encoded = {};
-    TakeFileFault();
-    bool done = false;
+    EncodedOutput encoded;
     try {
-        done = Encode(encoded, run, job);
+        Encode(encoded, run, job);
     } catch (const std::bad_alloc &) {
         // An allocation inside Qt or the standard library: the file fails,
         // and every bitmap it held has been unloaded on the way out.
-        NoteFileFault(FileFault::OutOfMemory);
-        done = false;
+        encoded.fault = FileFault::OutOfMemory;
     }
     ReleaseFileMemory();
-    return done;
+    // Every file that was not encoded has a reason.
+    if (!IsEncoded(encoded) && encoded.fault == FileFault::None)
+        encoded.fault = FileFault::StageFailed;
+    return encoded;
 }
 
 QString NameOneFile(const RunRecord &run, ConversionJobRecord &job)
@@ -332,42 +318,39 @@ bool TakenInRun(const RunOutputs &written, const EncodedOutput &encoded, const Q
     return found != written.files.end() && found->second == KeyOfPath(fileName.toCaseFolded());
 }
 
-bool CommitOneFile(EncodedOutput &encoded, const QString &fileName, const ConversionJobRecord &job,
-                   const ProtectedFiles *protectedFiles, RunOutputs *written)
+FileFault CommitOneFile(EncodedOutput &encoded, const QString &fileName, const ConversionJobRecord &job,
+                        const ProtectedFiles *protectedFiles, RunOutputs *written)
 {
     if (job.standardOutput)
         return CommitToStandardOutput(encoded, protectedFiles);
     if (written && TakenInRun(*written, encoded, fileName, job.outputPath)) {
-        NoteFileFault(FileFault::OutputTakenInRun);
         DiscardEncodedOutput(encoded);
-        return false;
+        return FileFault::OutputTakenInRun;
     }
     FileIdentity identity;
     const bool known = EncodedIdentity(encoded, identity.first, identity.second);
-    const bool committed = MayWrite(fileName, encoded, job, protectedFiles)
-        && CommitEncodedOutput(encoded, fileName, written ? &written->unflushed : nullptr, job.inputPath);
+    FileFault fault = WriteFault(fileName, encoded, job, protectedFiles);
+    if (fault == FileFault::None)
+        fault = CommitEncodedOutput(encoded, fileName, written ? &written->unflushed : nullptr, job.inputPath);
     DiscardEncodedOutput(encoded);
-    if (committed && written) {
+    if (fault == FileFault::None && written) {
         if (known)
             written->files[identity] = KeyOfPath(fileName.toCaseFolded());
         else
             written->paths.insert(KeyOfPath(QDir::cleanPath(job.outputPath)));
     }
-    return committed;
+    return fault;
 }
 
-bool ConvertOneFile(const RunRecord &run, ConversionJobRecord &job)
+FileFault ConvertOneFile(const RunRecord &run, ConversionJobRecord &job)
 {
-    EncodedOutput encoded;
-    const bool encodedOk = EncodeOneFile(encoded, run, job);
+    EncodedOutput encoded = EncodeOneFile(run, job);
     // A file whose picture was made gets its name even when it then fails, as
     // the path it would have been saved under.
     if (!encoded.loaded)
-        return false;
+        return encoded.fault;
     const QString fileName = NameOneFile(run, job);
-    if (!encodedOk) {
-        DiscardEncodedOutput(encoded);
-        return false;
-    }
+    if (!IsEncoded(encoded))
+        return encoded.fault;
     return CommitOneFile(encoded, fileName, job);
 }

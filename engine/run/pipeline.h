@@ -7,6 +7,7 @@
 #include "engine/output/path_key.h"
 #include "engine/output/protected_files.h"
 #include "engine/records/job_record.h"
+#include "engine/records/picture_result.h"
 #include "engine/records/run_record.h"
 #include "engine/output/saving.h"
 
@@ -15,14 +16,14 @@
 #include <unordered_map>
 
 // The two picture halves of a conversion, for callers that encode elsewhere
-// (the preview encodes into memory). Both note the reason of a failure
-// (engine/records/file_faults.h) and run on the caller's thread.
-// The picture of job.inputPath as the decoder gives it (inputBpp set); null
-// for a file that cannot be loaded or holds no pixels.
-FIBITMAP *LoadInputPicture(const RunRecord &run, ConversionJobRecord &job);
+// (the preview encodes into memory). Both return the picture or the reason
+// there is none, and run on the caller's thread.
+// The picture of job.inputPath as the decoder gives it (inputBpp set), or
+// why the file cannot be loaded or holds no pixels.
+PictureResult LoadInputPicture(const RunRecord &run, ConversionJobRecord &job);
 // Every stage after loading, over a loaded picture it takes over: the
-// picture the encoder gets (resultWidth and resultHeight set), or null.
-FIBITMAP *RunPictureStages(FIBITMAP *loaded, const RunRecord &run, ConversionJobRecord &job);
+// picture the encoder gets (resultWidth and resultHeight set), or why not.
+PictureResult RunPictureStages(FIBITMAP *loaded, const RunRecord &run, ConversionJobRecord &job);
 
 // The outputs a run has committed, known by file and, where the file could
 // not be told, by path: on a folder that ignores case two names differing
@@ -45,17 +46,17 @@ struct RunOutputs {
 bool TakenInRun(const RunOutputs &written, const EncodedOutput &encoded, const QString &fileName,
                 const QString &outputPath);
 
-// Converts one file in one go; true when the output file was saved. Writes
-// inputBpp, resultWidth, resultHeight, outputBpp (automatic depth) and
-// outputPath of job.
-bool ConvertOneFile(const RunRecord &run, ConversionJobRecord &job);
+// Converts one file in one go; None when the output file was saved, else
+// why not. Writes inputBpp, resultWidth, resultHeight, outputBpp (automatic
+// depth) and outputPath of job.
+FileFault ConvertOneFile(const RunRecord &run, ConversionJobRecord &job);
 
 // The same in three steps, so that files can be encoded side by side and
 // named and committed one after another in input order:
 // 1. every picture stage and the encoding into a temporary file in the
-//    output folder (true: encoded holds it; false: the reason is noted,
-//    engine/records/file_faults.h);
-bool EncodeOneFile(EncodedOutput &encoded, const RunRecord &run, ConversionJobRecord &job);
+//    output folder: the output holds it (IsEncoded), or its fault says why
+//    not;
+EncodedOutput EncodeOneFile(const RunRecord &run, ConversionJobRecord &job);
 // 2. the name from the filename mask (with the counters job holds then),
 //    stored in job.outputPath; returns the file name;
 QString NameOneFile(const RunRecord &run, ConversionJobRecord &job);
@@ -66,6 +67,6 @@ QString NameOneFile(const RunRecord &run, ConversionJobRecord &job);
 //    would replace one of them is refused, and a committed one is added; a
 //    new output is then named unflushed, for the run's one flush at its end
 //    (FlushUnflushedOutputs, engine/output/saving.h). Without written every output
-//    is flushed before it is named.
-bool CommitOneFile(EncodedOutput &encoded, const QString &fileName, const ConversionJobRecord &job,
-                   const ProtectedFiles *protectedFiles = nullptr, RunOutputs *written = nullptr);
+//    is flushed before it is named. None when committed, else why not.
+FileFault CommitOneFile(EncodedOutput &encoded, const QString &fileName, const ConversionJobRecord &job,
+                        const ProtectedFiles *protectedFiles = nullptr, RunOutputs *written = nullptr);

@@ -60,33 +60,29 @@ bool OutputExists(const RunRecord &run, const ConversionJobRecord &job, const QS
         && EntryIdentity(folder, PathBytes(fileName), false, device, inode);
 }
 
-bool CheckInputOnly(const RunRecord &run, ConversionJobRecord &job)
+FileFault CheckInputOnly(const RunRecord &run, ConversionJobRecord &job)
 {
     job.resultWidth = job.resultHeight = 0;
     // The structural check the Targa loader makes first, without decoding.
     if (!MaskNeedsPicture(run)) {
         FILE *file = OpenRegularStream(job.inputPath);
-        if (!file) {
-            NoteFileFault(IsRegularFile(job.inputPath) || !StatusOf(job.inputPath).exists ? FileFault::CannotOpen
-                                                                                           : FileFault::NotRegularFile);
-            return false;
-        }
+        if (!file)
+            return IsRegularFile(job.inputPath) || !StatusOf(job.inputPath).exists ? FileFault::CannotOpen
+                                                                                    : FileFault::NotRegularFile;
         int64_t size = 0;
         TargaLayout layout;
         const FileFault fault = CheckOpenTarga(file, size, layout);
         fclose(file);
-        if (fault != FileFault::None) {
-            NoteFileFault(fault);
-            return false;
-        }
-        return true;
+        return fault;
     }
-    FIBITMAP *loaded = LoadInputPicture(run, job);
-    FIBITMAP *picture = loaded ? RunPictureStages(loaded, run, job) : nullptr;
-    if (!picture)
-        return false;
-    FreeImage_Unload(picture);
-    return true;
+    const PictureResult loaded = LoadInputPicture(run, job);
+    if (loaded.bitmap == nullptr)
+        return loaded.fault;
+    const PictureResult picture = RunPictureStages(loaded.bitmap, run, job);
+    if (picture.bitmap == nullptr)
+        return picture.fault;
+    FreeImage_Unload(picture.bitmap);
+    return FileFault::None;
 }
 
 FileFault PlannedOutputFault(const QString &fileName, const ConversionJobRecord &job, const ProtectedFiles &files)

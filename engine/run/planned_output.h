@@ -23,9 +23,9 @@ bool OutputExists(const RunRecord &run, const ConversionJobRecord &job, const QS
 
 // For a dry run: the input checked as far as its output name needs it (the
 // file opens and is a complete Targa; with a mask that needs the picture the
-// picture is made, which sets the result size and depth). False, with the
-// reason noted (engine/records/file_faults.h), when it would not convert.
-bool CheckInputOnly(const RunRecord &run, ConversionJobRecord &job);
+// picture is made, which sets the result size and depth). None when it would
+// convert, else why not.
+FileFault CheckInputOnly(const RunRecord &run, ConversionJobRecord &job);
 
 // For a dry run: the checks the commit makes, by path; None when the output
 // would be written.

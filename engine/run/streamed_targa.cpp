@@ -75,7 +75,7 @@ struct StreamedRows {
     bool reversed = false;           // the bottom row goes first
     bool wholeBlocks = false;        // a block's rows come with one read, in file order
     bool blocksUpward = false;       // ... which is the encoder's order backwards
-    bool stageFailed = false;
+    FileFault stageFault = FileFault::None;  // why a band's stages failed
     RowStagesState state;            // what the stages prepared for the file
     size_t rowBytes = 0;         // a row as the encoder takes it
     int blockRows = 1;
@@ -157,14 +157,19 @@ void ProduceBand(StreamedRows &rows, int first, int end)
 {
     const int count = end - first;
     FIBITMAP *band = BandLike(rows.loaded, count);
+    FileFault fault = FileFault::StageFailed;
     if (band) {
         for (int index = first; index < end; ++index)
             ReadRow(rows, index, FreeImage_GetScanLine(band, end - 1 - index));
-        band = ApplyRowStages(band, RowBand{first, rows.reader.layout.width, rows.reader.layout.height, &rows.state},
-                              *rows.run, rows.job);
+        const PictureResult staged = ApplyRowStages(
+            band, RowBand{first, rows.reader.layout.width, rows.reader.layout.height, &rows.state}, *rows.run, rows.job);
+        band = staged.bitmap;
+        if (staged.fault != FileFault::None)
+            fault = staged.fault;
     }
     if (!band || FreeImage_GetLine(band) < rows.rowBytes) {
-        rows.stageFailed = true;
+        if (rows.stageFault == FileFault::None)
+            rows.stageFault = fault;
         for (int index = first; index < end; ++index)
             std::fill_n(rows.Slot(index), rows.rowBytes, uint8_t(0));
     } else {
@@ -290,24 +295,29 @@ EncodedOutput StreamTargaToJpeg(FILE *file, int64_t size, const TargaLayout &lay
     rows.reversed = RowOrderReversed(run);
     if (RowStagesOn(run, job))
         rows.run = &run;
-    if (rows.run && !PrepareRowStages(rows.state, layout.width, layout.height, run, rows.job)) {
+    if (const FileFault fault = rows.run ? PrepareRowStages(rows.state, layout.width, layout.height, run, rows.job)
+                                         : FileFault::None;
+        fault != FileFault::None) {
         ReleaseRowStages(rows.state);
         EncodedOutput failed;
         failed.loaded = true;
+        failed.fault = fault;
         return failed;
     }
     rows.loaded = AllocateTargaBitmap(file, size, ReadFileAt, layout, true);
     FIBITMAP *description = nullptr;
     if (rows.loaded && rows.run)
         description = ApplyRowStages(FreeImage_Clone(rows.loaded),
-                                     RowBand{0, layout.width, layout.height, &rows.state}, run, rows.job);
+                                     RowBand{0, layout.width, layout.height, &rows.state}, run, rows.job)
+                          .bitmap;
     else if (rows.loaded)
         description = DescriptionFor(rows.loaded, layout, *rows.step);
     if (!description) {
         ReleaseRowStages(rows.state);
         FreeImage_Unload(rows.loaded);
-        NoteFileFault(FileFault::OutOfMemory);
-        return {};
+        EncodedOutput failed;
+        failed.fault = FileFault::OutOfMemory;
+        return failed;
     }
     rows.reader = OpenTargaRows(file, size, ReadFileAt, layout);
     SetTargaRowStarts(rows.reader, std::move(rowStarts));
@@ -351,9 +361,9 @@ EncodedOutput StreamTargaToJpeg(FILE *file, int64_t size, const TargaLayout &lay
         FreeImage_Unload(description);
     ReleaseRowStages(rows.state);
     FreeImage_Unload(rows.loaded);
-    if ((rows.failed || rows.stageFailed) && IsEncoded(output)) {
+    if ((rows.failed || rows.stageFault != FileFault::None) && IsEncoded(output)) {
         DiscardEncodedOutput(output);
-        NoteFileFault(rows.failed ? FileFault::CannotDecode : FileFault::StageFailed);
+        output.fault = rows.failed ? FileFault::CannotDecode : rows.stageFault;
         output.loaded = true;
     }
     return output;

@@ -26,8 +26,8 @@ uint64_t StreamedPeakBytes(const TargaLayout &layout, int outputBpp, const RunRe
 
 // Encodes the checked file into a temporary file in folder, at the job's
 // outputBpp and with its saveFlags, through the run's stages on rows;
-// rowStarts are those the check noted (none for a raw file). A failure notes
-// its reason.
+// rowStarts are those the check noted (none for a raw file). A failure
+// leaves its reason in the output.
 EncodedOutput StreamTargaToJpeg(FILE *file, int64_t size, const TargaLayout &layout,
                                 std::vector<TargaRleCursor> rowStarts, const RunRecord &run,
                                 const ConversionJobRecord &job, const FolderHandle &folder);

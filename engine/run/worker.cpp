@@ -39,7 +39,7 @@ struct EncodedFile {
     ConversionJobRecord job;  // the file's record as the encoding left it
     EncodedOutput output;
     bool encodedOk = false;
-    FileFault fault = FileFault::None;  // noted while encoding (faults are noted per thread)
+    FileFault fault = FileFault::None;  // why it was not encoded, or its input would not convert
     bool notEncoded = false;  // left for its turn: its output looked present when it was taken
 };
 
@@ -212,7 +212,6 @@ bool LeftAsItIs(EncodedFile &file)
 bool CommitInTurn(EncodedFile &file)
 {
     ConversionJobRecord &job = file.job;
-    TakeFileFault();
     job.fileCounter = run->fileCounter;
     job.randomNumber = run->randomNumber;
     if (run->dryRun)
@@ -221,15 +220,15 @@ bool CommitInTurn(EncodedFile &file)
         return true;
     if (file.notEncoded) {
         // Its output was not there under the name of its turn after all.
-        file.encodedOk = EncodeOneFile(file.output, run->record, job);
-        file.fault = TakeFileFault();
+        file.output = EncodeOneFile(run->record, job);
+        file.encodedOk = IsEncoded(file.output);
+        file.fault = file.output.fault;
         job.fileCounter = run->fileCounter;
         job.randomNumber = run->randomNumber;
     }
-    if (file.fault != FileFault::None)
-        NoteFileFault(file.fault);
     const bool encodedOk = file.encodedOk;
     EncodedOutput &encoded = file.output;
+    FileFault fault = file.fault;
     bool ok = false;
     if (encoded.loaded) {
         QString fileName = NameOneFile(run->record, job);
@@ -241,13 +240,15 @@ bool CommitInTurn(EncodedFile &file)
             job.randomNumber = NewRandomNumber();
             fileName = NameOneFile(run->record, job);
         }
-        if (encodedOk)
-            ok = CommitOneFile(encoded, fileName, job, &run->protectedFiles, &run->written);
+        if (encodedOk) {
+            fault = CommitOneFile(encoded, fileName, job, &run->protectedFiles, &run->written);
+            ok = fault == FileFault::None;
+        }
     }
     DiscardEncodedOutput(encoded);
     WriteFileLines(job, ok ? QStringLiteral("OK") : QStringLiteral("Not OK"));
     if (!ok) {
-        ReportRefusedFile(job.inputPath, TakeFileFault());
+        ReportRefusedFile(job.inputPath, fault);
         return false;
     }
     AdvanceCounters(job);
@@ -307,15 +308,18 @@ void RunWorkerThread()
         }
         EncodedFile encoded;
         if (run->dryRun) {
-            encoded.encodedOk = encoded.output.loaded = CheckInputOnly(run->record, job);
+            encoded.fault = CheckInputOnly(run->record, job);
+            encoded.encodedOk = encoded.output.loaded = encoded.fault == FileFault::None;
         } else if (run->namedWhenTaken && OutputLooksPresent(job, counter)) {
             // Left for its turn if its input would convert; a file that would
             // fail never counts as done, whatever has its name.
-            encoded.notEncoded = CheckInputOnly(run->record, job);
+            encoded.fault = CheckInputOnly(run->record, job);
+            encoded.notEncoded = encoded.fault == FileFault::None;
         } else {
-            encoded.encodedOk = EncodeOneFile(encoded.output, run->record, job);
+            encoded.output = EncodeOneFile(run->record, job);
+            encoded.encodedOk = IsEncoded(encoded.output);
+            encoded.fault = encoded.output.fault;
         }
-        encoded.fault = TakeFileFault();
         encoded.job = job;
         FinishEntry(size_t(index), std::move(encoded));
     }

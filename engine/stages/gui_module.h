@@ -6,6 +6,7 @@
 // loaded on first need with platform/module_loader.
 #pragma once
 #include "engine/records/job_record.h"
+#include "engine/records/picture_result.h"
 
 #include <FreeImage.h>
 #include <QString>
@@ -24,8 +25,8 @@ struct GuiModuleTable {
     bool (*EnsureGuiApplication)();
     // engine/qtgui/frame_stage.h, engine/qtgui/watermark_stage.h: each takes
     // the run's record and the file's own job record (engine/records/run_record.h)
-    FIBITMAP *(*FrameStage)(FIBITMAP *bitmap, int W, int H, const RunRecord &run, ConversionJobRecord &job);
-    FIBITMAP *(*WatermarkStage)(FIBITMAP *bitmap, int W, int H, const RunRecord &run, ConversionJobRecord &job);
+    PictureResult (*FrameStage)(FIBITMAP *bitmap, int W, int H, const RunRecord &run, ConversionJobRecord &job);
+    PictureResult (*WatermarkStage)(FIBITMAP *bitmap, int W, int H, const RunRecord &run, ConversionJobRecord &job);
     // engine/qtgui/watermark_font.h
     bool (*LoadWatermarkFont)(const WatermarkSettings &settings);
     void (*FreeWatermarkFont)();
@@ -48,13 +49,13 @@ struct GuiModuleTable {
     // platform/qtgui/drawing.h: whether a picture's size is within the layer limits
     bool (*PictureFitsLayerLimits)(const QString &path);
     // engine/qtgui/frame_stage.h: the frame's part within a band of rows
-    FIBITMAP *(*FrameRows)(FIBITMAP *band, int top, int W, int H, const RunRecord &run, ConversionJobRecord &job);
+    PictureResult (*FrameRows)(FIBITMAP *band, int top, int W, int H, const RunRecord &run, ConversionJobRecord &job);
     // engine/qtgui/watermark_stage.h: the watermark of a file and its place
     FIBITMAP *(*PlacedWatermark)(int W, int H, const RunRecord &run, ConversionJobRecord &job, int &x, int &y,
                                  bool &owned);
 };
 
-inline constexpr uint32_t GuiModuleVersion = 7;
+inline constexpr uint32_t GuiModuleVersion = 8;
 inline constexpr char GuiModuleFileName[] = "libmorvale-gui.so";
 // The module's one exported function: returns its table.
 inline constexpr char GuiModuleEntryName[] = "MorvaleGuiModule";

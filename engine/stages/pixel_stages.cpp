@@ -17,6 +17,9 @@ namespace {
 using Shape = StageShape;
 using Job = ConversionJobRecord;
 
+// A stage's bitmap, or the plain failure when it gave none.
+PictureResult Made(FIBITMAP *bitmap) { return PictureOr(bitmap, FileFault::StageFailed); }
+
 uint64_t NoBytes(const Shape &, const RunRecord &, const Job &) { return 0; }
 Shape SameShape(const Shape &shape, const RunRecord &, const Job &) { return shape; }
 Shape At24Bits(const Shape &shape, const RunRecord &, const Job &) { return {shape.width, shape.height, 24, shape.loadedBpp}; }
@@ -35,7 +38,7 @@ uint64_t RotationBytes(const Shape &shape, const RunRecord &run, const Job &job)
     const Shape turned = Rotated(shape, run, job);
     return WidestBitmapBytes(shape.width, shape.height) + WidestBitmapBytes(turned.width, turned.height);
 }
-FIBITMAP *Rotate(FIBITMAP *bitmap, const RunRecord &run, Job &) { return RotateStage(bitmap, run); }
+PictureResult Rotate(FIBITMAP *bitmap, const RunRecord &run, Job &) { return Made(RotateStage(bitmap, run)); }
 
 // A side beyond what the stages take is refused by the peak it gives.
 bool ResizedShape(const Shape &shape, const RunRecord &run, int &newWidth, int &newHeight)
@@ -63,25 +66,25 @@ Shape Resized(const Shape &shape, const RunRecord &run, const Job &)
     ResizedShape(shape, run, newWidth, newHeight);
     return {uint64_t(newWidth), uint64_t(newHeight), ResizedDepth(shape.bpp), shape.loadedBpp};
 }
-FIBITMAP *Resize(FIBITMAP *bitmap, const RunRecord &run, Job &)
+PictureResult Resize(FIBITMAP *bitmap, const RunRecord &run, Job &)
 {
-    return bitmap ? ResizeStage(bitmap, int(FreeImage_GetWidth(bitmap)), int(FreeImage_GetHeight(bitmap)), run)
-                  : nullptr;
+    return Made(bitmap ? ResizeStage(bitmap, int(FreeImage_GetWidth(bitmap)), int(FreeImage_GetHeight(bitmap)), run)
+                       : nullptr);
 }
 
 // Both flips work in place.
 bool FlipChanges(const Shape &, const RunRecord &run, const Job &) { return FlipStageFlips(run); }
-FIBITMAP *Flip(FIBITMAP *bitmap, const RunRecord &run, Job &)
+PictureResult Flip(FIBITMAP *bitmap, const RunRecord &run, Job &)
 {
     FlipStage(bitmap, run);
-    return bitmap;
+    return Made(bitmap);
 }
 // On rows the vertical flip is the order they are read in.
-FIBITMAP *FlipRows(FIBITMAP *band, const RowBand &, const RunRecord &run, Job &)
+PictureResult FlipRows(FIBITMAP *band, const RowBand &, const RunRecord &run, Job &)
 {
     if (band && run.settings.TransformSettings.doImageFlipHorizontal)
         FreeImage_FlipHorizontal(band);
-    return band;
+    return Made(band);
 }
 
 // Colour adjustment in place, on a 24-bit copy of a picture below 8 or above 32 bits.
@@ -98,8 +101,11 @@ Shape ColourAdjusted(const Shape &shape, const RunRecord &run, const Job &job)
 {
     return ColourAdjustWidens(shape) ? At24Bits(shape, run, job) : shape;
 }
-FIBITMAP *ColourAdjust(FIBITMAP *bitmap, const RunRecord &run, Job &) { return ColourAdjustStage(bitmap, run); }
-FIBITMAP *ColourAdjustRows(FIBITMAP *band, const RowBand &, const RunRecord &run, Job &job)
+PictureResult ColourAdjust(FIBITMAP *bitmap, const RunRecord &run, Job &)
+{
+    return Made(ColourAdjustStage(bitmap, run));
+}
+PictureResult ColourAdjustRows(FIBITMAP *band, const RowBand &, const RunRecord &run, Job &job)
 {
     return ColourAdjust(band, run, job);
 }
@@ -114,8 +120,8 @@ uint64_t GreyscaleBytes(const Shape &shape, const RunRecord &, const Job &)
     return BitmapBytes(shape.width, shape.height, 8);
 }
 Shape Greyed(const Shape &shape, const RunRecord &, const Job &) { return {shape.width, shape.height, 8, shape.loadedBpp}; }
-FIBITMAP *Greyscale(FIBITMAP *bitmap, const RunRecord &run, Job &) { return GreyscaleStage(bitmap, run); }
-FIBITMAP *GreyscaleRows(FIBITMAP *band, const RowBand &, const RunRecord &run, Job &job)
+PictureResult Greyscale(FIBITMAP *bitmap, const RunRecord &run, Job &) { return Made(GreyscaleStage(bitmap, run)); }
+PictureResult GreyscaleRows(FIBITMAP *band, const RowBand &, const RunRecord &run, Job &job)
 {
     return Greyscale(band, run, job);
 }
@@ -129,8 +135,8 @@ uint64_t ThresholdBytes(const Shape &shape, const RunRecord &, const Job &)
     return BitmapBytes(shape.width, shape.height, 1);
 }
 Shape Thresholded(const Shape &shape, const RunRecord &, const Job &) { return {shape.width, shape.height, 1, shape.loadedBpp}; }
-FIBITMAP *Threshold(FIBITMAP *bitmap, const RunRecord &run, Job &) { return ThresholdStage(bitmap, run); }
-FIBITMAP *ThresholdRows(FIBITMAP *band, const RowBand &, const RunRecord &run, Job &job)
+PictureResult Threshold(FIBITMAP *bitmap, const RunRecord &run, Job &) { return Made(ThresholdStage(bitmap, run)); }
+PictureResult ThresholdRows(FIBITMAP *band, const RowBand &, const RunRecord &run, Job &job)
 {
     return Threshold(band, run, job);
 }
@@ -139,15 +145,15 @@ FIBITMAP *ThresholdRows(FIBITMAP *band, const RowBand &, const RunRecord &run, J
 // is set loads it. When it cannot be loaded the bitmap is unloaded and the
 // file is not converted. Both draw on one 24-bit picture: the first of them
 // that is on counts the widening and the needs of both.
-using DrawingStage = FIBITMAP *(*GuiModuleTable::*)(FIBITMAP *, int, int, const RunRecord &, ConversionJobRecord &);
-FIBITMAP *Draw(bool wanted, DrawingStage stage, FIBITMAP *bitmap, const RunRecord &run, Job &job)
+using DrawingStage = PictureResult (*GuiModuleTable::*)(FIBITMAP *, int, int, const RunRecord &, ConversionJobRecord &);
+PictureResult Draw(bool wanted, DrawingStage stage, FIBITMAP *bitmap, const RunRecord &run, Job &job)
 {
     if (bitmap == nullptr || !wanted)
-        return bitmap;
+        return Made(bitmap);
     const GuiModuleTable *gui = GuiModule();
     if (gui == nullptr) {
         FreeImage_Unload(bitmap);
-        return nullptr;
+        return NoPicture(FileFault::StageFailed);
     }
     return (gui->*stage)(bitmap, int(FreeImage_GetWidth(bitmap)), int(FreeImage_GetHeight(bitmap)), run, job);
 }
@@ -157,19 +163,19 @@ uint64_t FrameBytes(const Shape &shape, const RunRecord &run, const Job &)
 {
     return DrawingStageBytes(shape.width, shape.height, shape.bpp, run);
 }
-FIBITMAP *Frame(FIBITMAP *bitmap, const RunRecord &run, Job &job)
+PictureResult Frame(FIBITMAP *bitmap, const RunRecord &run, Job &job)
 {
     return Draw(FrameOn(run), &GuiModuleTable::FrameStage, bitmap, run, job);
 }
 // On rows: the frame's part within the band, drawn as over the whole picture.
-FIBITMAP *FrameRows(FIBITMAP *band, const RowBand &place, const RunRecord &run, Job &job)
+PictureResult FrameRows(FIBITMAP *band, const RowBand &place, const RunRecord &run, Job &job)
 {
     if (band == nullptr || !FrameOn(run))
-        return band;
+        return Made(band);
     const GuiModuleTable *gui = GuiModule();
     if (gui == nullptr) {
         FreeImage_Unload(band);
-        return nullptr;
+        return NoPicture(FileFault::StageFailed);
     }
     return gui->FrameRows(band, place.top, place.width, place.height, run, job);
 }
@@ -179,25 +185,25 @@ bool WatermarkChanges(const Shape &, const RunRecord &run, const Job &) { return
 // On rows: the rows of the file's watermark that cross the band, blended
 // over them as over the whole picture; a watermark that does not fit the
 // picture at its place is left out.
-FIBITMAP *WatermarkRows(FIBITMAP *band, const RowBand &place, const RunRecord &run, Job &)
+PictureResult WatermarkRows(FIBITMAP *band, const RowBand &place, const RunRecord &run, Job &)
 {
     if (band == nullptr || !WatermarkOn(run))
-        return band;
+        return Made(band);
     if (FreeImage_GetBPP(band) != 24)
         band = ReplaceBitmap(band, FreeImage_ConvertTo24Bits(band));
     FIBITMAP *mark = place.state ? place.state->watermark : nullptr;
     if (band == nullptr || mark == nullptr)
-        return band;
+        return Made(band);
     const int64_t width = FreeImage_GetWidth(mark);
     const int64_t height = FreeImage_GetHeight(mark);
     const int x = place.state->x;
     const int y = place.state->y;
     if (x < 0 || y < 0 || x + width > place.width || y + height > place.height)
-        return band;
+        return Made(band);
     const int first = std::max<int64_t>(y, place.top);
     const int end = int(std::min<int64_t>(y + height, place.top + int64_t(FreeImage_GetHeight(band))));
     if (first >= end)
-        return band;
+        return Made(band);
     FIBITMAP *part = FreeImage_Copy(mark, 0, first - y, int(width), end - y);
     FIBITMAP *region = part ? FreeImage_Copy(band, x, first - place.top, int(x + width), end - place.top) : nullptr;
     FIBITMAP *blended = region ? FreeImage_Composite(part, FALSE, nullptr, region) : nullptr;
@@ -207,13 +213,13 @@ FIBITMAP *WatermarkRows(FIBITMAP *band, const RowBand &place, const RunRecord &r
     for (FIBITMAP *held : {blended, region, part})
         if (held)
             FreeImage_Unload(held);
-    return band;
+    return Made(band);
 }
 uint64_t WatermarkBytes(const Shape &shape, const RunRecord &run, const Job &)
 {
     return FrameOn(run) ? 0 : DrawingStageBytes(shape.width, shape.height, shape.bpp, run);
 }
-FIBITMAP *Watermark(FIBITMAP *bitmap, const RunRecord &run, Job &job)
+PictureResult Watermark(FIBITMAP *bitmap, const RunRecord &run, Job &job)
 {
     return Draw(WatermarkOn(run), &GuiModuleTable::WatermarkStage, bitmap, run, job);
 }
@@ -233,7 +239,7 @@ Shape AtOutputDepth(const Shape &shape, const RunRecord &, const Job &job)
     const int target = TargetBpp(int(shape.loadedBpp), job);
     return {shape.width, shape.height, target > 0 ? unsigned(target) : shape.bpp, shape.loadedBpp};
 }
-FIBITMAP *Depth(FIBITMAP *bitmap, const RunRecord &, Job &job) { return SetBitDepth(bitmap, job); }
+PictureResult Depth(FIBITMAP *bitmap, const RunRecord &, Job &job) { return Made(SetBitDepth(bitmap, job)); }
 
 using enum StageStreaming;
 
@@ -282,17 +288,15 @@ bool RowStagesOn(const RunRecord &run, const ConversionJobRecord &job)
     });
 }
 
-bool PrepareRowStages(RowStagesState &state, int W, int H, const RunRecord &run, ConversionJobRecord &job)
+FileFault PrepareRowStages(RowStagesState &state, int W, int H, const RunRecord &run, ConversionJobRecord &job)
 {
     if (!WatermarkOn(run))
-        return true;
+        return FileFault::None;
     const GuiModuleTable *gui = GuiModule();
-    if (gui == nullptr) {
-        NoteFileFault(FileFault::StageFailed);
-        return false;
-    }
+    if (gui == nullptr)
+        return FileFault::StageFailed;
     state.watermark = gui->PlacedWatermark(W, H, run, job, state.x, state.y, state.ownsWatermark);
-    return true;
+    return FileFault::None;
 }
 
 void ReleaseRowStages(RowStagesState &state)
@@ -304,15 +308,16 @@ void ReleaseRowStages(RowStagesState &state)
 
 bool RowOrderReversed(const RunRecord &run) { return run.settings.TransformSettings.doImageFlipVertical; }
 
-FIBITMAP *ApplyRowStages(FIBITMAP *band, const RowBand &place, const RunRecord &run, ConversionJobRecord &job)
+PictureResult ApplyRowStages(FIBITMAP *band, const RowBand &place, const RunRecord &run, ConversionJobRecord &job)
 {
+    PictureResult current = Made(band);
     for (const PixelStage &stage : kStages) {
+        if (current.bitmap == nullptr)
+            break;
         if (stage.streaming == Rows)
-            band = stage.applyToRows(band, place, run, job);
+            current = stage.applyToRows(current.bitmap, place, run, job);
         else if (stage.streaming == DepthStep)
-            band = stage.apply(band, run, job);
-        if (!band)
-            return nullptr;
+            current = stage.apply(current.bitmap, run, job);
     }
-    return band;
+    return current;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/records/job_record.h"
+#include "engine/records/picture_result.h"
 #include "engine/records/run_record.h"
 
 #include <FreeImage.h>
@@ -30,9 +31,9 @@ struct RowStagesState {
     int y = 0;
 };
 
-// Prepares the state for a W x H picture; false (the reason noted) when a
-// stage cannot work. The state is released by ReleaseRowStages either way.
-bool PrepareRowStages(RowStagesState &state, int W, int H, const RunRecord &run, ConversionJobRecord &job);
+// Prepares the state for a W x H picture; None, or why a stage cannot work.
+// The state is released by ReleaseRowStages either way.
+FileFault PrepareRowStages(RowStagesState &state, int W, int H, const RunRecord &run, ConversionJobRecord &job);
 void ReleaseRowStages(RowStagesState &state);
 
 // Where a band of rows lies: its first row counted from the picture's top,
@@ -61,13 +62,13 @@ struct PixelStage {
     // The picture it leaves.
     StageShape (*result)(const StageShape &shape, const RunRecord &run, const ConversionJobRecord &job);
     // Applies it to a bitmap it takes over (a stage that is off hands it on):
-    // the bitmap the next stage gets, or null.
-    FIBITMAP *(*apply)(FIBITMAP *bitmap, const RunRecord &run, ConversionJobRecord &job);
+    // the bitmap the next stage gets, or why there is none.
+    PictureResult (*apply)(FIBITMAP *bitmap, const RunRecord &run, ConversionJobRecord &job);
     StageStreaming streaming;
     // For a stage on rows: the same on a band of rows, the picture's rows
     // in their final order (a band is a bitmap of whole rows).
-    FIBITMAP *(*applyToRows)(FIBITMAP *band, const RowBand &place, const RunRecord &run,
-                             ConversionJobRecord &job) = nullptr;
+    PictureResult (*applyToRows)(FIBITMAP *band, const RowBand &place, const RunRecord &run,
+                                 ConversionJobRecord &job) = nullptr;
 };
 
 std::span<const PixelStage> PixelStages();
@@ -89,5 +90,5 @@ bool RowOrderReversed(const RunRecord &run);
 // Every stage on rows and the output depth over a band it takes over, in the
 // table's order: what the whole picture's stages make of these rows (and,
 // over a band of one blank line, the description of the picture they make:
-// depth, palette, resolution, thumbnail). Null when a stage fails.
-FIBITMAP *ApplyRowStages(FIBITMAP *band, const RowBand &place, const RunRecord &run, ConversionJobRecord &job);
+// depth, palette, resolution, thumbnail), or why a stage failed.
+PictureResult ApplyRowStages(FIBITMAP *band, const RowBand &place, const RunRecord &run, ConversionJobRecord &job);

@@ -133,32 +133,13 @@ int64_t FileSize(FILE *file)
     return fseeko(file, 0, SEEK_END) == 0 ? int64_t(ftello(file)) : -1;
 }
 
-FIBITMAP *Refused(FileFault fault)
-{
-    NoteFileFault(fault);
-    return nullptr;
-}
-
-FIBITMAP *Decoded(FIBITMAP *bitmap)
-{
-    return bitmap ? bitmap : Refused(FileFault::CannotDecode);
-}
-
-// The depth a layout decodes to.
-unsigned DecodeDepth(const TargaLayout &layout)
-{
-    return TargaBitmapDepth(layout);
-}
-
 // A checked file may be decoded once what its conversion holds at most is
-// reserved for it.
-bool Admitted(FileFault fault, const TargaLayout &layout, const PeakBytesOf &peak)
+// reserved for it; None then, else why it may not.
+FileFault Admitted(FileFault fault, const TargaLayout &layout, const PeakBytesOf &peak)
 {
-    if (fault != FileFault::None) {
-        NoteFileFault(fault);
-        return false;
-    }
-    const unsigned depth = DecodeDepth(layout);
+    if (fault != FileFault::None)
+        return fault;
+    const unsigned depth = TargaBitmapDepth(layout);
     return ReserveFilePeak(peak ? peak(layout.width, layout.height, depth)
                                 : BitmapBytes(layout.width, layout.height, depth));
 }
@@ -282,22 +263,24 @@ FreeImageIO StdioFreeImageIO()
     return FreeImageIO{StdioRead, StdioWrite, StdioSeek, StdioTell};
 }
 
-FIBITMAP *LoadCheckedTargaFile(FILE *file, const PeakBytesOf &peak)
+PictureResult LoadCheckedTargaFile(FILE *file, const PeakBytesOf &peak)
 {
     const int64_t size = FileSize(file);
     if (size < 0)
-        return Refused(FileFault::CannotOpen);
+        return NoPicture(FileFault::CannotOpen);
     TargaLayout layout;
-    if (!Admitted(TargaFault(file, size, ReadFileAt, &layout), layout, peak))
-        return nullptr;
-    return Decoded(DecodeTarga(file, size, ReadFileAt, layout));
+    if (const FileFault fault = Admitted(TargaFault(file, size, ReadFileAt, &layout), layout, peak);
+        fault != FileFault::None)
+        return NoPicture(fault);
+    return PictureOr(DecodeTarga(file, size, ReadFileAt, layout), FileFault::CannotDecode);
 }
 
-FIBITMAP *LoadCheckedTargaMemory(const uint8_t *data, int64_t size, const PeakBytesOf &peak)
+PictureResult LoadCheckedTargaMemory(const uint8_t *data, int64_t size, const PeakBytesOf &peak)
 {
     TargaLayout layout;
     MemoryBlock block{data, size};
-    if (!Admitted(TargaFault(&block, size, ReadMemoryAt, &layout), layout, peak))
-        return nullptr;
-    return Decoded(DecodeTarga(&block, size, ReadMemoryAt, layout));
+    if (const FileFault fault = Admitted(TargaFault(&block, size, ReadMemoryAt, &layout), layout, peak);
+        fault != FileFault::None)
+        return NoPicture(fault);
+    return PictureOr(DecodeTarga(&block, size, ReadMemoryAt, layout), FileFault::CannotDecode);
 }

@@ -5,6 +5,7 @@
 
 #include "engine/records/bitmap_memory.h"
 #include "engine/records/file_faults.h"
+#include "engine/records/picture_result.h"
 #include "engine/targa/targa_layout.h"
 
 #include <FreeImage.h>
@@ -37,10 +38,10 @@ bool ReadFileAt(void *file, int64_t offset, void *buffer, int64_t length);
 FreeImageIO StdioFreeImageIO();
 
 // The guarded load: the check, the memory the picture needs reserved for the
-// file (engine/records/bitmap_memory.h), then our decoder (engine/targa/targa_read.h). Null
-// for a refused file, with the reason noted (engine/records/file_faults.h).
+// file (engine/records/bitmap_memory.h), then our decoder (engine/targa/targa_read.h):
+// the picture, or for a refused file the reason.
 // peak: what the file's conversion holds at most for the checked picture,
 // reserved (ReserveFilePeak) before it is decoded; none reserves the decoded
 // picture alone.
-FIBITMAP *LoadCheckedTargaFile(FILE *file, const PeakBytesOf &peak = {});
-FIBITMAP *LoadCheckedTargaMemory(const uint8_t *data, int64_t size, const PeakBytesOf &peak = {});
+PictureResult LoadCheckedTargaFile(FILE *file, const PeakBytesOf &peak = {});
+PictureResult LoadCheckedTargaMemory(const uint8_t *data, int64_t size, const PeakBytesOf &peak = {});

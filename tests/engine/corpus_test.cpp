@@ -21,7 +21,7 @@ protected:
     bool Convert(const QString &input)
     {
         job.inputPath = input;
-        return ConvertOneFile(run, job);
+        return ConvertOneFile(run, job) == FileFault::None;
     }
 
     QStringList WrittenFiles() const { return QDir(output.path()).entryList(QDir::Files); }

@@ -27,7 +27,7 @@ const Rgb Red{255, 0, 0};
 TEST_F(FrameStageTest, OpaqueFrameCoversTheOuterBandOfAnEightBitPicture)
 {
     Solid(5, 5, 5, 5);
-    FIBITMAP *picture = FrameStage(SolidPicture(40, 30, Grey, true), 40, 30, run);
+    FIBITMAP *picture = FrameStage(SolidPicture(40, 30, Grey, true), 40, 30, run).bitmap;
     ASSERT_EQ(FreeImage_GetBPP(picture), 24u);
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 40; ++x) {
@@ -41,7 +41,7 @@ TEST_F(FrameStageTest, OpacityBlendsTheFrameOverThePicture)
 {
     Solid(3, 3, 3, 3);
     run.settings.FrameSettings.solidOpacity = 128;
-    FIBITMAP *picture = FrameStage(SolidPicture(20, 20, Grey), 20, 20, run);
+    FIBITMAP *picture = FrameStage(SolidPicture(20, 20, Grey), 20, 20, run).bitmap;
     // 128 of 255 red over grey 100.
     for (const auto &[x, y] : {std::pair{0, 0}, {10, 1}, {19, 10}, {10, 19}, {2, 2}}) {
         const Rgb p = PixelAt(picture, x, y);
@@ -63,7 +63,7 @@ TEST_F(FrameStageTest, CornerSquaresAreSplitOnTheirDiagonals)
     f.solidBottomColor = "FFFF00";
     f.solidLeftColor = "FF00FF";
     const Rgb top{0, 255, 0}, right{0, 0, 255}, bottom{255, 255, 0}, left{255, 0, 255};
-    FIBITMAP *picture = FrameStage(SolidPicture(50, 40, Grey), 50, 40, run);
+    FIBITMAP *picture = FrameStage(SolidPicture(50, 40, Grey), 50, 40, run).bitmap;
 
     // Each corner square: its origin, which side the diagonal runs along
     // (falling like "\" or rising like "/"), the colour above it and below it.
@@ -95,7 +95,7 @@ TEST_F(FrameStageTest, CornerSquaresAreSplitOnTheirDiagonals)
 TEST_F(FrameStageTest, TopOnlyFrameIsAFullWidthBand)
 {
     Solid(0, 0, 6, 0);
-    FIBITMAP *picture = FrameStage(SolidPicture(30, 20, Grey), 30, 20, run);
+    FIBITMAP *picture = FrameStage(SolidPicture(30, 20, Grey), 30, 20, run).bitmap;
     EXPECT_EQ(ChangedArea(picture, Grey), QRect(0, 0, 30, 6));
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 30; ++x)
@@ -106,7 +106,7 @@ TEST_F(FrameStageTest, TopOnlyFrameIsAFullWidthBand)
 TEST_F(FrameStageTest, ZeroThicknessOnlyWidensTheDepth)
 {
     Solid(0, 0, 0, 0);
-    FIBITMAP *picture = FrameStage(SolidPicture(16, 16, Grey, true), 16, 16, run);
+    FIBITMAP *picture = FrameStage(SolidPicture(16, 16, Grey, true), 16, 16, run).bitmap;
     EXPECT_EQ(FreeImage_GetBPP(picture), 24u);
     EXPECT_TRUE(ChangedArea(picture, Grey).isNull());
     FreeImage_Unload(picture);
@@ -115,7 +115,7 @@ TEST_F(FrameStageTest, ZeroThicknessOnlyWidensTheDepth)
 TEST_F(FrameStageTest, NoFrameLeavesTheBitmapAlone)
 {
     FIBITMAP *given = SolidPicture(8, 8, Grey, true);
-    FIBITMAP *picture = FrameStage(given, 8, 8, run);
+    FIBITMAP *picture = FrameStage(given, 8, 8, run).bitmap;
     EXPECT_EQ(picture, given);
     EXPECT_EQ(FreeImage_GetBPP(picture), 8u);
     FreeImage_Unload(picture);
@@ -125,7 +125,7 @@ TEST_F(FrameStageTest, FrameOnALargePictureTouchesOnlyItsBand)
 {
     // Wider than one drawing tile, so the band is drawn in pieces.
     Solid(2, 3, 4, 5);
-    FIBITMAP *picture = FrameStage(SolidPicture(4500, 60, Grey), 4500, 60, run);
+    FIBITMAP *picture = FrameStage(SolidPicture(4500, 60, Grey), 4500, 60, run).bitmap;
     EXPECT_EQ(ChangedArea(picture, Grey), QRect(0, 0, 4500, 60));
     for (int x : {0, 2047, 2048, 4095, 4096, 4499})
         for (int y : {0, 3, 55, 59})
@@ -146,7 +146,7 @@ TEST_F(FrameStageTest, OversizedOrNegativeThicknessesNeverBreakThePicture)
     };
     for (const Case &c : cases) {
         Solid(c.left, c.right, c.top, c.bottom);
-        FIBITMAP *picture = FrameStage(SolidPicture(40, 30, Grey), 40, 30, run);
+        FIBITMAP *picture = FrameStage(SolidPicture(40, 30, Grey), 40, 30, run).bitmap;
         ASSERT_NE(picture, nullptr);
         EXPECT_EQ(FreeImage_GetWidth(picture), 40u);
         EXPECT_EQ(FreeImage_GetHeight(picture), 30u);

@@ -25,7 +25,7 @@ QByteArray FlatEncoding(int width, int height, unsigned bpp, RGBQUAD colour, int
     } else {
         FreeImage_FillBackground(bitmap, &colour);
     }
-    const QByteArray encoded = EncodeToMemory(bitmap, FIF_JPEG, flags);
+    const QByteArray encoded = EncodeToMemory(bitmap, FIF_JPEG, flags).bytes;
     FreeImage_Unload(bitmap);
     return encoded;
 }

@@ -25,7 +25,7 @@ bool Collect(void *context, const uint8_t *bytes, size_t count)
 std::vector<uint8_t> OurJpeg(FIBITMAP *bitmap, int flags)
 {
     std::vector<uint8_t> bytes;
-    if (!WriteJpegBitmap(bitmap, flags, JpegSink{&bytes, Collect}))
+    if (WriteJpegBitmap(bitmap, flags, JpegSink{&bytes, Collect}) != FileFault::None)
         bytes.clear();
     return bytes;
 }
@@ -71,8 +71,7 @@ void ExpectSameJpegs(FIBITMAP *bitmap, const std::string &what)
 FIBITMAP *LoadTarga(const QString &path)
 {
     const QByteArray file = ReadBytes(path);
-    FIBITMAP *bitmap = LoadCheckedTargaMemory(reinterpret_cast<const uint8_t *>(file.constData()), file.size());
-    TakeFileFault();
+    FIBITMAP *bitmap = LoadCheckedTargaMemory(reinterpret_cast<const uint8_t *>(file.constData()), file.size()).bitmap;
     ReleaseFileMemory();
     return bitmap;
 }
@@ -134,7 +133,7 @@ TEST(JpegWriterTest, AFailedWriteFailsTheEncoding)
 {
     FIBITMAP *colour = FreeImage_Allocate(64, 64, 24);
     const JpegSink failing{nullptr, [](void *, const uint8_t *, size_t) { return false; }};
-    EXPECT_FALSE(WriteJpegBitmap(colour, 100 | JPEG_SUBSAMPLING_444, failing));
+    EXPECT_EQ(WriteJpegBitmap(colour, 100 | JPEG_SUBSAMPLING_444, failing), FileFault::EncoderRefused);
     FreeImage_Unload(colour);
 }
 
@@ -160,13 +159,12 @@ TEST(JpegWriterTest, TheLibrarysOwnAllocationFailingIsOutOfMemory)
         const rlim_t room = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (16u << 20);
         limit.rlim_cur = room;
         setrlimit(RLIMIT_AS, &limit);
-        TakeFileFault();
         std::vector<uint8_t> bytes;
         bytes.reserve(1 << 20);
-        const bool written = WriteJpegBitmap(picture, JPEG_PROGRESSIVE, JpegSink{&bytes, [](void *, const uint8_t *, size_t) {
-                                                 return true;
-                                             }});
-        _exit(written ? 1 : TakeFileFault() == FileFault::OutOfMemory ? 0 : 2);
+        const FileFault fault = WriteJpegBitmap(picture, JPEG_PROGRESSIVE, JpegSink{&bytes, [](void *, const uint8_t *, size_t) {
+                                                    return true;
+                                                }});
+        _exit(fault == FileFault::None ? 1 : fault == FileFault::OutOfMemory ? 0 : 2);
     }
     int status = -1;
     ASSERT_EQ(waitpid(child, &status, 0), child);

@@ -26,7 +26,7 @@ protected:
     FIBITMAP *ConvertAndLoad(const QString &input)
     {
         job.inputPath = input;
-        return ConvertOneFile(run, job) ? LoadImageFile(job.outputPath) : nullptr;
+        return ConvertOneFile(run, job) == FileFault::None ? LoadImageFile(job.outputPath) : nullptr;
     }
 };
 
@@ -106,17 +106,17 @@ TEST_F(PipelineTest, InputFamilyOutsideTheProductsListStillReadsTheProductsFamil
     }
 }
 
-TEST_F(PipelineTest, MissingOrEmptyInputFails)
+TEST_F(PipelineTest, MissingOrEmptyInputFailsWithItsReason)
 {
     job.inputBpp = 24;  // left by an earlier file
     job.inputPath = output.filePath(QStringLiteral("none.tga"));
-    EXPECT_FALSE(ConvertOneFile(run, job));
+    EXPECT_EQ(ConvertOneFile(run, job), FileFault::CannotOpen);
     EXPECT_EQ(job.inputBpp, 0);
     QFile empty(output.filePath(QStringLiteral("empty.tga")));
     ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
     empty.close();
     job.inputPath = empty.fileName();
-    EXPECT_FALSE(ConvertOneFile(run, job));
+    EXPECT_EQ(ConvertOneFile(run, job), FileFault::NotTarga);
     EXPECT_FALSE(QFileInfo::exists(output.filePath(QStringLiteral("empty.jpg"))));
 }
 

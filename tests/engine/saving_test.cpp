@@ -49,10 +49,10 @@ TEST_F(SavingTest, RefusedEncodeKeepsTheExistingFileAndCreatesNone)
 {
     FIBITMAP *sixteen = MakeGradient(8, 8, 16);  // the JPEG writer takes 8 or 24 bits
     WriteFile(QStringLiteral("kept.jpg"), kKept);
-    EXPECT_FALSE(SaveBitmapAtomically(sixteen, job.formatId, job.saveFlags,
-                                      PathOf(QStringLiteral("kept.jpg"))));
-    EXPECT_FALSE(SaveBitmapAtomically(sixteen, job.formatId, job.saveFlags,
-                                      PathOf(QStringLiteral("new.jpg"))));
+    EXPECT_EQ(SaveBitmapAtomically(sixteen, job.formatId, job.saveFlags, PathOf(QStringLiteral("kept.jpg"))),
+              FileFault::EncoderRefused);
+    EXPECT_EQ(SaveBitmapAtomically(sixteen, job.formatId, job.saveFlags, PathOf(QStringLiteral("new.jpg"))),
+              FileFault::EncoderRefused);
     EXPECT_EQ(ReadFile(QStringLiteral("kept.jpg")), QByteArray(kKept));
     EXPECT_EQ(Files(), QStringList{QStringLiteral("kept.jpg")});
     FreeImage_Unload(sixteen);
@@ -64,7 +64,7 @@ TEST_F(SavingTest, ConversionThatTheEncoderRefusesLeavesTheOldOutput)
     WriteFile(QStringLiteral("photo.jpg"), kKept);
     job.autoBpp = 0;
     job.outputBpp = 16;
-    EXPECT_FALSE(ConvertOneFile(run, job));
+    EXPECT_EQ(ConvertOneFile(run, job), FileFault::EncoderRefused);
     EXPECT_EQ(ReadFile(QStringLiteral("photo.jpg")), QByteArray(kKept));
     EXPECT_EQ(Files().size(), 2);
 }
@@ -73,7 +73,7 @@ TEST_F(SavingTest, ExistingOutputIsOverwritten)
 {
     UseInput(QStringLiteral("photo.tga"));
     WriteFile(QStringLiteral("photo.jpg"), kKept);
-    ASSERT_TRUE(ConvertOneFile(run, job));
+    ASSERT_EQ(ConvertOneFile(run, job), FileFault::None);
     FIBITMAP *jpeg = LoadImageFile(PathOf(QStringLiteral("photo.jpg")));
     ASSERT_NE(jpeg, nullptr);
     EXPECT_EQ(FreeImage_GetWidth(jpeg), 200u);
@@ -95,7 +95,7 @@ TEST_F(SavingTest, LinkAtTheOutputNameIsReplacedNotWrittenThrough)
     for (const char *name : {"photo.jpg", "dangling.jpg"}) {
         SCOPED_TRACE(name);
         run.settings.AdvancedSettings.filenameMask = QString::fromLatin1(name);
-        ASSERT_TRUE(ConvertOneFile(run, job));
+        ASSERT_EQ(ConvertOneFile(run, job), FileFault::None);
         const QFileInfo output(PathOf(QString::fromLatin1(name)));
         EXPECT_FALSE(output.isSymLink());
         EXPECT_TRUE(output.isFile());
@@ -110,7 +110,7 @@ TEST_F(SavingTest, LinkAtTheOutputNameIsReplacedNotWrittenThrough)
     EXPECT_EQ(Files().size(), 4);  // the input, the two outputs, the ordinary file: no temporaries left
 }
 
-TEST_F(SavingTest, FailuresNoteTheirReason)
+TEST_F(SavingTest, FailuresReturnTheirReason)
 {
     UseInput(QStringLiteral("photo.tga"));
     const QString fifo = PathOf(QStringLiteral("fifo.tga"));
@@ -137,14 +137,12 @@ TEST_F(SavingTest, FailuresNoteTheirReason)
         job.inputPath = c.input;
         job.outputFolder = c.folder.isEmpty() ? folder : c.folder;
         run.settings.AdvancedSettings.filenameMask = QString::fromLatin1(c.mask);
-        EXPECT_FALSE(ConvertOneFile(run, job));
-        EXPECT_EQ(TakeFileFault(), c.fault);
+        EXPECT_EQ(ConvertOneFile(run, job), c.fault);
     }
     job.outputFolder = folder;
     job.inputPath = photo;
     run.settings.AdvancedSettings.filenameMask = QStringLiteral("%filename%.jpg");
-    EXPECT_TRUE(ConvertOneFile(run, job));
-    EXPECT_EQ(TakeFileFault(), FileFault::None);
+    EXPECT_EQ(ConvertOneFile(run, job), FileFault::None);
 }
 
 TEST_F(SavingTest, OutputThatIsTheInputIsRefused)
@@ -158,7 +156,7 @@ TEST_F(SavingTest, OutputThatIsTheInputIsRefused)
     for (const char *mask : {"%filename%.tga", "soft.jpg", "hard.jpg"}) {
         SCOPED_TRACE(mask);
         run.settings.AdvancedSettings.filenameMask = QString::fromLatin1(mask);
-        EXPECT_FALSE(ConvertOneFile(run, job));
+        EXPECT_EQ(ConvertOneFile(run, job), FileFault::OutputIsInput);
         EXPECT_EQ(ReadFile(QStringLiteral("photo.tga")), original);
     }
 }
@@ -170,7 +168,7 @@ TEST_F(SavingTest, NamesThatLeaveTheOutputFolderAreRefused)
     for (const char *mask : {"sub/%filename%.jpg", "../%filename%.jpg", ".", ".."}) {
         SCOPED_TRACE(mask);
         run.settings.AdvancedSettings.filenameMask = QString::fromLatin1(mask);
-        EXPECT_FALSE(ConvertOneFile(run, job));
+        EXPECT_EQ(ConvertOneFile(run, job), FileFault::NotPlainName);
     }
     EXPECT_TRUE(QDir(PathOf(QStringLiteral("sub"))).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(folder.path()).dir().filePath("photo.jpg")));
@@ -182,14 +180,14 @@ TEST_F(SavingTest, KeptSubfoldersAreCreated)
     UseInput(QStringLiteral("photo.tga"));
     run.settings.AdvancedSettings.keepSubfolders = 1;
     job.relativeFolder = QStringLiteral("a/b");
-    ASSERT_TRUE(ConvertOneFile(run, job));
+    ASSERT_EQ(ConvertOneFile(run, job), FileFault::None);
     EXPECT_EQ(job.outputPath, PathOf(QStringLiteral("a/b/photo.jpg")));
     EXPECT_TRUE(QFileInfo(job.outputPath).isFile());
 
     // Without the setting the relative folder is not used.
     run.settings.AdvancedSettings.keepSubfolders = 0;
     job.relativeFolder = QStringLiteral("c");
-    ASSERT_TRUE(ConvertOneFile(run, job));
+    ASSERT_EQ(ConvertOneFile(run, job), FileFault::None);
     EXPECT_EQ(job.outputPath, PathOf(QStringLiteral("photo.jpg")));
     EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("c"))));
 }
@@ -203,9 +201,7 @@ TEST_F(SavingTest, AKeptSubfolderNeverLeadsOutOfTheOutputFolder)
     for (const char *relative : {"link", "link/made", "../escape", "a/../../escape"}) {
         SCOPED_TRACE(relative);
         job.relativeFolder = QString::fromLatin1(relative);
-        TakeFileFault();
-        EXPECT_FALSE(ConvertOneFile(run, job));
-        EXPECT_EQ(TakeFileFault(), FileFault::OutputFolderMissing);
+        EXPECT_EQ(ConvertOneFile(run, job), FileFault::OutputFolderMissing);
     }
     EXPECT_TRUE(QDir(outside.path()).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(folder.path()).dir().filePath("escape")));
@@ -215,7 +211,7 @@ TEST_F(SavingTest, MissingOutputFolderFailsWithoutCreatingIt)
 {
     UseInput(QStringLiteral("photo.tga"));
     job.outputFolder = PathOf(QStringLiteral("missing/"));
-    EXPECT_FALSE(ConvertOneFile(run, job));
+    EXPECT_EQ(ConvertOneFile(run, job), FileFault::OutputFolderMissing);
     EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("missing"))));
 }
 
@@ -230,12 +226,10 @@ TEST_F(SavingTest, ANameThatLeadsToAnOutputOfTheRunUnderAnotherCaseIsTaken)
     UseInput(QStringLiteral("photo.tga"));
     RunOutputs written;
     const auto commit = [&](const QString &name) {
-        EncodedOutput encoded;
-        EXPECT_TRUE(EncodeOneFile(encoded, run, job));
+        EncodedOutput encoded = EncodeOneFile(run, job);
+        EXPECT_TRUE(IsEncoded(encoded));
         job.outputPath = PathOf(name);
-        TakeFileFault();
-        const bool committed = CommitOneFile(encoded, name, job, nullptr, &written);
-        return committed ? FileFault::None : TakeFileFault();
+        return CommitOneFile(encoded, name, job, nullptr, &written);
     };
     ASSERT_EQ(commit(QStringLiteral("Photo.jpg")), FileFault::None);
     const QByteArray first = ReadFile(QStringLiteral("Photo.jpg"));

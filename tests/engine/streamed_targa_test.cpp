@@ -28,8 +28,7 @@ FIBITMAP *LoadReference(const QByteArray &file)
         // FreeImage refuses grey+alpha files and misreads a few kinds; our
         // reader's bitmap, which targa_read_test holds to the plain reading
         // of the format, is the picture then.
-        FIBITMAP *bitmap = LoadCheckedTargaMemory(data, file.size());
-        TakeFileFault();
+        FIBITMAP *bitmap = LoadCheckedTargaMemory(data, file.size()).bitmap;
         ReleaseFileMemory();
         return bitmap;
     }
@@ -108,7 +107,7 @@ TEST(StreamedTargaTest, ConversionsWithoutPixelStagesWriteFreeImagesBytes)
             job.autoBpp = c.depth == 0;
             job.saveFlags = c.flags;
             job.inputPath = path;
-            ASSERT_TRUE(ConvertOneFile(run, job)) << what;
+            ASSERT_EQ(ConvertOneFile(run, job), FileFault::None) << what;
             ASSERT_EQ(ReadBytes(job.outputPath), ReferenceJpeg(loaded, job.outputBpp, c.flags))
                 << what;
             QFile::remove(job.outputPath);
@@ -170,7 +169,7 @@ TEST(StreamedTargaTest, LargePicturesReadAheadOnAThreadAndWriteTheSameBytes)
         ConversionJobRecord &job = run.job;
         job.saveFlags = 90 | JPEG_SUBSAMPLING_420;
         job.inputPath = path;
-        ASSERT_TRUE(ConvertOneFile(run, job));
+        ASSERT_EQ(ConvertOneFile(run, job), FileFault::None);
         EXPECT_EQ(ReadBytes(job.outputPath), ReferenceJpeg(loaded, 24, job.saveFlags));
         FreeImage_Unload(loaded);
     }
@@ -265,9 +264,8 @@ const struct {
 QByteArray BitmapPathJpeg(RunRecord run)
 {
     ConversionJobRecord &job = run.job;
-    FIBITMAP *picture = LoadInputPicture(run, job);
-    picture = picture ? RunPictureStages(picture, run, job) : nullptr;
-    TakeFileFault();
+    FIBITMAP *picture = LoadInputPicture(run, job).bitmap;
+    picture = picture ? RunPictureStages(picture, run, job).bitmap : nullptr;
     ReleaseFileMemory();
     if (!picture)
         return {};
@@ -325,7 +323,7 @@ TEST(StreamedTargaTest, StagesOnRowsWriteTheBitmapPathsBytes)
                 const QByteArray expected = BitmapPathJpeg(run);
                 if (expected.isEmpty())
                     continue;  // a file the bitmap path refuses
-                ASSERT_TRUE(ConvertOneFile(run, job)) << what;
+                ASSERT_EQ(ConvertOneFile(run, job), FileFault::None) << what;
                 ASSERT_EQ(ReadBytes(job.outputPath), expected) << what;
                 QFile::remove(job.outputPath);
                 ++compared;

@@ -175,7 +175,7 @@ TEST(GreyAlphaTest, DecodesGreyBytesIntoPlaceForEveryOrigin)
         h.descriptor = c.descriptor;
         for (const QByteArray &file : {Targa(h, pairs), Targa(Rle(h), "\x03" + pairs)}) {
             const auto *data = reinterpret_cast<const uint8_t *>(file.constData());
-            FIBITMAP *bitmap = LoadCheckedTargaMemory(data, file.size());
+            FIBITMAP *bitmap = LoadCheckedTargaMemory(data, file.size()).bitmap;
             ASSERT_NE(bitmap, nullptr);
             EXPECT_EQ(FreeImage_GetBPP(bitmap), 8u);
             EXPECT_EQ(FreeImage_GetColorType(bitmap), FIC_MINISBLACK);

@@ -76,8 +76,7 @@ TEST(TargaImageMagickTest, TheKindsFreeImageMisreadsAreReadAsImageMagickReadsThe
         TargaLayout layout;
         ASSERT_TRUE(CheckTargaMemory(data, file.size(), &layout));
         EXPECT_FALSE(FreeImageReadsTargaAlike(data, file.size(), layout));
-        FIBITMAP *ours = LoadCheckedTargaMemory(data, file.size());
-        TakeFileFault();
+        FIBITMAP *ours = LoadCheckedTargaMemory(data, file.size()).bitmap;
         ReleaseFileMemory();
         ASSERT_NE(ours, nullptr);
         const std::vector<ReferencePixel> pixels = BitmapPixels(ours);

@@ -32,8 +32,7 @@ std::string ReaderDifference(const QByteArray &file, bool *comparedWithFreeImage
     TargaLayout layout;
     if (!CheckTargaMemory(Bytes(file), file.size(), &layout))
         return "refused";
-    FIBITMAP *ours = LoadCheckedTargaMemory(Bytes(file), file.size());
-    TakeFileFault();
+    FIBITMAP *ours = LoadCheckedTargaMemory(Bytes(file), file.size()).bitmap;
     ReleaseFileMemory();
     if (!ours)
         return "our reader failed";
@@ -116,8 +115,7 @@ TEST(TargaReadTest, AStampCutShortByTheFooterLoadsBlankWhereItHasNoBytes)
     extension.replace(486, 4, Dword(extensionOffset + 495));
     file += extension + "\x03\x03" "abcdef";
     file += Dword(extensionOffset) + Dword(0) + QByteArray("TRUEVISION-XFILE.", 18);
-    FIBITMAP *ours = LoadCheckedTargaMemory(Bytes(file), file.size());
-    TakeFileFault();
+    FIBITMAP *ours = LoadCheckedTargaMemory(Bytes(file), file.size()).bitmap;
     ReleaseFileMemory();
     ASSERT_NE(ours, nullptr);
     FIBITMAP *stamp = FreeImage_GetThumbnail(ours);

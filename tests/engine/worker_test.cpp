@@ -421,13 +421,13 @@ struct HeldFirstFile {
     static inline std::atomic<bool> othersWentOn{false};
     static inline const GuiModuleTable *real = nullptr;
 
-    static FIBITMAP *FrameStage(FIBITMAP *bitmap, int W, int H, const RunRecord &run, ConversionJobRecord &job)
+    static PictureResult FrameStage(FIBITMAP *bitmap, int W, int H, const RunRecord &run, ConversionJobRecord &job)
     {
         Hold(job);
         return real->FrameStage(bitmap, W, H, run, job);
     }
     // A frame on streamed rows: the first band holds the file.
-    static FIBITMAP *FrameRows(FIBITMAP *band, int top, int W, int H, const RunRecord &run, ConversionJobRecord &job)
+    static PictureResult FrameRows(FIBITMAP *band, int top, int W, int H, const RunRecord &run, ConversionJobRecord &job)
     {
         if (top == 0)
             Hold(job);
