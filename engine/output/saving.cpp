@@ -281,17 +281,17 @@ FileFault CommitEncodedOutput(EncodedOutput &output, const QString &fileName, Un
     return FileFault::None;
 }
 
-int32_t FlushUnflushedOutputs(UnflushedOutputs &later)
+FlushOutcome FlushUnflushedOutputs(UnflushedOutputs &later)
 {
-    int32_t failed = 0;
+    FlushOutcome outcome;
     for (auto &[device, fileSystem] : later) {
         if (fileSystem.outputs > 0 && !FlushFolderFileSystem(fileSystem.folder)) {
-            ReportRefusedFile(fileSystem.firstInput, FileFault::WriteFailed);
-            failed += fileSystem.outputs;
+            outcome.failedInputs.push_back(fileSystem.firstInput);
+            outcome.unwritten += fileSystem.outputs;
         }
     }
     later.clear();
-    return failed;
+    return outcome;
 }
 
 void DiscardEncodedOutput(EncodedOutput &output)

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <sys/types.h>
+#include <vector>
 
 // FreeImage save flags for an output extension, from the settings' OutputSettings.
 int32_t SaveFlags(const QString &extension, const SettingsRecord &settings);
@@ -74,10 +75,16 @@ using UnflushedOutputs = std::map<dev_t, UnflushedFileSystem>;
 FileFault CommitEncodedOutput(EncodedOutput &output, const QString &fileName, UnflushedOutputs *later = nullptr,
                          const QString &inputPath = QString());
 
-// Flushes each file system later notes, once; empties later. The number of
-// outputs whose flush failed, each failing file system reported once by the
-// input of its first output (FileFault::WriteFailed).
-int32_t FlushUnflushedOutputs(UnflushedOutputs &later);
+// What a run's one flush leaves unwritten: the outputs whose flush failed,
+// and each failing file system once, by the input of its first output (for
+// a FileFault::WriteFailed line).
+struct FlushOutcome {
+    int32_t unwritten = 0;
+    std::vector<QString> failedInputs;
+};
+
+// Flushes each file system later notes, once; empties later.
+FlushOutcome FlushUnflushedOutputs(UnflushedOutputs &later);
 
 // Device and inode of what fileName names in the encoded file's folder (with
 // followLink a link is resolved); false when nothing has that name.

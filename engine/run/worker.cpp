@@ -328,9 +328,11 @@ void RunWorkerThread()
         // The last worker: every output of the run is named. The new ones
         // reach the disk together here, before the run counts them written.
         lock.unlock();
-        const int32_t unwritten = FlushUnflushedOutputs(run->written.unflushed);
+        const FlushOutcome flushed = FlushUnflushedOutputs(run->written.unflushed);
+        for (const QString &input : flushed.failedInputs)
+            ReportRefusedFile(input, FileFault::WriteFailed);
         lock.lock();
-        run->converted -= unwritten;
+        run->converted -= flushed.unwritten;
     }
     if (--workersLeft == 0) {
         ProgressState.convertedCount = run->converted;

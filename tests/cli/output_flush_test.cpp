@@ -81,3 +81,32 @@ TEST(OutputFlushTest, ReplacedOutputsFirstNewOutputsTogetherAtTheEnd)
         }
     }
 }
+
+// A flush of the new outputs that fails leaves them unwritten: the run says
+// so once, by the first input whose output waited for that flush, and does
+// not end as if every output were on disk.
+TEST(OutputFlushTest, AFailedFlushOfTheNewOutputsIsReportedByTheFirstOfThem)
+{
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    if (strace.isEmpty())
+        GTEST_SKIP() << "strace is not installed";
+    RunSandbox box;
+    QDir(box.work.path()).mkdir("out");
+    QStringList arguments = {"-f", "-qq", "-o", box.path("calls.log"), "-e", "trace=syncfs",
+                             "-e", "inject=syncfs:error=EIO",
+                             QStringLiteral(MORVALE_EXECUTABLE), "-q", "-o", box.path("out"), "-i"};
+    QStringList inputs;
+    for (int i = 0; i < 3; ++i)
+        inputs << box.copy(kGood, QStringLiteral("in%1.tga").arg(i));
+    arguments << inputs;
+    QStringList environment = box.environment();
+    environment << "ASAN_OPTIONS=detect_leaks=0";
+    const ProcessResult result = RunProgram(strace, arguments, environment);
+    if (result.exitCode != 0 && result.standardError.contains("ptrace"))
+        GTEST_SKIP() << "this machine does not let strace trace: " << result.standardError.constData();
+    EXPECT_NE(result.exitCode, 0);
+    const QString lines = QString::fromUtf8(result.standardError);
+    const QString refused = QStringLiteral("morvale: ") + inputs[0] + QStringLiteral(": output cannot be written");
+    EXPECT_EQ(lines.count(refused), 1) << lines.toStdString();
+    EXPECT_EQ(lines.count(QStringLiteral("output cannot be written")), 1) << lines.toStdString();
+}
