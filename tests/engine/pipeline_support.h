@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/output/output_format_choice.h"
+#include "engine/records/file_faults.h"
 #include "engine/records/job_record.h"
 #include "engine/settings/default_settings.h"
 #include "engine/settings/formats.h"
@@ -12,6 +13,13 @@
 #include <FreeImage.h>
 #include <QFile>
 #include <cmath>
+#include <ostream>
+
+// A fault in a test's message: its reason, as a refusal line gives it.
+inline void PrintTo(FileFault fault, std::ostream *out)
+{
+    *out << (fault == FileFault::None ? "no fault" : FileFaultReason(fault).toStdString());
+}
 
 // The job a starter prepares for a JPEG conversion into outputFolder.
 inline void PrepareJpegJob(const QString &outputFolder = {})
