@@ -30,9 +30,8 @@ int main(int argc, char **argv)
     if (argc != 3)
         return 2;
     ConversionJob.outputFolder = QString::fromLocal8Bit(argv[2]);
-    ConversionJob.inputPath = QString::fromLocal8Bit(argv[1]);
     const RunRecord run = CopyRunRecord();
-    ConversionJobRecord job = run.job;
+    FileJobRecord job = FirstFileJob(run.job, QString::fromLocal8Bit(argv[1]));
     const bool converted = ConvertOneFile(run, job) == FileFault::None;
     FreeImage_DeInitialise();
     return converted ? 0 : 1;

@@ -34,6 +34,7 @@ namespace {
 
 bool quietRun = false;
 bool fromStandardInput = false;  // "-i -"
+QString namedInput;  // the first input as named; standard input's path for "-i -"
 
 // A status line from the language table; a quiet run looks nothing up.
 void Status(const char *group, const char *key, const QString &value1 = {}, const QString &value2 = {})
@@ -68,8 +69,8 @@ QString FolderPart(const QString &path)
 // option each output goes beside its own input.
 bool ManyFiles()
 {
-    return RunSwitches.inputs.size() > 1 || IsListFile(ConversionJob.inputPath)
-        || StatusOf(ConversionJob.inputPath).isFolder;
+    return RunSwitches.inputs.size() > 1 || IsListFile(namedInput)
+        || StatusOf(namedInput).isFolder;
 }
 
 // "-o -": the one output goes to standard output, which then carries nothing
@@ -100,8 +101,8 @@ bool TakeStandardInput()
         return Fail(invalid, QStringLiteral("-i -: standard input is a terminal"));
     if (!StandardInputAsFile())
         return Fail(invalid, "-i -: standard input cannot be read: " + StreamError());
-    ConversionJob.inputPath = kStandardInputPath;
-    if (!IsNonEmptyFile(ConversionJob.inputPath))
+    namedInput = kStandardInputPath;
+    if (!IsNonEmptyFile(namedInput))
         return Fail(invalid, QStringLiteral("-i -: standard input is empty"));
     return true;
 }
@@ -119,14 +120,14 @@ bool ResolveOutputFolder(bool debug)
         // Shown as for one file; the run leaves it empty, so that each output
         // goes beside its own input.
         if (debug)
-            ConsolePrint("Output: " + PrintablePath(QFileInfo(ConversionJob.inputPath).absolutePath() + '/'));
+            ConsolePrint("Output: " + PrintablePath(QFileInfo(namedInput).absolutePath() + '/'));
         return true;
     }
     if (folder.isEmpty() && fromStandardInput) {
         // Standard input has no folder: the output goes into the working folder.
         folder = WithTrailingSlash(QDir::currentPath());
     } else if (folder.isEmpty()) {
-        folder = FolderPart(ConversionJob.inputPath);
+        folder = FolderPart(namedInput);
         if (!folder.startsWith(QLatin1Char('/')))
             folder = WithTrailingSlash(QDir::cleanPath(QDir::current().absoluteFilePath(folder)));
     }
@@ -167,7 +168,7 @@ bool TakeNamedInput()
     const bool folderInput = StatusOf(named).isFolder;
     if (!folderInput && FileExtension(named).isEmpty())
         return Fail(invalid, "input file " + PrintablePath(named) + QStringLiteral(": the name has no extension"));
-    ConversionJob.inputPath = named;
+    namedInput = named;
     // With several inputs each one is checked when it is queued.
     if (RunSwitches.inputs.size() <= 1 && !folderInput && !IsNonEmptyFile(named))
         return Fail(invalid, "input file " + PrintablePath(named) + ": " + InputFileProblem(named));
@@ -229,9 +230,9 @@ int QueueInput(int &skipped, RunInputs &inputs)
     }
     if (ManyFiles())
         return QueueInputs(RunSwitches.inputs, skipped, inputs);
-    if (AddInputFile(ConversionJob.inputPath))
+    if (AddInputFile(namedInput))
         return 1;
-    PrintRefusedFile(ConversionJob.inputPath, FileFault::NotInputExtension);
+    PrintRefusedFile(namedInput, FileFault::NotInputExtension);
     return 0;
 }
 
@@ -287,6 +288,7 @@ void PrintBanner()
 RunOutcome CommandLineRun(bool quiet)
 {
     quietRun = quiet;
+    namedInput.clear();
     const bool debug = ConversionJob.runMode == QLatin1String("DEBUG");
     SetConsoleSink(PrintDebugLine);
     SetRefusedFileSink(ReportRefusedFileLine);

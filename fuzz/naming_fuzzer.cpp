@@ -26,10 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     RunRecord run = CopyRunRecord();
     run.settings.AdvancedSettings.filenameMask = QString::fromUtf8(parts.value(0));
     run.settings.WatermarkSettings.text = QString::fromUtf8(parts.mid(2).join('\n'));
-    ConversionJobRecord &job = run.job;
+    FileJobRecord job = FirstFileJob(run.job);
     job.inputPath = QStringLiteral("/in/") + QString::fromUtf8(name);
-    job.outputFolder = QStringLiteral("/out/");
-    job.conversionType = QStringLiteral("jpg");
+    run.job.outputFolder = QStringLiteral("/out/");
+    run.job.conversionType = QStringLiteral("jpg");
     job.outputBpp = int32_t(size);
     job.resultWidth = int32_t(size * 7);
     job.resultHeight = -int32_t(size);
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString fileName = ExpandFilenameMask(run, job);
     if (IsPlainFileName(fileName)) {
         const QString path = OutputPathFor(fileName, run, job);
-        if (!path.startsWith(job.outputFolder) || path.indexOf(QLatin1Char('/'), job.outputFolder.size()) >= 0)
+        if (!path.startsWith(run.job.outputFolder) || path.indexOf(QLatin1Char('/'), run.job.outputFolder.size()) >= 0)
             abort();
     }
     const QString text = ExpandWatermarkText(run, job);

@@ -5,6 +5,7 @@
 #include "gui/convert_action.h"
 #include "gui/dialogs.h"
 #include "gui/input_list.h"
+#include "gui/window_job.h"
 #include "platform/paths.h"
 #include "resources/language.h"
 
@@ -25,7 +26,7 @@ void RunIfRegistered(void (*action)())
 
 void OpenOutputFormatOptions()
 {
-    ConversionJob.preferencesStartPage = 3;  // the Output page
+    WindowJob.preferencesStartPage = 3;  // the Output page
     RunIfRegistered(SecondaryWindows.OpenPreferences);
 }
 

@@ -63,7 +63,7 @@ void SetCommandObserver(CommandObserver observer);
 // The actions that other windows supply: each is null until that window
 // registers its function here, and a null one does nothing.
 struct SecondaryWindowActions {
-    void (*OpenPreferences)();          // at ConversionJob.preferencesStartPage
+    void (*OpenPreferences)();          // at WindowJob.preferencesStartPage
     void (*ShowConverterSearch)();
     void (*CheckForUpdate)();
     void (*ShowAboutWindow)();

@@ -11,6 +11,7 @@
 #include "gui/input_list.h"
 #include "gui/main_window_controls.h"
 #include "gui/progress_dialog.h"
+#include "gui/window_job.h"
 #include "platform/qtgui/drawing.h"
 #include "resources/language.h"
 
@@ -54,10 +55,10 @@ void ConvertAction()
         return;
     // The input as typed: a path that is not a file still goes to the worker,
     // which then counts it as not converted.
-    ConversionJob.inputPath = MainWindow.inputField->text().trimmed();
+    WindowJob.inputPath = MainWindow.inputField->text().trimmed();
     InputFileList.clear();
-    if (TakenAsInput(ConversionJob.inputPath))
-        InputFileList[ConversionJob.inputPath] = InputFileEntry{1, QString()};
+    if (TakenAsInput(WindowJob.inputPath))
+        InputFileList[WindowJob.inputPath] = InputFileEntry{1, QString()};
 
     ConversionJob.outputFolder = MainWindow.outputFolderList->currentText().trimmed();
     const int format = MainWindow.outputFormatList->currentData().toInt();

@@ -6,6 +6,7 @@
 #include "engine/settings/settings.h"
 #include "gui/dialogs.h"
 #include "gui/main_window_controls.h"
+#include "gui/window_job.h"
 #include "platform/paths.h"
 #include "resources/ini_file.h"
 #include "resources/language.h"
@@ -84,7 +85,7 @@ bool SelectInputFile()
         accepted = AddInputFile(chosen);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 2);
     }
-    ConversionJob.inputPath.clear();
+    WindowJob.inputPath.clear();
     LayoutMainWindow();
     return accepted;
 }

@@ -14,6 +14,7 @@
 #include "gui/preview_window.h"
 #include "gui/progress_dialog.h"
 #include "gui/quit_requests.h"
+#include "gui/window_job.h"
 #include "gui/window_placement.h"
 #include "platform/qtgui/font_configuration.h"
 #include "resources/language.h"
@@ -572,6 +573,7 @@ void NewCommand()
 {
     RefreshRecentFolderList();
     ResetConversionJob();
+    ResetWindowJob();
     MainWindow.inputField->clear();
     MainWindow.outputFolderList->setCurrentIndex(-1);
     SetStatusText(Translate(QStringLiteral("General"), QStringLiteral("Ready")));
@@ -580,7 +582,7 @@ void NewCommand()
 
 void RebuildAfterPreferences()
 {
-    int32_t &request = ConversionJob.rebuildRequest;
+    int32_t &request = WindowJob.rebuildRequest;
     if (request == 2) {
         LoadThemeImages(false, false, true);
         BuildToolbar();

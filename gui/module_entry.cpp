@@ -19,10 +19,10 @@ const GuiModuleTable *GuiModuleEntries()
         GuiModuleVersion,
         sizeof(GuiModuleTable),
         EnsureGuiApplication,
-        [](FIBITMAP *bitmap, int W, int H, const RunRecord &run, ConversionJobRecord &) {
+        [](FIBITMAP *bitmap, int W, int H, const RunRecord &run, FileJobRecord &) {
             return FrameStage(bitmap, W, H, run);
         },
-        [](FIBITMAP *bitmap, int W, int H, const RunRecord &run, ConversionJobRecord &job) {
+        [](FIBITMAP *bitmap, int W, int H, const RunRecord &run, FileJobRecord &job) {
             return PictureOr(WatermarkStage(bitmap, W, H, run, job), FileFault::StageFailed);
         },
         LoadWatermarkFont,
@@ -39,7 +39,7 @@ const GuiModuleTable *GuiModuleEntries()
         RunScreenshotMode,
         MakeRunImageWatermark,
         PictureFitsLayerLimits,
-        [](FIBITMAP *band, int top, int W, int H, const RunRecord &run, ConversionJobRecord &) {
+        [](FIBITMAP *band, int top, int W, int H, const RunRecord &run, FileJobRecord &) {
             return FrameRows(band, top, W, H, run);
         },
         PlacedWatermark,

@@ -16,6 +16,7 @@
 #include "gui/preview_picture.h"
 #include "gui/preview_view.h"
 #include "gui/progress_dialog.h"
+#include "gui/window_job.h"
 #include "gui/window_placement.h"
 #include "platform/qtgui/drawing.h"
 #include "resources/language.h"
@@ -294,7 +295,7 @@ QString CurrentInput()
 {
     if (MainWindow.inputField != nullptr)
         return MainWindow.inputField->text().trimmed();
-    return ConversionJob.inputPath;
+    return WindowJob.inputPath;
 }
 
 // The refusal a conversion gives before it starts for these values, or "".
@@ -316,14 +317,11 @@ QString Refusal(const QString &input, const SettingsRecord &settings, QString &f
 }
 
 // The record a conversion of the input with these values would start with.
-RunRecord PreviewRecord(const SettingsRecord &settings, const QString &input)
+RunRecord PreviewRecord(const SettingsRecord &settings)
 {
     RunRecord record;
     record.settings = settings;
     record.job = ConversionJob;
-    record.job.inputPath = input;
-    record.job.relativeFolder.clear();
-    record.job.outputPath.clear();
     QString format = settings.OutputSettings.format;
     if (!OutputExtensions.contains(format))
         format = OutputExtensions.value(0);
@@ -520,7 +518,8 @@ void RefreshPreview()
     }
     state.message.clear();
     PreviewRequest request;
-    request.record = PreviewRecord(settings, input);
+    request.record = PreviewRecord(settings);
+    request.input = input;
     // At 1:1 the output is decoded whole on the render thread; fitted to the
     // window, only as far as the view shows it.
     if (!OneToOne(state)) {

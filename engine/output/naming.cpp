@@ -39,61 +39,62 @@ QString ClockField(const char *format)
     return QDateTime::currentDateTime().toString(QLatin1String(format));
 }
 
-QString InputBase(const ConversionJobRecord &job) { return FilenameBase(job.inputPath); }
-QString OutputExtension(const ConversionJobRecord &job) { return job.conversionType; }
+QString InputBase(const FileJobRecord &job) { return FilenameBase(job.inputPath); }
+QString OutputExtension(const RunRecord &run) { return run.job.conversionType; }
 
-using PlaceholderValue = QString (*)(const ConversionJobRecord &job);
+using PlaceholderValue = QString (*)(const RunRecord &run, const FileJobRecord &job);
 
 // One value per entry of PlaceholderList, in the same order.
 const PlaceholderValue kPlaceholderValues[] = {
-    [](const ConversionJobRecord &job) { return InputBase(job); },
-    [](const ConversionJobRecord &job) { return InputBase(job).toUpper(); },
-    [](const ConversionJobRecord &job) { return InputBase(job).toLower(); },
-    [](const ConversionJobRecord &job) { return TitleCase(InputBase(job)); },
-    [](const ConversionJobRecord &job) { return OutputExtension(job); },
-    [](const ConversionJobRecord &job) { return OutputExtension(job).toUpper(); },
-    [](const ConversionJobRecord &job) { return TitleCase(OutputExtension(job)); },
-    [](const ConversionJobRecord &) { return ClockField("yyyy"); },
-    [](const ConversionJobRecord &) { return ClockField("MM"); },
-    [](const ConversionJobRecord &) { return ClockField("dd"); },
-    [](const ConversionJobRecord &) { return ClockField("HH"); },
-    [](const ConversionJobRecord &) { return ClockField("mm"); },
-    [](const ConversionJobRecord &) { return ClockField("ss"); },
-    [](const ConversionJobRecord &job) { return QString::number(job.outputBpp); },
-    [](const ConversionJobRecord &job) { return QString::number(job.resultWidth); },
-    [](const ConversionJobRecord &job) { return QString::number(job.resultHeight); },
-    [](const ConversionJobRecord &job) { return Padded(job.randomNumber); },
-    [](const ConversionJobRecord &job) { return Padded(job.fileCounter); },
+    [](const RunRecord &, const FileJobRecord &job) { return InputBase(job); },
+    [](const RunRecord &, const FileJobRecord &job) { return InputBase(job).toUpper(); },
+    [](const RunRecord &, const FileJobRecord &job) { return InputBase(job).toLower(); },
+    [](const RunRecord &, const FileJobRecord &job) { return TitleCase(InputBase(job)); },
+    [](const RunRecord &run, const FileJobRecord &) { return OutputExtension(run); },
+    [](const RunRecord &run, const FileJobRecord &) { return OutputExtension(run).toUpper(); },
+    [](const RunRecord &run, const FileJobRecord &) { return TitleCase(OutputExtension(run)); },
+    [](const RunRecord &, const FileJobRecord &) { return ClockField("yyyy"); },
+    [](const RunRecord &, const FileJobRecord &) { return ClockField("MM"); },
+    [](const RunRecord &, const FileJobRecord &) { return ClockField("dd"); },
+    [](const RunRecord &, const FileJobRecord &) { return ClockField("HH"); },
+    [](const RunRecord &, const FileJobRecord &) { return ClockField("mm"); },
+    [](const RunRecord &, const FileJobRecord &) { return ClockField("ss"); },
+    [](const RunRecord &, const FileJobRecord &job) { return QString::number(job.outputBpp); },
+    [](const RunRecord &, const FileJobRecord &job) { return QString::number(job.resultWidth); },
+    [](const RunRecord &, const FileJobRecord &job) { return QString::number(job.resultHeight); },
+    [](const RunRecord &, const FileJobRecord &job) { return Padded(job.randomNumber); },
+    [](const RunRecord &, const FileJobRecord &job) { return Padded(job.fileCounter); },
 };
 
 static_assert(std::size(kPlaceholderValues) == 18);
 
 } // namespace
 
-QString ExpandPlaceholder(const QString &text, const QString &placeholder, const ConversionJobRecord &job)
+QString ExpandPlaceholder(const QString &text, const QString &placeholder, const RunRecord &run,
+                          const FileJobRecord &job)
 {
     const qsizetype index = PlaceholderList.indexOf(placeholder.toLower());
     if (index < 0 || index >= qsizetype(std::size(kPlaceholderValues)))
         return text;
     QString result = text;
-    return result.replace(placeholder, kPlaceholderValues[index](job), Qt::CaseInsensitive);
+    return result.replace(placeholder, kPlaceholderValues[index](run, job), Qt::CaseInsensitive);
 }
 
-QString ExpandFilenameMask(const RunRecord &run, const ConversionJobRecord &job)
+QString ExpandFilenameMask(const RunRecord &run, const FileJobRecord &job)
 {
     QString mask = run.settings.AdvancedSettings.filenameMask.toLower();
     if (mask.isEmpty())
         mask = QStringLiteral("%filename%.%ext%");
     for (const QString &placeholder : PlaceholderList)
         if (mask.contains(placeholder, Qt::CaseInsensitive))
-            mask = ExpandPlaceholder(mask, placeholder, job);
+            mask = ExpandPlaceholder(mask, placeholder, run, job);
     return mask;
 }
 
-QString OutputFolderFor(const RunRecord &run, const ConversionJobRecord &job)
+QString OutputFolderFor(const RunRecord &run, const FileJobRecord &job)
 {
     // An empty output folder puts each output beside its own input.
-    QString path = job.outputFolder;
+    QString path = run.job.outputFolder;
     if (path.isEmpty())
         path = QFileInfo(job.inputPath).absolutePath() + QLatin1Char('/');
     const QString &relative = job.relativeFolder;
@@ -105,12 +106,12 @@ QString OutputFolderFor(const RunRecord &run, const ConversionJobRecord &job)
     return path;
 }
 
-QString OutputPathFor(const QString &fileName, const RunRecord &run, const ConversionJobRecord &job)
+QString OutputPathFor(const QString &fileName, const RunRecord &run, const FileJobRecord &job)
 {
     return OutputFolderFor(run, job) + fileName;
 }
 
-QString OutputPathFor(const RunRecord &run, const ConversionJobRecord &job)
+QString OutputPathFor(const RunRecord &run, const FileJobRecord &job)
 {
     return OutputPathFor(ExpandFilenameMask(run, job), run, job);
 }

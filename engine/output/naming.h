@@ -13,21 +13,22 @@ extern const QStringList PlaceholderList;
 // The folder the file's output goes to: the job's outputFolder (the input's
 // own folder when that is empty) and the relative folder when the run keeps
 // it; it ends in "/".
-QString OutputFolderFor(const RunRecord &run, const ConversionJobRecord &job);
+QString OutputFolderFor(const RunRecord &run, const FileJobRecord &job);
 
 // Full output path of the file (its folder as above and the expanded mask).
-QString OutputPathFor(const RunRecord &run, const ConversionJobRecord &job);
+QString OutputPathFor(const RunRecord &run, const FileJobRecord &job);
 
 // The same path for a file name expanded beforehand, so that a caller that
 // checks the name (IsPlainFileName) composes the path from that very name:
 // the date and time placeholders read the clock on every expansion.
-QString OutputPathFor(const QString &fileName, const RunRecord &run, const ConversionJobRecord &job);
+QString OutputPathFor(const QString &fileName, const RunRecord &run, const FileJobRecord &job);
 
 // The file name the run's mask gives for the file.
-QString ExpandFilenameMask(const RunRecord &run, const ConversionJobRecord &job);
+QString ExpandFilenameMask(const RunRecord &run, const FileJobRecord &job);
 
 // Replaces every occurrence of a placeholder (any case) by its value for the file.
-QString ExpandPlaceholder(const QString &text, const QString &placeholder, const ConversionJobRecord &job);
+QString ExpandPlaceholder(const QString &text, const QString &placeholder, const RunRecord &run,
+                          const FileJobRecord &job);
 
 // File part of a path without its last extension.
 QString FilenameBase(const QString &path);

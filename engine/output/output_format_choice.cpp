@@ -9,7 +9,7 @@ void PrepareOutputFormat(const QString &extension)
     PrepareOutputFormat(extension, Settings, ConversionJob);
 }
 
-void PrepareOutputFormat(const QString &extension, const SettingsRecord &settings, ConversionJobRecord &job)
+void PrepareOutputFormat(const QString &extension, const SettingsRecord &settings, RunJobRecord &job)
 {
     const FormatTableEntry &row = FormatTable().at(extension);
     job.formatId = row.formatId;

@@ -10,4 +10,4 @@
 // starts a run; no stage calls it.
 void PrepareOutputFormat(const QString &extension);
 // The same into another job record, from another settings record.
-void PrepareOutputFormat(const QString &extension, const SettingsRecord &settings, ConversionJobRecord &job);
+void PrepareOutputFormat(const QString &extension, const SettingsRecord &settings, RunJobRecord &job);

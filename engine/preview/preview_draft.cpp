@@ -71,7 +71,7 @@ FIBITMAP *BlockAveraged(FIBITMAP *bitmap, int factor)
 }
 
 // The stages over the reduced input at the draft's scale, handed on.
-bool Draw(const PreviewDrafts &drafts, FIBITMAP *start, double scale, const RunRecord &run, ConversionJobRecord job)
+bool Draw(const PreviewDrafts &drafts, FIBITMAP *start, double scale, const RunRecord &run, FileJobRecord job)
 {
     if (start == nullptr)
         return false;
@@ -90,7 +90,7 @@ bool Draw(const PreviewDrafts &drafts, FIBITMAP *start, double scale, const RunR
 
 } // namespace
 
-double DraftScale(const StageShape &loaded, const RunRecord &run, const ConversionJobRecord &job, int fitWidth,
+double DraftScale(const StageShape &loaded, const RunRecord &run, const FileJobRecord &job, int fitWidth,
                   int fitHeight)
 {
     if (fitWidth <= 0 || fitHeight <= 0 || run.settings.WatermarkSettings.doWatermark == DoWatermark::Image)
@@ -146,7 +146,7 @@ void ForgetDraftSource(PreviewDraftSource &source)
     source.key.clear();
 }
 
-QString DraftSourceKey(const RunRecord &run, const ConversionJobRecord &job)
+QString DraftSourceKey(const RunRecord &run, const FileJobRecord &job)
 {
     const QFileInfo file(job.inputPath);
     const InputSettings &input = run.settings.InputSettings;
@@ -154,7 +154,7 @@ QString DraftSourceKey(const RunRecord &run, const ConversionJobRecord &job)
         .arg(file.absoluteFilePath())
         .arg(file.size())
         .arg(file.lastModified().toMSecsSinceEpoch())
-        .arg(job.inputFormat.isEmpty() ? input.format : job.inputFormat)
+        .arg(run.job.inputFormat.isEmpty() ? input.format : run.job.inputFormat)
         .arg(int(input.rawLoadAs))
         .arg(input.rawHeaderSize)
         .arg(input.rawImageWidth)
@@ -162,7 +162,7 @@ QString DraftSourceKey(const RunRecord &run, const ConversionJobRecord &job)
         .arg(int(input.rawToneMapping));
 }
 
-bool DraftFromKept(const PreviewDrafts &drafts, const RunRecord &run, const ConversionJobRecord &job)
+bool DraftFromKept(const PreviewDrafts &drafts, const RunRecord &run, const FileJobRecord &job)
 {
     const PreviewDraftSource &source = *drafts.source;
     if (source.reduced == nullptr || source.key != DraftSourceKey(run, job))
@@ -172,7 +172,7 @@ bool DraftFromKept(const PreviewDrafts &drafts, const RunRecord &run, const Conv
     if (scale <= 0 || ScaledSide(source.loaded.width, scale) > int(FreeImage_GetWidth(source.reduced))
         || ScaledSide(source.loaded.height, scale) > int(FreeImage_GetHeight(source.reduced)))
         return false;
-    ConversionJobRecord draftJob = job;
+    FileJobRecord draftJob = job;
     draftJob.inputBpp = source.inputBpp;
     FIBITMAP *start = ReducedPicture(source.reduced, ScaledSide(source.loaded.width, scale),
                                      ScaledSide(source.loaded.height, scale));
@@ -180,7 +180,7 @@ bool DraftFromKept(const PreviewDrafts &drafts, const RunRecord &run, const Conv
 }
 
 void DraftFromLoaded(const PreviewDrafts &drafts, FIBITMAP *loaded, const RunRecord &run,
-                     const ConversionJobRecord &job)
+                     const FileJobRecord &job)
 {
     const StageShape shape = ShapeOf(loaded, FreeImage_GetBPP(loaded));
     const double scale = DraftScale(shape, run, job, drafts.fitWidth, drafts.fitHeight);

@@ -17,7 +17,7 @@
 // no draft is drawn: the view shows the output whole or nearly so (its pixels
 // are then the output's at once), or a stage cannot be drawn at another scale
 // (an image watermark, which is pasted at the size of its file).
-double DraftScale(const StageShape &loaded, const RunRecord &run, const ConversionJobRecord &job, int fitWidth,
+double DraftScale(const StageShape &loaded, const RunRecord &run, const FileJobRecord &job, int fitWidth,
                   int fitHeight);
 
 // The record a draft at `scale` is drawn with: every length in pixels (the
@@ -54,9 +54,9 @@ struct PreviewDrafts {
 
 // Draws the draft from the kept source when it serves this file at this
 // scale; true when one was handed on. Before the file is loaded.
-bool DraftFromKept(const PreviewDrafts &drafts, const RunRecord &run, const ConversionJobRecord &job);
+bool DraftFromKept(const PreviewDrafts &drafts, const RunRecord &run, const FileJobRecord &job);
 
 // Keeps the input just loaded whole (not taken over) reduced for the drafts
 // to come and draws this render's draft from it.
 void DraftFromLoaded(const PreviewDrafts &drafts, FIBITMAP *loaded, const RunRecord &run,
-                     const ConversionJobRecord &job);
+                     const FileJobRecord &job);

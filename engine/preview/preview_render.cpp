@@ -27,7 +27,7 @@ struct Held {
 // Fills picture; the fault on the way out, None when a picture was made or
 // the render was superseded.
 FileFault Render(PreviewPicture &picture, bool withBefore, bool decodeAfter, const std::function<bool()> &wanted,
-                 const PreviewDrafts *drafts, const RunRecord &run, ConversionJobRecord &job)
+                 const PreviewDrafts *drafts, const RunRecord &run, FileJobRecord &job)
 {
     const bool drafted = drafts && DraftFromKept(*drafts, run, job);
     if (drafted && !wanted()) {
@@ -64,20 +64,20 @@ FileFault Render(PreviewPicture &picture, bool withBefore, bool decodeAfter, con
     }
     picture.width = int(FreeImage_GetWidth(current.bitmap));
     picture.height = int(FreeImage_GetHeight(current.bitmap));
-    picture.formatId = job.formatId;
-    EncodedBytes encoded = EncodeToMemory(current.bitmap, job.formatId, job.saveFlags);
+    picture.formatId = run.job.formatId;
+    EncodedBytes encoded = EncodeToMemory(current.bitmap, run.job.formatId, run.job.saveFlags);
     picture.encoded = std::move(encoded.bytes);
     // The encoding alone is held while it is decoded.
     Unload(current.bitmap);
     picture.encodedBytes = picture.encoded.size();
     if (picture.encoded.isEmpty())
         return encoded.fault;
-    if (decodeAfter || job.formatId != FIF_JPEG) {
+    if (decodeAfter || run.job.formatId != FIF_JPEG) {
         if (!wanted()) {
             picture.superseded = true;
             return FileFault::None;
         }
-        const PictureResult decoded = DecodeEncoding(picture.encoded, job.formatId);
+        const PictureResult decoded = DecodeEncoding(picture.encoded, run.job.formatId);
         picture.after = decoded.bitmap;
         return decoded.fault;
     }
@@ -112,11 +112,11 @@ PictureResult DecodeEncoding(const QByteArray &encoded, int32_t formatId)
     return PictureOr(decoded, FileFault::CannotDecode);
 }
 
-PreviewPicture RenderPreview(const RunRecord &record, bool withBefore, bool decodeAfter,
+PreviewPicture RenderPreview(const RunRecord &record, const QString &input, bool withBefore, bool decodeAfter,
                              const std::function<bool()> &wanted, const PreviewDrafts *drafts)
 {
     PreviewPicture picture;
-    ConversionJobRecord job = record.job;  // the file's own record, as a run worker keeps
+    FileJobRecord job = FirstFileJob(record.job, input);  // the file's own record, as a run worker keeps
     FileFault fault = FileFault::None;
     try {
         fault = Render(picture, withBefore, decodeAfter, wanted, drafts, record, job);

@@ -31,14 +31,14 @@ struct PreviewDrafts;
 // Unloads both bitmaps.
 void ReleasePreviewPicture(PreviewPicture &picture);
 
-// Renders record.job.inputPath on the calling thread, in a copy of its job
-// record as a run worker converts in. wanted() is asked between the steps; once it says false
+// Renders the input file on the calling thread, in a file record of its
+// own as a run worker converts in. wanted() is asked between the steps; once it says false
 // the render stops with superseded set. withBefore also hands back a copy of
 // the loaded input. decodeAfter false leaves a JPEG encoding undecoded, for
 // the caller to decode as far as it shows it; other formats are decoded.
 // With drafts, a draft at the view's scale is handed on first where one
 // helps (engine/preview/preview_draft.h).
-PreviewPicture RenderPreview(const RunRecord &record, bool withBefore, bool decodeAfter,
+PreviewPicture RenderPreview(const RunRecord &record, const QString &input, bool withBefore, bool decodeAfter,
                              const std::function<bool()> &wanted, const PreviewDrafts *drafts = nullptr);
 
 // The encoding decoded whole, as a viewer of the written file shows it (a

@@ -11,7 +11,8 @@
 #include <functional>
 
 struct PreviewRequest {
-    RunRecord record;                  // the settings copy; record.job.inputPath is the file
+    RunRecord record;                  // the settings copy and what the run would fix
+    QString input;                     // the file
     int fitWidth = 0;                  // the view's size in pixels when the picture is fitted to it;
     int fitHeight = 0;                 // 0 x 0 at Actual Size (the picture decoded whole)
     bool withBefore = false;           // hand back the loaded input as well

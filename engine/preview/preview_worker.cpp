@@ -70,7 +70,7 @@ PreviewPicture Rendered(const PreviewRequest &request, uint64_t number, PreviewD
         Deliver(draft, number, request);
     };
     // Fitted to the view, a JPEG encoding is decoded only as far as the view shows it.
-    return RenderPreview(request.record, request.withBefore, !request.Fitted(), wanted,
+    return RenderPreview(request.record, request.input, request.withBefore, !request.Fitted(), wanted,
                          request.Fitted() ? &drafts : nullptr);
 }
 

@@ -46,19 +46,19 @@ Area AvailableArea(int W, int H, bool insideFrame, const RunRecord &run)
 }
 
 // The values %width%, %height% and %bpp% show: those of the file being converted.
-void NoteFileFacts(int W, int H, ConversionJobRecord &job)
+void NoteFileFacts(int W, int H, const RunRecord &run, FileJobRecord &job)
 {
     job.resultWidth = W;
     job.resultHeight = H;
-    ResolveOutputBpp(job);
+    ResolveOutputBpp(run.job, job);
 }
 
-FIBITMAP *TextWatermark(int W, int H, const RunRecord &run, ConversionJobRecord &job)
+FIBITMAP *TextWatermark(int W, int H, const RunRecord &run, FileJobRecord &job)
 {
     const QFont *font = WatermarkFont();
     if (font == nullptr)
         return nullptr;
-    NoteFileFacts(W, H, job);
+    NoteFileFacts(W, H, run, job);
     return LayerToBitmap(DrawTextWatermark(*font, run, job));
 }
 
@@ -159,7 +159,7 @@ QPoint PlaceWatermark(int W, int H, int watermarkWidth, int watermarkHeight, con
     return {held(corner.x + area.x), held(corner.y + area.y)};
 }
 
-FIBITMAP *PlacedWatermark(int W, int H, const RunRecord &run, ConversionJobRecord &job, int &x, int &y, bool &owned)
+FIBITMAP *PlacedWatermark(int W, int H, const RunRecord &run, FileJobRecord &job, int &x, int &y, bool &owned)
 {
     const WatermarkSettings &s = run.settings.WatermarkSettings;
     FIBITMAP *watermark = nullptr;
@@ -179,7 +179,7 @@ FIBITMAP *PlacedWatermark(int W, int H, const RunRecord &run, ConversionJobRecor
     return watermark;
 }
 
-FIBITMAP *WatermarkStage(FIBITMAP *bitmap, int W, int H, const RunRecord &run, ConversionJobRecord &job)
+FIBITMAP *WatermarkStage(FIBITMAP *bitmap, int W, int H, const RunRecord &run, FileJobRecord &job)
 {
     if (bitmap == nullptr || run.settings.WatermarkSettings.doWatermark == DoWatermark::None)
         return bitmap;

@@ -12,13 +12,13 @@
 // drawn, rotated, cropped to fit and blended over the picture at its place.
 // A text watermark notes the file's result size and depth in job first, for
 // the placeholders it shows.
-FIBITMAP *WatermarkStage(FIBITMAP *bitmap, int W, int H, const RunRecord &run, ConversionJobRecord &job);
+FIBITMAP *WatermarkStage(FIBITMAP *bitmap, int W, int H, const RunRecord &run, FileJobRecord &job);
 
 // The watermark WatermarkStage lays over a W x H picture and its top-left
 // corner (x, y) (it is left out where it does not fit), or null when there is
 // none; owned
 // tells whether the caller unloads it (the run's shared image is not).
-FIBITMAP *PlacedWatermark(int W, int H, const RunRecord &run, ConversionJobRecord &job, int &x, int &y, bool &owned);
+FIBITMAP *PlacedWatermark(int W, int H, const RunRecord &run, FileJobRecord &job, int &x, int &y, bool &owned);
 
 // The run's image watermark as every file places it: the picture decoded,
 // greyed and at its opacity, rotated; null for a run without one or when the

@@ -91,7 +91,7 @@ Layer DrawSmoothText(Layer &textLayer, const QFont &font, const BlockLayout &blo
 
 } // namespace
 
-QString ExpandWatermarkText(const RunRecord &run, const ConversionJobRecord &job)
+QString ExpandWatermarkText(const RunRecord &run, const FileJobRecord &job)
 {
     QString text = run.settings.WatermarkSettings.text;
     const QString lower = text.toLower();
@@ -99,7 +99,7 @@ QString ExpandWatermarkText(const RunRecord &run, const ConversionJobRecord &job
         return text;
     for (const QString &placeholder : PlaceholderList)
         if (lower.contains(placeholder))
-            text = ExpandPlaceholder(text, placeholder, job);
+            text = ExpandPlaceholder(text, placeholder, run, job);
     return text;
 }
 
@@ -122,7 +122,7 @@ int AlignLineX(int lineWidth, int layerWidth, const RunRecord &run)
     return 0;
 }
 
-Layer DrawTextWatermark(const QFont &font, const RunRecord &run, const ConversionJobRecord &job)
+Layer DrawTextWatermark(const QFont &font, const RunRecord &run, const FileJobRecord &job)
 {
     const WatermarkSettings &s = run.settings.WatermarkSettings;
     Layer layer = CreateLayer(QRect(0, 0, 10, 10));

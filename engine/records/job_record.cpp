@@ -7,7 +7,7 @@
 #include <QRandomGenerator>
 #include <atomic>
 
-ConversionJobRecord ConversionJob;
+RunJobRecord ConversionJob;
 
 int32_t NewRandomNumber()
 {
@@ -26,28 +26,33 @@ int32_t NewRandomNumber()
 
 void ResetConversionJob()
 {
-    ConversionJobRecord &job = ConversionJob;
+    RunJobRecord &job = ConversionJob;
     job.programFolder = ProgramFolder();
     job.jobFileName = QStringLiteral("untitled.wyb");
-    job.inputPath.clear();
     job.commandLineInput.clear();
-    job.relativeFolder.clear();
-    job.outputPath.clear();
     job.outputFolder.clear();
     job.randomNumber = NewRandomNumber();
     job.fileCounter = 1;
     job.inputFormat.clear();
-    job.inputBpp = 0;
     job.formatId = 0;
     job.conversionType.clear();
     job.outputBpp = 0;
     job.saveFlags = 0;
     job.autoBpp = 0;
-    job.rebuildRequest = 0;
     job.commandLineRun = 0;
     job.skipExisting = 0;
     job.dryRun = 0;
-    job.preferencesStartPage = 0;
     InputFileList.clear();
     RebuildAcceptedInputExtensions();
+}
+
+FileJobRecord FirstFileJob(const RunJobRecord &job, const QString &inputPath, const QString &relativeFolder)
+{
+    FileJobRecord file;
+    file.inputPath = inputPath;
+    file.relativeFolder = relativeFolder;
+    file.randomNumber = job.randomNumber;
+    file.fileCounter = job.fileCounter;
+    file.outputBpp = job.outputBpp;
+    return file;
 }

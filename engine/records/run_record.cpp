@@ -11,7 +11,7 @@ RunRecord CopyRunRecord()
     return {Settings, ConversionJob, nullptr, nullptr};
 }
 
-std::shared_ptr<const RunOutputFolder> OpenRunOutputFolder(const ConversionJobRecord &job)
+std::shared_ptr<const RunOutputFolder> OpenRunOutputFolder(const RunJobRecord &job)
 {
     auto folder = std::make_shared<RunOutputFolder>();
     folder->besideInputs = job.outputFolder.isEmpty();

@@ -32,7 +32,7 @@ struct RunOutputFolder {
 
 struct RunRecord {
     SettingsRecord settings;  // Settings as they were when the run started
-    ConversionJobRecord job;  // the job's fixed part: folders, format, flags, mode
+    RunJobRecord job;      // what the run fixes: folders, format, flags, mode, where the counters start
     // Null when outputs go beside their inputs, or for a conversion outside a
     // started run: each file then opens its folder by path.
     std::shared_ptr<const RunOutputFolder> outputFolder;
@@ -50,7 +50,7 @@ RunRecord CopyRunRecord();
 // Resolves the job's output folder once (a link the user names is followed)
 // and, unless the job is a dry run, clears the leftovers of writers killed
 // in it earlier.
-std::shared_ptr<const RunOutputFolder> OpenRunOutputFolder(const ConversionJobRecord &job);
+std::shared_ptr<const RunOutputFolder> OpenRunOutputFolder(const RunJobRecord &job);
 
 // Clears the leftovers of killed writers from a folder the run writes into,
 // the first time the run meets that folder.

@@ -15,4 +15,4 @@
 // (engine/stages/pixel_stages.h) that changes it its input and everything it
 // allocates, and the encoder's own memory, as the stages themselves count it.
 uint64_t ConversionPeakBytes(uint64_t width, uint64_t height, unsigned bpp, const RunRecord &run,
-                             const ConversionJobRecord &job);
+                             const FileJobRecord &job);

@@ -42,9 +42,9 @@ const GuardedLoader kGuardedLoaders[] = {
 // FreeImage format id of the job's input family, through the format tables.
 // Only the product's own input families are read; any other choice (a stale
 // or hand-edited setting) falls back to the first of them.
-int InputFormatId(const RunRecord &run, const ConversionJobRecord &job)
+int InputFormatId(const RunRecord &run)
 {
-    const QString &chosen = job.inputFormat.isEmpty() ? run.settings.InputSettings.format : job.inputFormat;
+    const QString &chosen = run.job.inputFormat.isEmpty() ? run.settings.InputSettings.format : run.job.inputFormat;
     const auto row = InputFormatMap().find(chosen);
     QString family = row == InputFormatMap().end() ? chosen : row->second.family;
     if (!InputExtensions.contains(family))
@@ -55,10 +55,10 @@ int InputFormatId(const RunRecord &run, const ConversionJobRecord &job)
     return FreeImage_GetFIFFromFilename(QFile::encodeName(family).constData());
 }
 
-PictureResult LoadInput(const RunRecord &run, const ConversionJobRecord &job)
+PictureResult LoadInput(const RunRecord &run, const FileJobRecord &job)
 {
     const QString &path = job.inputPath;
-    const int formatId = InputFormatId(run, job);
+    const int formatId = InputFormatId(run);
     if (formatId < 0)
         return NoPicture(FileFault::CannotDecode);
     // Only a regular file is opened: a FIFO would block the worker for ever.
@@ -88,7 +88,7 @@ PictureResult LoadInput(const RunRecord &run, const ConversionJobRecord &job)
 // The output is refused when the mask's name would leave its folder, when
 // the name in the output's folder is the input file itself or a file the run
 // protects. None when it may be written.
-FileFault WriteFault(const QString &fileName, const EncodedOutput &encoded, const ConversionJobRecord &job,
+FileFault WriteFault(const QString &fileName, const EncodedOutput &encoded, const FileJobRecord &job,
                      const ProtectedFiles *protectedFiles)
 {
     if (!IsPlainFileName(fileName))
@@ -105,7 +105,7 @@ FileFault WriteFault(const QString &fileName, const EncodedOutput &encoded, cons
 // outside a run and beside the inputs, the folder its path names now), and
 // below it the kept sub-folder, made when missing and never reached through
 // a link. None when it is open, else why not.
-FileFault OpenOutputFolder(FolderHandle &folder, const RunRecord &run, const ConversionJobRecord &job)
+FileFault OpenOutputFolder(FolderHandle &folder, const RunRecord &run, const FileJobRecord &job)
 {
     bool opened = false;
     if (run.outputFolder && !run.outputFolder->besideInputs) {
@@ -114,7 +114,7 @@ FileFault OpenOutputFolder(FolderHandle &folder, const RunRecord &run, const Con
             errno = run.outputFolder->error;
     } else {
         // An empty output folder puts the output beside its input.
-        opened = OpenFolder(job.outputFolder.isEmpty() ? QFileInfo(job.inputPath).absolutePath() : job.outputFolder,
+        opened = OpenFolder(run.job.outputFolder.isEmpty() ? QFileInfo(job.inputPath).absolutePath() : run.job.outputFolder,
                             folder);
     }
     if (opened && run.settings.AdvancedSettings.keepSubfolders && !job.relativeFolder.isEmpty()) {
@@ -143,7 +143,7 @@ struct Bitmap {
 // are the picture's size as they leave it. None, or why a stage left no
 // picture or could not have its memory: a stage that changes the picture
 // checks what it allocates, as the file's plan counts it (engine/run/memory_plan.h).
-FileFault RunStages(Bitmap &current, int &width, int &height, const RunRecord &run, ConversionJobRecord &job)
+FileFault RunStages(Bitmap &current, int &width, int &height, const RunRecord &run, FileJobRecord &job)
 {
     FIBITMAP *&bitmap = current.bitmap;
     const unsigned loadedBpp = FreeImage_GetBPP(bitmap);
@@ -167,7 +167,7 @@ FileFault RunStages(Bitmap &current, int &width, int &height, const RunRecord &r
 // whose stages stream (engine/stages/pixel_stages.h) and whose depth the rows reach as read; true
 // when it was streamed (encoded then holds the outcome). Any other file is
 // left to the bitmap path, which refuses it with its reason.
-bool StreamedConversion(FILE *file, EncodedOutput &encoded, const RunRecord &run, ConversionJobRecord &job)
+bool StreamedConversion(FILE *file, EncodedOutput &encoded, const RunRecord &run, FileJobRecord &job)
 {
     int width = 0;
     int height = 0;
@@ -179,7 +179,7 @@ bool StreamedConversion(FILE *file, EncodedOutput &encoded, const RunRecord &run
     if (CheckOpenTarga(file, size, layout, &rowStarts) != FileFault::None)
         return false;
     job.inputBpp = int32_t(TargaBitmapDepth(layout));
-    ResolveOutputBpp(job);
+    ResolveOutputBpp(run.job, job);
     if (!StreamsToJpeg(layout, job.outputBpp))
         return false;
     encoded.fault = ReserveFilePeak(StreamedPeakBytes(layout, job.outputBpp, run, job));
@@ -198,9 +198,9 @@ bool StreamedConversion(FILE *file, EncodedOutput &encoded, const RunRecord &run
 }
 
 // Only a Targa converted to JPEG is tried.
-bool Streamed(EncodedOutput &encoded, const RunRecord &run, ConversionJobRecord &job)
+bool Streamed(EncodedOutput &encoded, const RunRecord &run, FileJobRecord &job)
 {
-    if (InputFormatId(run, job) != FIF_TARGA || job.formatId != FIF_JPEG)
+    if (InputFormatId(run) != FIF_TARGA || run.job.formatId != FIF_JPEG)
         return false;
     FILE *file = OpenRegularStream(job.inputPath);
     if (!file)
@@ -211,7 +211,7 @@ bool Streamed(EncodedOutput &encoded, const RunRecord &run, ConversionJobRecord 
 }
 
 // Fills encoded: the temporary file, or why there is none.
-void Encode(EncodedOutput &encoded, const RunRecord &run, ConversionJobRecord &job)
+void Encode(EncodedOutput &encoded, const RunRecord &run, FileJobRecord &job)
 {
     if (Streamed(encoded, run, job))
         return;
@@ -230,14 +230,14 @@ void Encode(EncodedOutput &encoded, const RunRecord &run, ConversionJobRecord &j
     encoded.fault = OpenOutputFolder(folder, run, job);
     if (encoded.fault != FileFault::None)
         return;
-    if (job.formatId == FIF_JPEG)
+    if (run.job.formatId == FIF_JPEG)
         encoded.fault = ReserveStageMemory(current.bitmap, JpegEncoderBytes(FreeImage_GetWidth(current.bitmap),
                                                                             FreeImage_GetHeight(current.bitmap),
                                                                             FreeImage_GetBPP(current.bitmap),
-                                                                            job.saveFlags));
+                                                                            run.job.saveFlags));
     if (encoded.fault != FileFault::None)
         return;
-    encoded = EncodeToTemporaryFile(current.bitmap, job.formatId, job.saveFlags, folder);
+    encoded = EncodeToTemporaryFile(current.bitmap, run.job.formatId, run.job.saveFlags, folder);
     encoded.loaded = true;
 }
 
@@ -254,7 +254,7 @@ FileFault CommitToStandardOutput(EncodedOutput &encoded, const ProtectedFiles *p
 
 } // namespace
 
-PictureResult LoadInputPicture(const RunRecord &run, ConversionJobRecord &job)
+PictureResult LoadInputPicture(const RunRecord &run, FileJobRecord &job)
 {
     const PictureResult loaded = LoadInput(run, job);
     Bitmap current{loaded.bitmap};
@@ -266,7 +266,7 @@ PictureResult LoadInputPicture(const RunRecord &run, ConversionJobRecord &job)
     return {std::exchange(current.bitmap, nullptr)};
 }
 
-PictureResult RunPictureStages(FIBITMAP *loaded, const RunRecord &run, ConversionJobRecord &job)
+PictureResult RunPictureStages(FIBITMAP *loaded, const RunRecord &run, FileJobRecord &job)
 {
     Bitmap current{loaded};
     int width = 0;
@@ -279,7 +279,7 @@ PictureResult RunPictureStages(FIBITMAP *loaded, const RunRecord &run, Conversio
     return {std::exchange(current.bitmap, nullptr)};
 }
 
-EncodedOutput EncodeOneFile(const RunRecord &run, ConversionJobRecord &job)
+EncodedOutput EncodeOneFile(const RunRecord &run, FileJobRecord &job)
 {
     EncodedOutput encoded;
     try {
@@ -296,10 +296,10 @@ EncodedOutput EncodeOneFile(const RunRecord &run, ConversionJobRecord &job)
     return encoded;
 }
 
-QString NameOneFile(const RunRecord &run, ConversionJobRecord &job)
+QString NameOneFile(const RunRecord &run, FileJobRecord &job)
 {
     const QString fileName = ExpandFilenameMask(run, job);
-    job.outputPath = job.standardOutput ? kStandardOutputPath : OutputPathFor(fileName, run, job);
+    job.outputPath = run.job.standardOutput ? kStandardOutputPath : OutputPathFor(fileName, run, job);
     return fileName;
 }
 
@@ -318,10 +318,10 @@ bool TakenInRun(const RunOutputs &written, const EncodedOutput &encoded, const Q
     return found != written.files.end() && found->second == KeyOfPath(fileName.toCaseFolded());
 }
 
-FileFault CommitOneFile(EncodedOutput &encoded, const QString &fileName, const ConversionJobRecord &job,
-                        const ProtectedFiles *protectedFiles, RunOutputs *written)
+FileFault CommitOneFile(EncodedOutput &encoded, const QString &fileName, const RunRecord &run,
+                        const FileJobRecord &job, const ProtectedFiles *protectedFiles, RunOutputs *written)
 {
-    if (job.standardOutput)
+    if (run.job.standardOutput)
         return CommitToStandardOutput(encoded, protectedFiles);
     if (written && TakenInRun(*written, encoded, fileName, job.outputPath)) {
         DiscardEncodedOutput(encoded);
@@ -342,7 +342,7 @@ FileFault CommitOneFile(EncodedOutput &encoded, const QString &fileName, const C
     return fault;
 }
 
-FileFault ConvertOneFile(const RunRecord &run, ConversionJobRecord &job)
+FileFault ConvertOneFile(const RunRecord &run, FileJobRecord &job)
 {
     EncodedOutput encoded = EncodeOneFile(run, job);
     // A file whose picture was made gets its name even when it then fails, as
@@ -352,5 +352,5 @@ FileFault ConvertOneFile(const RunRecord &run, ConversionJobRecord &job)
     const QString fileName = NameOneFile(run, job);
     if (!IsEncoded(encoded))
         return encoded.fault;
-    return CommitOneFile(encoded, fileName, job);
+    return CommitOneFile(encoded, fileName, run, job);
 }

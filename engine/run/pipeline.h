@@ -20,10 +20,10 @@
 // there is none, and run on the caller's thread.
 // The picture of job.inputPath as the decoder gives it (inputBpp set), or
 // why the file cannot be loaded or holds no pixels.
-PictureResult LoadInputPicture(const RunRecord &run, ConversionJobRecord &job);
+PictureResult LoadInputPicture(const RunRecord &run, FileJobRecord &job);
 // Every stage after loading, over a loaded picture it takes over: the
 // picture the encoder gets (resultWidth and resultHeight set), or why not.
-PictureResult RunPictureStages(FIBITMAP *loaded, const RunRecord &run, ConversionJobRecord &job);
+PictureResult RunPictureStages(FIBITMAP *loaded, const RunRecord &run, FileJobRecord &job);
 
 // The outputs a run has committed, known by file and, where the file could
 // not be told, by path: on a folder that ignores case two names differing
@@ -49,17 +49,17 @@ bool TakenInRun(const RunOutputs &written, const EncodedOutput &encoded, const Q
 // Converts one file in one go; None when the output file was saved, else
 // why not. Writes inputBpp, resultWidth, resultHeight, outputBpp (automatic
 // depth) and outputPath of job.
-FileFault ConvertOneFile(const RunRecord &run, ConversionJobRecord &job);
+FileFault ConvertOneFile(const RunRecord &run, FileJobRecord &job);
 
 // The same in three steps, so that files can be encoded side by side and
 // named and committed one after another in input order:
 // 1. every picture stage and the encoding into a temporary file in the
 //    output folder: the output holds it (IsEncoded), or its fault says why
 //    not;
-EncodedOutput EncodeOneFile(const RunRecord &run, ConversionJobRecord &job);
+EncodedOutput EncodeOneFile(const RunRecord &run, FileJobRecord &job);
 // 2. the name from the filename mask (with the counters job holds then),
 //    stored in job.outputPath; returns the file name;
-QString NameOneFile(const RunRecord &run, ConversionJobRecord &job);
+QString NameOneFile(const RunRecord &run, FileJobRecord &job);
 // 3. the name's checks (protectedFiles: the files of the run no output may
 //    replace, engine/output/protected_files.h) and the naming in place; the
 //    temporary file is gone afterwards whatever the outcome.
@@ -68,5 +68,6 @@ QString NameOneFile(const RunRecord &run, ConversionJobRecord &job);
 //    new output is then named unflushed, for the run's one flush at its end
 //    (FlushUnflushedOutputs, engine/output/saving.h). Without written every output
 //    is flushed before it is named. None when committed, else why not.
-FileFault CommitOneFile(EncodedOutput &encoded, const QString &fileName, const ConversionJobRecord &job,
-                        const ProtectedFiles *protectedFiles = nullptr, RunOutputs *written = nullptr);
+FileFault CommitOneFile(EncodedOutput &encoded, const QString &fileName, const RunRecord &run,
+                        const FileJobRecord &job, const ProtectedFiles *protectedFiles = nullptr,
+                        RunOutputs *written = nullptr);

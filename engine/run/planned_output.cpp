@@ -16,14 +16,14 @@ const char *const kPicturePlaceholders[] = {"%bpp%", "%width%", "%height%"};
 const char *const kChangingPlaceholders[] = {"%rnd%", "%yyyy%", "%mm%", "%dd%", "%hh%", "%ii%", "%ss%"};
 
 // The file's output folder as it is now, never made.
-bool LookAtOutputFolder(const RunRecord &run, const ConversionJobRecord &job, FolderHandle &folder)
+bool LookAtOutputFolder(const RunRecord &run, const FileJobRecord &job, FolderHandle &folder)
 {
     bool opened = false;
     if (run.outputFolder && !run.outputFolder->besideInputs)
         opened = run.outputFolder->error == 0 && DuplicateFolder(run.outputFolder->handle, folder);
     else
-        opened = OpenFolder(job.outputFolder.isEmpty() ? job.inputPath.left(job.inputPath.lastIndexOf('/') + 1)
-                                                       : job.outputFolder,
+        opened = OpenFolder(run.job.outputFolder.isEmpty() ? job.inputPath.left(job.inputPath.lastIndexOf('/') + 1)
+                                                       : run.job.outputFolder,
                             folder);
     if (opened && run.settings.AdvancedSettings.keepSubfolders && !job.relativeFolder.isEmpty()) {
         FolderHandle base = std::move(folder);
@@ -51,7 +51,7 @@ QString ChangingPlaceholder(const QString &mask)
     return {};
 }
 
-bool OutputExists(const RunRecord &run, const ConversionJobRecord &job, const QString &fileName)
+bool OutputExists(const RunRecord &run, const FileJobRecord &job, const QString &fileName)
 {
     FolderHandle folder;
     dev_t device = 0;
@@ -60,7 +60,7 @@ bool OutputExists(const RunRecord &run, const ConversionJobRecord &job, const QS
         && EntryIdentity(folder, PathBytes(fileName), false, device, inode);
 }
 
-FileFault CheckInputOnly(const RunRecord &run, ConversionJobRecord &job)
+FileFault CheckInputOnly(const RunRecord &run, FileJobRecord &job)
 {
     job.resultWidth = job.resultHeight = 0;
     // The structural check the Targa loader makes first, without decoding.
@@ -85,7 +85,7 @@ FileFault CheckInputOnly(const RunRecord &run, ConversionJobRecord &job)
     return FileFault::None;
 }
 
-FileFault PlannedOutputFault(const QString &fileName, const ConversionJobRecord &job, const ProtectedFiles &files)
+FileFault PlannedOutputFault(const QString &fileName, const FileJobRecord &job, const ProtectedFiles &files)
 {
     if (!IsPlainFileName(fileName))
         return FileFault::NotPlainName;

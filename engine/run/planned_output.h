@@ -19,14 +19,14 @@ QString ChangingPlaceholder(const QString &mask);
 
 // Something already has the name fileName in the file's output folder. The
 // folder is only looked at: a missing sub-folder is not made.
-bool OutputExists(const RunRecord &run, const ConversionJobRecord &job, const QString &fileName);
+bool OutputExists(const RunRecord &run, const FileJobRecord &job, const QString &fileName);
 
 // For a dry run: the input checked as far as its output name needs it (the
 // file opens and is a complete Targa; with a mask that needs the picture the
 // picture is made, which sets the result size and depth). None when it would
 // convert, else why not.
-FileFault CheckInputOnly(const RunRecord &run, ConversionJobRecord &job);
+FileFault CheckInputOnly(const RunRecord &run, FileJobRecord &job);
 
 // For a dry run: the checks the commit makes, by path; None when the output
 // would be written.
-FileFault PlannedOutputFault(const QString &fileName, const ConversionJobRecord &job, const ProtectedFiles &files);
+FileFault PlannedOutputFault(const QString &fileName, const FileJobRecord &job, const ProtectedFiles &files);

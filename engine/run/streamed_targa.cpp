@@ -71,7 +71,7 @@ struct StreamedRows {
     FIBITMAP *loaded = nullptr;  // one line of the loaded bitmap: palette, stamp
     const DepthStep *step = nullptr;
     const RunRecord *run = nullptr;  // set: the stages on rows work on each band
-    ConversionJobRecord job;         // the reading thread's copy, for the output depth
+    FileJobRecord job;         // the reading thread's copy, for the output depth
     bool reversed = false;           // the bottom row goes first
     bool wholeBlocks = false;        // a block's rows come with one read, in file order
     bool blocksUpward = false;       // ... which is the encoder's order backwards
@@ -267,7 +267,7 @@ FIBITMAP *DescriptionFor(FIBITMAP *loaded, const TargaLayout &layout, const Dept
 bool StreamsToJpeg(const TargaLayout &layout, int outputBpp) { return StepFor(layout, outputBpp) != nullptr; }
 
 uint64_t StreamedPeakBytes(const TargaLayout &layout, int outputBpp, const RunRecord &run,
-                           const ConversionJobRecord &job)
+                           const FileJobRecord &job)
 {
     const bool rowStages = RowStagesOn(run, job);
     // A row as read, the ring of blocks and the reader's window; with stages
@@ -282,12 +282,12 @@ uint64_t StreamedPeakBytes(const TargaLayout &layout, int outputBpp, const RunRe
     if (run.settings.WatermarkSettings.doWatermark != DoWatermark::None)
         bands += DrawingStageBytes(uint64_t(layout.width), uint64_t(layout.height), 24, run);
     return uint64_t(layout.width) * 4 * 2 + kRingBlocks * kBlockBytes + (1u << 20) + bands
-        + JpegEncoderBytes(uint64_t(layout.width), uint64_t(layout.height), unsigned(outputBpp), job.saveFlags);
+        + JpegEncoderBytes(uint64_t(layout.width), uint64_t(layout.height), unsigned(outputBpp), run.job.saveFlags);
 }
 
 EncodedOutput StreamTargaToJpeg(FILE *file, int64_t size, const TargaLayout &layout,
                                 std::vector<TargaRleCursor> rowStarts, const RunRecord &run,
-                                const ConversionJobRecord &job, const FolderHandle &folder)
+                                const FileJobRecord &job, const FolderHandle &folder)
 {
     StreamedRows rows;
     rows.step = StepFor(layout, job.outputBpp);
@@ -348,7 +348,7 @@ EncodedOutput StreamTargaToJpeg(FILE *file, int64_t size, const TargaLayout &lay
         }
     }
     const JpegRows source{&rows, reading.joinable() ? NextRow : NextRowInline};
-    EncodedOutput output = EncodeJpegRowsToTemporaryFile(description, layout.height, source, job.saveFlags, folder);
+    EncodedOutput output = EncodeJpegRowsToTemporaryFile(description, layout.height, source, run.job.saveFlags, folder);
     if (reading.joinable()) {
         {
             std::lock_guard lock(rows.mutex);

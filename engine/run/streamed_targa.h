@@ -22,7 +22,7 @@ bool StreamsToJpeg(const TargaLayout &layout, int outputBpp);
 // stages on rows when the run has them) and the encoder's own memory for the
 // picture at outputBpp, never the whole picture.
 uint64_t StreamedPeakBytes(const TargaLayout &layout, int outputBpp, const RunRecord &run,
-                           const ConversionJobRecord &job);
+                           const FileJobRecord &job);
 
 // Encodes the checked file into a temporary file in folder, at the job's
 // outputBpp and with its saveFlags, through the run's stages on rows;
@@ -30,4 +30,4 @@ uint64_t StreamedPeakBytes(const TargaLayout &layout, int outputBpp, const RunRe
 // leaves its reason in the output.
 EncodedOutput StreamTargaToJpeg(FILE *file, int64_t size, const TargaLayout &layout,
                                 std::vector<TargaRleCursor> rowStarts, const RunRecord &run,
-                                const ConversionJobRecord &job, const FolderHandle &folder);
+                                const FileJobRecord &job, const FolderHandle &folder);

@@ -36,7 +36,7 @@ namespace {
 
 // A file encoded and waiting for its turn to be named and committed.
 struct EncodedFile {
-    ConversionJobRecord job;  // the file's record as the encoding left it
+    FileJobRecord job;  // the file's record as the encoding left it
     EncodedOutput output;
     bool encodedOk = false;
     FileFault fault = FileFault::None;  // why it was not encoded, or its input would not convert
@@ -92,6 +92,7 @@ std::atomic<int> workersLeft{0};
 bool runPending = false;    // started and not yet waited for
 bool convertHere = false;   // the waiting thread is the run's one worker
 bool startLoadedFont = false;
+ConvertedFilePaths lastFile;  // of the last run waited for
 
 // Guarded by progressMutex, like ProgressState.
 bool held = false;
@@ -135,13 +136,13 @@ ptrdiff_t TakeEntry(QueuedFile &file, int32_t &counter)
 
 // Whether the output of a file taken now, as its %n% will be unless a file
 // before it fails, is there already; the commit looks again in its turn.
-bool OutputLooksPresent(ConversionJobRecord &job, int32_t counter)
+bool OutputLooksPresent(FileJobRecord &job, int32_t counter)
 {
     job.fileCounter = counter;
     return OutputExists(run->record, job, ExpandFilenameMask(run->record, job));
 }
 
-void WriteFileLines(const ConversionJobRecord &job, const QString &outcome)
+void WriteFileLines(const FileJobRecord &job, const QString &outcome)
 {
     if (!run->debug)
         return;
@@ -151,7 +152,7 @@ void WriteFileLines(const ConversionJobRecord &job, const QString &outcome)
 }
 
 // The counters move on after a file that was converted or left as it was.
-void AdvanceCounters(const ConversionJobRecord &job)
+void AdvanceCounters(const FileJobRecord &job)
 {
     run->randomNumber = NewRandomNumber();
     run->fileCounter += 1;
@@ -163,7 +164,7 @@ void AdvanceCounters(const ConversionJobRecord &job)
 // written, told in a line; nothing is written.
 bool PlanInTurn(EncodedFile &file)
 {
-    ConversionJobRecord &job = file.job;
+    FileJobRecord &job = file.job;
     FileFault fault = file.fault;
     bool exists = false;
     if (file.encodedOk) {
@@ -191,7 +192,7 @@ bool PlanInTurn(EncodedFile &file)
 // is there already and is left as it is (the file counts as done).
 bool LeftAsItIs(EncodedFile &file)
 {
-    ConversionJobRecord &job = file.job;
+    FileJobRecord &job = file.job;
     if (!file.notEncoded && !file.encodedOk)
         return false;
     const QString fileName = NameOneFile(run->record, job);
@@ -211,7 +212,7 @@ bool LeftAsItIs(EncodedFile &file)
 // of one file are written together here, never between another file's.
 bool CommitInTurn(EncodedFile &file)
 {
-    ConversionJobRecord &job = file.job;
+    FileJobRecord &job = file.job;
     job.fileCounter = run->fileCounter;
     job.randomNumber = run->randomNumber;
     if (run->dryRun)
@@ -241,7 +242,7 @@ bool CommitInTurn(EncodedFile &file)
             fileName = NameOneFile(run->record, job);
         }
         if (encodedOk) {
-            fault = CommitOneFile(encoded, fileName, job, &run->protectedFiles, &run->written);
+            fault = CommitOneFile(encoded, fileName, run->record, job, &run->protectedFiles, &run->written);
             ok = fault == FileFault::None;
         }
     }
@@ -290,7 +291,7 @@ void FinishEntry(size_t index, EncodedFile &&file)
 
 void RunWorkerThread()
 {
-    ConversionJobRecord job = run->record.job;
+    FileJobRecord job = FirstFileJob(run->record.job);
     QueuedFile file;
     int32_t counter = 0;
     for (ptrdiff_t index = TakeEntry(file, counter); index >= 0; index = TakeEntry(file, counter)) {
@@ -431,7 +432,7 @@ bool StartRun(int workerCount, bool here, RunInputs &&inputs, bool callerMayConv
 
     run = std::make_unique<Run>();
     run->record = std::move(record);
-    const ConversionJobRecord &job = run->record.job;
+    const RunJobRecord &job = run->record.job;
     run->inputs = inputs.next ? std::move(inputs) : InputsOfFileList();
     run->protectedFiles = FilesProtectedInRun(run->record, std::move(run->inputs.identities));
     run->debug = job.commandLineRun && job.runMode == QLatin1String("DEBUG");
@@ -552,6 +553,11 @@ void StopConversionRun()
     runChanged.notify_all();
 }
 
+ConvertedFilePaths LastConvertedFile()
+{
+    return lastFile;
+}
+
 int32_t WaitForConversionRun()
 {
     if (runPending) {
@@ -565,14 +571,10 @@ int32_t WaitForConversionRun()
             LoadedGuiModule()->FreeWatermarkFont();
         startLoadedFont = false;
         ReleaseImageWatermark(*run);
-        // The counters continue from one run to the next; the last file's
-        // paths stay readable as the job's.
+        // The counters continue from one run to the next.
         ConversionJob.fileCounter = run->fileCounter;
         ConversionJob.randomNumber = run->randomNumber;
-        if (!run->lastOutput.isEmpty()) {
-            ConversionJob.inputPath = run->lastInput;
-            ConversionJob.outputPath = run->lastOutput;
-        }
+        lastFile = run->lastOutput.isEmpty() ? ConvertedFilePaths{} : ConvertedFilePaths{run->lastInput, run->lastOutput};
     }
     std::lock_guard lock(progressMutex);
     return ProgressState.convertedCount;

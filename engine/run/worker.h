@@ -118,7 +118,15 @@ void ResumeConversionRun();
 void StopConversionRun();
 
 // Blocks until the workers have ended (converting the run on this thread
-// when it has none), frees what the start acquired, hands the counters and
-// the last file's paths back to ConversionJob and returns convertedCount.
+// when it has none), frees what the start acquired, hands the counters
+// back to ConversionJob and returns convertedCount.
 // Returns it at once when no run is under way.
 int32_t WaitForConversionRun();
+
+// The paths of the last file the last run waited for converted; empty when
+// it converted none.
+struct ConvertedFilePaths {
+    QString inputPath;
+    QString outputPath;
+};
+ConvertedFilePaths LastConvertedFile();

@@ -88,26 +88,26 @@ int AutoBpp(const QString &extension, int loadedDepth)
     return candidate;
 }
 
-int TargetBpp(int loadedDepth, const ConversionJobRecord &job)
+int TargetBpp(int loadedDepth, const RunJobRecord &job)
 {
     return job.autoBpp ? AutoBpp(job.conversionType, loadedDepth) : job.outputBpp;
 }
 
-void ResolveOutputBpp(ConversionJobRecord &job)
+void ResolveOutputBpp(const RunJobRecord &run, FileJobRecord &job)
 {
-    job.outputBpp = TargetBpp(job.inputBpp, job);
+    job.outputBpp = TargetBpp(job.inputBpp, run);
 }
 
-FIBITMAP *SetBitDepth(FIBITMAP *bitmap, ConversionJobRecord &job)
+FIBITMAP *SetBitDepth(FIBITMAP *bitmap, const RunJobRecord &run, FileJobRecord &job)
 {
     if (!bitmap)
         return nullptr;
-    ResolveOutputBpp(job);
+    ResolveOutputBpp(run, job);
     const int target = job.outputBpp;
     if (int(FreeImage_GetBPP(bitmap)) == target)
         return bitmap;
     for (const DepthConversion &row : kConversions)
-        if (row.target == target && ListsExtension(row.extensions, job.conversionType))
+        if (row.target == target && ListsExtension(row.extensions, run.conversionType))
             return ReplaceBitmap(bitmap, row.convert(bitmap));
     return ReplaceBitmap(bitmap, nullptr);
 }

@@ -17,12 +17,12 @@ QList<int> AllowedDepths(const QString &extension);
 int AutoBpp(const QString &extension, int loadedDepth);
 
 // The depth SetBitDepth brings a picture of the file loaded at loadedDepth to.
-int TargetBpp(int loadedDepth, const ConversionJobRecord &job);
+int TargetBpp(int loadedDepth, const RunJobRecord &job);
 
 // With autoBpp set, the file's outputBpp becomes the AutoBpp of the
 // conversion type for its inputBpp; otherwise it stays as it is.
-void ResolveOutputBpp(ConversionJobRecord &job);
+void ResolveOutputBpp(const RunJobRecord &run, FileJobRecord &job);
 
 // Brings the bitmap to the file's outputBpp (recomputed first when autoBpp
 // is set); null for a depth no conversion reaches.
-FIBITMAP *SetBitDepth(FIBITMAP *bitmap, ConversionJobRecord &job);
+FIBITMAP *SetBitDepth(FIBITMAP *bitmap, const RunJobRecord &run, FileJobRecord &job);

@@ -13,7 +13,7 @@
 #include <cstdint>
 
 class QFont;
-struct ConversionJobRecord;
+struct FileJobRecord;
 struct RunRecord;
 struct WatermarkSettings;
 
@@ -25,8 +25,8 @@ struct GuiModuleTable {
     bool (*EnsureGuiApplication)();
     // engine/qtgui/frame_stage.h, engine/qtgui/watermark_stage.h: each takes
     // the run's record and the file's own job record (engine/records/run_record.h)
-    PictureResult (*FrameStage)(FIBITMAP *bitmap, int W, int H, const RunRecord &run, ConversionJobRecord &job);
-    PictureResult (*WatermarkStage)(FIBITMAP *bitmap, int W, int H, const RunRecord &run, ConversionJobRecord &job);
+    PictureResult (*FrameStage)(FIBITMAP *bitmap, int W, int H, const RunRecord &run, FileJobRecord &job);
+    PictureResult (*WatermarkStage)(FIBITMAP *bitmap, int W, int H, const RunRecord &run, FileJobRecord &job);
     // engine/qtgui/watermark_font.h
     bool (*LoadWatermarkFont)(const WatermarkSettings &settings);
     void (*FreeWatermarkFont)();
@@ -49,9 +49,9 @@ struct GuiModuleTable {
     // platform/qtgui/drawing.h: whether a picture's size is within the layer limits
     bool (*PictureFitsLayerLimits)(const QString &path);
     // engine/qtgui/frame_stage.h: the frame's part within a band of rows
-    PictureResult (*FrameRows)(FIBITMAP *band, int top, int W, int H, const RunRecord &run, ConversionJobRecord &job);
+    PictureResult (*FrameRows)(FIBITMAP *band, int top, int W, int H, const RunRecord &run, FileJobRecord &job);
     // engine/qtgui/watermark_stage.h: the watermark of a file and its place
-    FIBITMAP *(*PlacedWatermark)(int W, int H, const RunRecord &run, ConversionJobRecord &job, int &x, int &y,
+    FIBITMAP *(*PlacedWatermark)(int W, int H, const RunRecord &run, FileJobRecord &job, int &x, int &y,
                                  bool &owned);
 };
 

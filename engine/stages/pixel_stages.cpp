@@ -15,7 +15,7 @@
 namespace {
 
 using Shape = StageShape;
-using Job = ConversionJobRecord;
+using Job = FileJobRecord;
 
 // A stage's bitmap, or the plain failure when it gave none.
 PictureResult Made(FIBITMAP *bitmap) { return PictureOr(bitmap, FileFault::StageFailed); }
@@ -145,7 +145,7 @@ PictureResult ThresholdRows(FIBITMAP *band, const RowBand &, const RunRecord &ru
 // is set loads it. When it cannot be loaded the bitmap is unloaded and the
 // file is not converted. Both draw on one 24-bit picture: the first of them
 // that is on counts the widening and the needs of both.
-using DrawingStage = PictureResult (*GuiModuleTable::*)(FIBITMAP *, int, int, const RunRecord &, ConversionJobRecord &);
+using DrawingStage = PictureResult (*GuiModuleTable::*)(FIBITMAP *, int, int, const RunRecord &, FileJobRecord &);
 PictureResult Draw(bool wanted, DrawingStage stage, FIBITMAP *bitmap, const RunRecord &run, Job &job)
 {
     if (bitmap == nullptr || !wanted)
@@ -225,21 +225,21 @@ PictureResult Watermark(FIBITMAP *bitmap, const RunRecord &run, Job &job)
 }
 
 // The output depth: always applied, since it settles the file's outputBpp.
-bool DepthChanges(const Shape &shape, const RunRecord &, const Job &job)
+bool DepthChanges(const Shape &shape, const RunRecord &run, const Job &)
 {
-    return int(shape.bpp) != TargetBpp(int(shape.loadedBpp), job);
+    return int(shape.bpp) != TargetBpp(int(shape.loadedBpp), run.job);
 }
-uint64_t DepthBytes(const Shape &shape, const RunRecord &, const Job &job)
+uint64_t DepthBytes(const Shape &shape, const RunRecord &run, const Job &)
 {
-    const int target = TargetBpp(int(shape.loadedBpp), job);
+    const int target = TargetBpp(int(shape.loadedBpp), run.job);
     return target > 0 ? BitmapBytes(shape.width, shape.height, unsigned(target)) : 0;
 }
-Shape AtOutputDepth(const Shape &shape, const RunRecord &, const Job &job)
+Shape AtOutputDepth(const Shape &shape, const RunRecord &run, const Job &)
 {
-    const int target = TargetBpp(int(shape.loadedBpp), job);
+    const int target = TargetBpp(int(shape.loadedBpp), run.job);
     return {shape.width, shape.height, target > 0 ? unsigned(target) : shape.bpp, shape.loadedBpp};
 }
-PictureResult Depth(FIBITMAP *bitmap, const RunRecord &, Job &job) { return Made(SetBitDepth(bitmap, job)); }
+PictureResult Depth(FIBITMAP *bitmap, const RunRecord &run, Job &job) { return Made(SetBitDepth(bitmap, run.job, job)); }
 
 using enum StageStreaming;
 
@@ -269,7 +269,7 @@ StageShape ShapeOf(FIBITMAP *bitmap, unsigned loadedBpp)
     return {FreeImage_GetWidth(bitmap), FreeImage_GetHeight(bitmap), FreeImage_GetBPP(bitmap), loadedBpp};
 }
 
-bool StagesStream(uint64_t width, uint64_t height, const RunRecord &run, const ConversionJobRecord &job)
+bool StagesStream(uint64_t width, uint64_t height, const RunRecord &run, const FileJobRecord &job)
 {
     // The depth is not known yet; only the size decides whether the resize
     // changes the picture, and the stages that stream are not asked.
@@ -281,14 +281,14 @@ bool StagesStream(uint64_t width, uint64_t height, const RunRecord &run, const C
     return true;
 }
 
-bool RowStagesOn(const RunRecord &run, const ConversionJobRecord &job)
+bool RowStagesOn(const RunRecord &run, const FileJobRecord &job)
 {
     return std::any_of(std::begin(kStages), std::end(kStages), [&](const PixelStage &stage) {
         return stage.streaming == Rows && stage.changes(StageShape{}, run, job);
     });
 }
 
-FileFault PrepareRowStages(RowStagesState &state, int W, int H, const RunRecord &run, ConversionJobRecord &job)
+FileFault PrepareRowStages(RowStagesState &state, int W, int H, const RunRecord &run, FileJobRecord &job)
 {
     if (!WatermarkOn(run))
         return FileFault::None;
@@ -308,7 +308,7 @@ void ReleaseRowStages(RowStagesState &state)
 
 bool RowOrderReversed(const RunRecord &run) { return run.settings.TransformSettings.doImageFlipVertical; }
 
-PictureResult ApplyRowStages(FIBITMAP *band, const RowBand &place, const RunRecord &run, ConversionJobRecord &job)
+PictureResult ApplyRowStages(FIBITMAP *band, const RowBand &place, const RunRecord &run, FileJobRecord &job)
 {
     PictureResult current = Made(band);
     for (const PixelStage &stage : kStages) {

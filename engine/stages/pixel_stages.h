@@ -33,7 +33,7 @@ struct RowStagesState {
 
 // Prepares the state for a W x H picture; None, or why a stage cannot work.
 // The state is released by ReleaseRowStages either way.
-FileFault PrepareRowStages(RowStagesState &state, int W, int H, const RunRecord &run, ConversionJobRecord &job);
+FileFault PrepareRowStages(RowStagesState &state, int W, int H, const RunRecord &run, FileJobRecord &job);
 void ReleaseRowStages(RowStagesState &state);
 
 // Where a band of rows lies: its first row counted from the picture's top,
@@ -56,19 +56,19 @@ enum class StageStreaming {
 struct PixelStage {
     const char *name;
     // Whether the stage changes a picture of that shape under the run's settings.
-    bool (*changes)(const StageShape &shape, const RunRecord &run, const ConversionJobRecord &job);
+    bool (*changes)(const StageShape &shape, const RunRecord &run, const FileJobRecord &job);
     // What it allocates beside its input when it changes it.
-    uint64_t (*extraBytes)(const StageShape &shape, const RunRecord &run, const ConversionJobRecord &job);
+    uint64_t (*extraBytes)(const StageShape &shape, const RunRecord &run, const FileJobRecord &job);
     // The picture it leaves.
-    StageShape (*result)(const StageShape &shape, const RunRecord &run, const ConversionJobRecord &job);
+    StageShape (*result)(const StageShape &shape, const RunRecord &run, const FileJobRecord &job);
     // Applies it to a bitmap it takes over (a stage that is off hands it on):
     // the bitmap the next stage gets, or why there is none.
-    PictureResult (*apply)(FIBITMAP *bitmap, const RunRecord &run, ConversionJobRecord &job);
+    PictureResult (*apply)(FIBITMAP *bitmap, const RunRecord &run, FileJobRecord &job);
     StageStreaming streaming;
     // For a stage on rows: the same on a band of rows, the picture's rows
     // in their final order (a band is a bitmap of whole rows).
     PictureResult (*applyToRows)(FIBITMAP *band, const RowBand &place, const RunRecord &run,
-                                 ConversionJobRecord &job) = nullptr;
+                                 FileJobRecord &job) = nullptr;
 };
 
 std::span<const PixelStage> PixelStages();
@@ -78,11 +78,11 @@ StageShape ShapeOf(FIBITMAP *bitmap, unsigned loadedBpp);
 
 // Whether a picture of width x height reaches the encoder row by row: every
 // stage that would change it streams.
-bool StagesStream(uint64_t width, uint64_t height, const RunRecord &run, const ConversionJobRecord &job);
+bool StagesStream(uint64_t width, uint64_t height, const RunRecord &run, const FileJobRecord &job);
 
 // Whether a stage on rows changes the picture: the streamed rows then go
 // through ApplyRowStages band by band.
-bool RowStagesOn(const RunRecord &run, const ConversionJobRecord &job);
+bool RowStagesOn(const RunRecord &run, const FileJobRecord &job);
 
 // Whether the rows reach the encoder bottom row first (the vertical flip).
 bool RowOrderReversed(const RunRecord &run);
@@ -91,4 +91,4 @@ bool RowOrderReversed(const RunRecord &run);
 // table's order: what the whole picture's stages make of these rows (and,
 // over a band of one blank line, the description of the picture they make:
 // depth, palette, resolution, thumbnail), or why a stage failed.
-PictureResult ApplyRowStages(FIBITMAP *band, const RowBand &place, const RunRecord &run, ConversionJobRecord &job);
+PictureResult ApplyRowStages(FIBITMAP *band, const RowBand &place, const RunRecord &run, FileJobRecord &job);

@@ -10,6 +10,7 @@
 #include "gui/preferences/binding.h"
 #include "gui/preferences/colours.h"
 #include "gui/preferences/edits.h"
+#include "gui/window_job.h"
 #include "resources/configuration.h"
 #include "resources/language.h"
 #include "resources/number_reader.h"
@@ -305,9 +306,9 @@ void RequestRebuild(const QString &theme, int64_t size, int64_t keptSize)
     const RowControls *themeRow = FindRow(QStringLiteral("Interface"), "UI Theme");
     const RowControls *sizeRow = FindRow(QStringLiteral("Interface"), "UI Size");
     if (ListCode(*sizeRow, keptSize) != size)
-        ConversionJob.rebuildRequest = 2;
+        WindowJob.rebuildRequest = 2;
     if (SelectedThemeKey(*themeRow) != theme)
-        ConversionJob.rebuildRequest = 1;
+        WindowJob.rebuildRequest = 1;
 }
 
 // The main window reads this window's output format list, so it is

@@ -13,6 +13,7 @@
 #include "gui/preferences/spin_box.h"
 #include "gui/preferences/state.h"
 #include "gui/preferences/edits.h"
+#include "gui/window_job.h"
 #include "resources/language.h"
 
 #include <QApplication>
@@ -442,10 +443,10 @@ void OpenPreferences(QWidget *owner)
     ConnectPreferencesEdits();
     RunAllRules();
 
-    const int start = std::clamp<int>(ConversionJob.preferencesStartPage, 0, PreferencesPageCount - 1);
+    const int start = std::clamp<int>(WindowJob.preferencesStartPage, 0, PreferencesPageCount - 1);
     state.tree->setCurrentItem(state.tree->topLevelItem(start));
     ShowPage(start);
-    ConversionJob.preferencesStartPage = 0;
+    WindowJob.preferencesStartPage = 0;
 
     CentreOn(state.window, owner);
     state.window->show();

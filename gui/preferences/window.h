@@ -7,7 +7,7 @@
 class QWidget;
 
 // Builds, fills and shows the window over `owner` (window-modal to it),
-// starting on ConversionJob.preferencesStartPage, which then becomes 0.
+// starting on WindowJob.preferencesStartPage, which then becomes 0.
 // Does nothing while the window is already open.
 void OpenPreferences(QWidget *owner);
 

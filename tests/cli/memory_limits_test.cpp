@@ -175,9 +175,9 @@ uint64_t Estimate(int width, int height, bool flip, int resizeTo, JpgSaveAs save
         TargaLayout layout;
         layout.width = width;
         layout.height = height;
-        return StreamedPeakBytes(layout, 24, run, run.job);
+        return StreamedPeakBytes(layout, 24, run, FirstFileJob(run.job));
     }
-    return ConversionPeakBytes(uint64_t(width), uint64_t(height), 24, run, run.job);
+    return ConversionPeakBytes(uint64_t(width), uint64_t(height), 24, run, FirstFileJob(run.job));
 }
 
 } // namespace

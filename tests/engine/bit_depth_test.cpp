@@ -11,7 +11,7 @@ namespace {
 class BitDepthTest : public ::testing::Test {
 protected:
     RunRecord run = JpegRun();
-    ConversionJobRecord &job = run.job;
+    FileJobRecord job = FirstFileJob(run.job);
 };
 
 TEST_F(BitDepthTest, AutoBppPicksTheSmallestDepthThatHolds)
@@ -28,10 +28,10 @@ TEST_F(BitDepthTest, AutoBppPicksTheSmallestDepthThatHolds)
 
 TEST_F(BitDepthTest, AutomaticDepthFollowsTheDepthAsLoaded)
 {
-    ASSERT_TRUE(job.autoBpp);
+    ASSERT_TRUE(run.job.autoBpp);
     // A 24-bit file made 1-bit by the threshold stage goes back to 24 bits.
     job.inputBpp = 24;
-    FIBITMAP *result = SetBitDepth(FreeImage_Allocate(8, 8, 1), job);
+    FIBITMAP *result = SetBitDepth(FreeImage_Allocate(8, 8, 1), run.job, job);
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(job.outputBpp, 24);
     EXPECT_EQ(FreeImage_GetBPP(result), 24u);
@@ -39,7 +39,7 @@ TEST_F(BitDepthTest, AutomaticDepthFollowsTheDepthAsLoaded)
 
     // An 8-bit file widened by a stage becomes 8-bit grey for a JPEG.
     job.inputBpp = 8;
-    result = SetBitDepth(MakeGradient(8, 8, 24), job);
+    result = SetBitDepth(MakeGradient(8, 8, 24), run.job, job);
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(job.outputBpp, 8);
     EXPECT_EQ(FreeImage_GetBPP(result), 8u);
@@ -49,13 +49,13 @@ TEST_F(BitDepthTest, AutomaticDepthFollowsTheDepthAsLoaded)
 
 TEST_F(BitDepthTest, EqualDepthIsNotCopiedAndUnknownDepthFails)
 {
-    job.autoBpp = 0;
-    job.outputBpp = 24;
+    run.job.autoBpp = 0;
+    run.job.outputBpp = 24;
     FIBITMAP *bitmap = MakeGradient(4, 4, 24);
-    EXPECT_EQ(SetBitDepth(bitmap, job), bitmap);
-    job.outputBpp = 12;
-    EXPECT_EQ(SetBitDepth(bitmap, job), nullptr);  // unloads what it was given
-    EXPECT_EQ(SetBitDepth(nullptr, job), nullptr);
+    EXPECT_EQ(SetBitDepth(bitmap, run.job, job), bitmap);
+    run.job.outputBpp = 12;
+    EXPECT_EQ(SetBitDepth(bitmap, run.job, job), nullptr);  // unloads what it was given
+    EXPECT_EQ(SetBitDepth(nullptr, run.job, job), nullptr);
 }
 
 TEST_F(BitDepthTest, FixedDepthsByExtension)
@@ -72,12 +72,12 @@ TEST_F(BitDepthTest, FixedDepthsByExtension)
         {"png", 32, 32, FIC_RGB}, {"png", 48, 48, FIC_RGB},
         {"tiff", 96, 96, FIC_RGB},
     };
-    job.autoBpp = 0;
+    run.job.autoBpp = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.extension << " " << c.target);
-        job.conversionType = QString::fromLatin1(c.extension);
-        job.outputBpp = c.target;
-        FIBITMAP *result = SetBitDepth(MakeGradient(8, 8, 24), job);
+        run.job.conversionType = QString::fromLatin1(c.extension);
+        run.job.outputBpp = c.target;
+        FIBITMAP *result = SetBitDepth(MakeGradient(8, 8, 24), run.job, job);
         ASSERT_NE(result, nullptr);
         EXPECT_EQ(FreeImage_GetBPP(result), c.depth);
         EXPECT_EQ(FreeImage_GetColorType(result), c.colour);
@@ -87,13 +87,13 @@ TEST_F(BitDepthTest, FixedDepthsByExtension)
 
 TEST_F(BitDepthTest, SixteenBitLayoutDependsOnTheFormat)
 {
-    job.autoBpp = 0;
-    job.outputBpp = 16;
+    run.job.autoBpp = 0;
+    run.job.outputBpp = 16;
     struct { const char *extension; unsigned greenMask; } cases[] = {
         {"tga", FI16_555_GREEN_MASK}, {"ico", FI16_555_GREEN_MASK}, {"bmp", FI16_565_GREEN_MASK}};
     for (const auto &c : cases) {
-        job.conversionType = QString::fromLatin1(c.extension);
-        FIBITMAP *result = SetBitDepth(MakeGradient(4, 4, 24), job);
+        run.job.conversionType = QString::fromLatin1(c.extension);
+        FIBITMAP *result = SetBitDepth(MakeGradient(4, 4, 24), run.job, job);
         ASSERT_NE(result, nullptr);
         EXPECT_EQ(FreeImage_GetGreenMask(result), c.greenMask) << c.extension;
         FreeImage_Unload(result);

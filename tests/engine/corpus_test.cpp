@@ -14,9 +14,9 @@ protected:
     QTemporaryDir output;
 
     RunRecord run;
-    ConversionJobRecord &job = run.job;  // the file's own record, as a run worker keeps
+    FileJobRecord job;  // the file's own record, as a run worker keeps
 
-    void SetUp() override { run = JpegRun(output.path() + QLatin1Char('/')); }
+    void SetUp() override { run = JpegRun(output.path() + QLatin1Char('/')); job = FirstFileJob(run.job); }
 
     bool Convert(const QString &input)
     {

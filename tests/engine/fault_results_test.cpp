@@ -21,9 +21,9 @@ class FaultResultsTest : public ::testing::Test {
 protected:
     QTemporaryDir output;
     RunRecord run;
-    ConversionJobRecord &job = run.job;
+    FileJobRecord job;
 
-    void SetUp() override { run = JpegRun(output.path() + QLatin1Char('/')); }
+    void SetUp() override { run = JpegRun(output.path() + QLatin1Char('/')); job = FirstFileJob(run.job); }
 
     static QString Corpus(const char *name)
     {
@@ -77,13 +77,13 @@ TEST_F(FaultResultsTest, APictureTooLargeForTheMachineIsRefusedAsTooLargeOnAnyTh
     EXPECT_EQ(loaded.fault, FileFault::TooLarge);
 
     EncodedOutput encoded = std::async(std::launch::async, [this] {
-                                ConversionJobRecord own = job;
+                                FileJobRecord own = job;
                                 return EncodeOneFile(run, own);
                             }).get();
     EXPECT_FALSE(IsEncoded(encoded));
     EXPECT_EQ(encoded.fault, FileFault::TooLarge);
 
-    PreviewPicture picture = RenderPreview(run, false, true, [] { return true; });
+    PreviewPicture picture = RenderPreview(run, job.inputPath, false, true, [] { return true; });
     EXPECT_EQ(picture.after, nullptr);
     EXPECT_EQ(picture.fault, FileFault::TooLarge);
     ReleasePreviewPicture(picture);
@@ -96,12 +96,12 @@ TEST_F(FaultResultsTest, APictureTooLargeForTheMachineIsRefusedAsTooLargeOnAnyTh
 // (a small picture) or ahead on a reading thread of their own (a large one),
 // its reason is the file's.
 struct FailingFrame {
-    static PictureResult Whole(FIBITMAP *bitmap, int, int, const RunRecord &, ConversionJobRecord &)
+    static PictureResult Whole(FIBITMAP *bitmap, int, int, const RunRecord &, FileJobRecord &)
     {
         FreeImage_Unload(bitmap);
         return NoPicture(FileFault::OutOfMemory);
     }
-    static PictureResult Rows(FIBITMAP *band, int top, int W, int H, const RunRecord &run, ConversionJobRecord &job)
+    static PictureResult Rows(FIBITMAP *band, int top, int W, int H, const RunRecord &run, FileJobRecord &job)
     {
         if (top == 0)
             return real->FrameRows(band, top, W, H, run, job);
@@ -140,11 +140,11 @@ TEST_F(FaultResultsTest, AFailingStageHandsItsReasonOnWholeOrRowByRow)
 TEST_F(FaultResultsTest, AFailedEncodingReturnsItsReason)
 {
     FIBITMAP *sixteen = MakeGradient(8, 8, 16);  // no JPEG holds 16 bits
-    const EncodedBytes bytes = EncodeToMemory(sixteen, FIF_JPEG, job.saveFlags);
+    const EncodedBytes bytes = EncodeToMemory(sixteen, FIF_JPEG, run.job.saveFlags);
     FreeImage_Unload(sixteen);
     EXPECT_TRUE(bytes.bytes.isEmpty());
     EXPECT_EQ(bytes.fault, FileFault::EncoderRefused);
-    EXPECT_EQ(EncodeToMemory(nullptr, FIF_JPEG, job.saveFlags).fault, FileFault::StageFailed);
+    EXPECT_EQ(EncodeToMemory(nullptr, FIF_JPEG, run.job.saveFlags).fault, FileFault::StageFailed);
 }
 
 } // namespace

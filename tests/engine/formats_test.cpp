@@ -79,7 +79,6 @@ TEST_F(FormatsTest, RandomNumbersSpreadOverTheWholeRange)
 TEST_F(FormatsTest, ResetRestartsTheCounterAndDrawsANewRandomNumber)
 {
     ConversionJob.fileCounter = 42;
-    ConversionJob.inputPath = "/x.tga";
     ConversionJob.runMode = "DEBUG";
     InputFileList["/x.tga"] = {};
     bool changed = false;
@@ -93,7 +92,6 @@ TEST_F(FormatsTest, ResetRestartsTheCounterAndDrawsANewRandomNumber)
     }
     EXPECT_TRUE(changed);
     EXPECT_EQ(ConversionJob.fileCounter, 1);
-    EXPECT_TRUE(ConversionJob.inputPath.isEmpty());
     EXPECT_EQ(ConversionJob.jobFileName, "untitled.wyb");
     EXPECT_EQ(ConversionJob.runMode, "DEBUG");  // reset leaves the run mode alone
     EXPECT_TRUE(ConversionJob.programFolder.endsWith('/'));

@@ -82,12 +82,13 @@ inline bool SamePixels(FIBITMAP *a, FIBITMAP *b)
 class DrawingStageTest : public ::testing::Test {
 protected:
     RunRecord run;  // the command line's defaults, which each test changes
-    ConversionJobRecord &job = run.job;  // the file's own record, as a run worker keeps
+    FileJobRecord job;  // the file's own record, as a run worker keeps
 
     void SetUp() override
     {
         ASSERT_TRUE(EnsureGuiApplication());
         LoadDefaultSettings(true);
         run = CopyRunRecord();
+        job = FirstFileJob(run.job);
     }
 };

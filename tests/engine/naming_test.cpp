@@ -13,15 +13,16 @@ namespace {
 class NamingTest : public ::testing::Test {
 protected:
     RunRecord run;
-    ConversionJobRecord &job = run.job;  // the file's facts the placeholders show
+    FileJobRecord job;  // the file's facts the placeholders show
 
     void SetUp() override
     {
         ResetConversionJob();
         LoadDefaultSettings(false);
         run = CopyRunRecord();
-        job.outputFolder = QStringLiteral("/out/");
-        job.conversionType = QStringLiteral("jpg");
+        job = FirstFileJob(run.job);
+        run.job.outputFolder = QStringLiteral("/out/");
+        run.job.conversionType = QStringLiteral("jpg");
         job.inputPath = QStringLiteral("/pics/Photo.Final.TGA");
         job.outputBpp = 24;
         job.resultWidth = 800;
@@ -100,9 +101,9 @@ TEST_F(NamingTest, CountersArePaddedToFiveDigits)
     for (const auto &c : cases) {
         job.fileCounter = c.value;
         job.randomNumber = c.value;
-        EXPECT_EQ(ExpandPlaceholder(QStringLiteral("%n%/%RND%"), QStringLiteral("%N%"), job),
+        EXPECT_EQ(ExpandPlaceholder(QStringLiteral("%n%/%RND%"), QStringLiteral("%N%"), run, job),
                   QString::fromLatin1(c.expected) + QStringLiteral("/%RND%"));
-        EXPECT_EQ(ExpandPlaceholder(QStringLiteral("%rnd%"), QStringLiteral("%rnd%"), job),
+        EXPECT_EQ(ExpandPlaceholder(QStringLiteral("%rnd%"), QStringLiteral("%rnd%"), run, job),
                   QString::fromLatin1(c.expected));
     }
 }
@@ -110,10 +111,10 @@ TEST_F(NamingTest, CountersArePaddedToFiveDigits)
 TEST_F(NamingTest, ExpandPlaceholderKeepsTheTextsCaseAndIgnoresUnknownPlaceholders)
 {
     const QString text = QStringLiteral("Made By %FileName% (%EXT%)");
-    EXPECT_EQ(ExpandPlaceholder(text, QStringLiteral("%filename%"), job),
+    EXPECT_EQ(ExpandPlaceholder(text, QStringLiteral("%filename%"), run, job),
               QStringLiteral("Made By Photo.Final (%EXT%)"));
-    EXPECT_EQ(ExpandPlaceholder(text, QStringLiteral("%nope%"), job), text);
-    EXPECT_EQ(ExpandPlaceholder(text, QString(), job), text);
+    EXPECT_EQ(ExpandPlaceholder(text, QStringLiteral("%nope%"), run, job), text);
+    EXPECT_EQ(ExpandPlaceholder(text, QString(), run, job), text);
 }
 
 TEST_F(NamingTest, FilenameBaseDropsOnlyTheLastExtension)

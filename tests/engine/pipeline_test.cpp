@@ -13,9 +13,9 @@ protected:
     QTemporaryDir output;
 
     RunRecord run;
-    ConversionJobRecord &job = run.job;  // the file's own record, as a run worker keeps
+    FileJobRecord job;  // the file's own record, as a run worker keeps
 
-    void SetUp() override { run = JpegRun(output.path() + QLatin1Char('/')); }
+    void SetUp() override { run = JpegRun(output.path() + QLatin1Char('/')); job = FirstFileJob(run.job); }
 
     static QString Corpus(const char *name)
     {
@@ -87,7 +87,7 @@ TEST_F(PipelineTest, InputIsReadInTheJobsInputFamilyWhateverItsExtension)
     QTemporaryDir input;
     const QString renamed = input.filePath(QStringLiteral("picture.png"));
     ASSERT_TRUE(QFile::copy(Corpus("200x32_rgb_bl_raw.tga"), renamed));
-    job.inputFormat = QStringLiteral("targa");
+    run.job.inputFormat = QStringLiteral("targa");
     FIBITMAP *jpeg = ConvertAndLoad(renamed);
     ASSERT_NE(jpeg, nullptr);
     EXPECT_EQ(job.outputPath, output.filePath(QStringLiteral("picture.jpg")));

@@ -48,7 +48,7 @@ protected:
     {
         PreviewRequest request;
         request.record = CopyRunRecord();
-        request.record.job.inputPath = input;
+        request.input = input;
         return request;
     }
 

@@ -21,9 +21,9 @@ protected:
     QTemporaryDir folder;
 
     RunRecord run;
-    ConversionJobRecord &job = run.job;  // the file's own record, as a run worker keeps
+    FileJobRecord job;  // the file's own record, as a run worker keeps
 
-    void SetUp() override { run = JpegRun(folder.path() + QLatin1Char('/')); }
+    void SetUp() override { run = JpegRun(folder.path() + QLatin1Char('/')); job = FirstFileJob(run.job); }
 
     QString PathOf(const QString &name) const { return folder.filePath(name); }
 
@@ -49,9 +49,9 @@ TEST_F(SavingTest, RefusedEncodeKeepsTheExistingFileAndCreatesNone)
 {
     FIBITMAP *sixteen = MakeGradient(8, 8, 16);  // the JPEG writer takes 8 or 24 bits
     WriteFile(QStringLiteral("kept.jpg"), kKept);
-    EXPECT_EQ(SaveBitmapAtomically(sixteen, job.formatId, job.saveFlags, PathOf(QStringLiteral("kept.jpg"))),
+    EXPECT_EQ(SaveBitmapAtomically(sixteen, run.job.formatId, run.job.saveFlags, PathOf(QStringLiteral("kept.jpg"))),
               FileFault::EncoderRefused);
-    EXPECT_EQ(SaveBitmapAtomically(sixteen, job.formatId, job.saveFlags, PathOf(QStringLiteral("new.jpg"))),
+    EXPECT_EQ(SaveBitmapAtomically(sixteen, run.job.formatId, run.job.saveFlags, PathOf(QStringLiteral("new.jpg"))),
               FileFault::EncoderRefused);
     EXPECT_EQ(ReadFile(QStringLiteral("kept.jpg")), QByteArray(kKept));
     EXPECT_EQ(Files(), QStringList{QStringLiteral("kept.jpg")});
@@ -62,8 +62,8 @@ TEST_F(SavingTest, ConversionThatTheEncoderRefusesLeavesTheOldOutput)
 {
     UseInput(QStringLiteral("photo.tga"));
     WriteFile(QStringLiteral("photo.jpg"), kKept);
-    job.autoBpp = 0;
-    job.outputBpp = 16;
+    run.job.autoBpp = 0;
+    run.job.outputBpp = 16;
     EXPECT_EQ(ConvertOneFile(run, job), FileFault::EncoderRefused);
     EXPECT_EQ(ReadFile(QStringLiteral("photo.jpg")), QByteArray(kKept));
     EXPECT_EQ(Files().size(), 2);
@@ -131,15 +131,15 @@ TEST_F(SavingTest, FailuresReturnTheirReason)
         {photo, "%filename%.jpg", PathOf(QStringLiteral("missing/")), FileFault::OutputFolderMissing},
         {photo, "%filename%.jpg", PathOf(QStringLiteral("photo.tga/")), FileFault::OutputFolderMissing},
     };
-    const QString folder = job.outputFolder;
+    const QString folder = run.job.outputFolder;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.input.toStdString() + " " + c.mask);
         job.inputPath = c.input;
-        job.outputFolder = c.folder.isEmpty() ? folder : c.folder;
+        run.job.outputFolder = c.folder.isEmpty() ? folder : c.folder;
         run.settings.AdvancedSettings.filenameMask = QString::fromLatin1(c.mask);
         EXPECT_EQ(ConvertOneFile(run, job), c.fault);
     }
-    job.outputFolder = folder;
+    run.job.outputFolder = folder;
     job.inputPath = photo;
     run.settings.AdvancedSettings.filenameMask = QStringLiteral("%filename%.jpg");
     EXPECT_EQ(ConvertOneFile(run, job), FileFault::None);
@@ -210,7 +210,7 @@ TEST_F(SavingTest, AKeptSubfolderNeverLeadsOutOfTheOutputFolder)
 TEST_F(SavingTest, MissingOutputFolderFailsWithoutCreatingIt)
 {
     UseInput(QStringLiteral("photo.tga"));
-    job.outputFolder = PathOf(QStringLiteral("missing/"));
+    run.job.outputFolder = PathOf(QStringLiteral("missing/"));
     EXPECT_EQ(ConvertOneFile(run, job), FileFault::OutputFolderMissing);
     EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("missing"))));
 }
@@ -229,7 +229,7 @@ TEST_F(SavingTest, ANameThatLeadsToAnOutputOfTheRunUnderAnotherCaseIsTaken)
         EncodedOutput encoded = EncodeOneFile(run, job);
         EXPECT_TRUE(IsEncoded(encoded));
         job.outputPath = PathOf(name);
-        return CommitOneFile(encoded, name, job, nullptr, &written);
+        return CommitOneFile(encoded, name, run, job, nullptr, &written);
     };
     ASSERT_EQ(commit(QStringLiteral("Photo.jpg")), FileFault::None);
     const QByteArray first = ReadFile(QStringLiteral("Photo.jpg"));

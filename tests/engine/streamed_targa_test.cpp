@@ -101,11 +101,11 @@ TEST(StreamedTargaTest, ConversionsWithoutPixelStagesWriteFreeImagesBytes)
             const std::string what = QFileInfo(path).fileName().toStdString() + ", depth " + std::to_string(c.depth)
                 + ", flags " + std::to_string(c.flags) + ", " + c.what;
             RunRecord run = JpegRun(output.path() + QLatin1Char('/'));
-            ConversionJobRecord &job = run.job;
+            FileJobRecord job = FirstFileJob(run.job);
             c.stages(run.settings);
-            job.outputBpp = c.depth;
-            job.autoBpp = c.depth == 0;
-            job.saveFlags = c.flags;
+            run.job.outputBpp = c.depth;
+            run.job.autoBpp = c.depth == 0;
+            run.job.saveFlags = c.flags;
             job.inputPath = path;
             ASSERT_EQ(ConvertOneFile(run, job), FileFault::None) << what;
             ASSERT_EQ(ReadBytes(job.outputPath), ReferenceJpeg(loaded, job.outputBpp, c.flags))
@@ -166,11 +166,11 @@ TEST(StreamedTargaTest, LargePicturesReadAheadOnAThreadAndWriteTheSameBytes)
         FIBITMAP *loaded = LoadReference(file);
         ASSERT_NE(loaded, nullptr);
         RunRecord run = JpegRun(output.path() + QLatin1Char('/'));
-        ConversionJobRecord &job = run.job;
-        job.saveFlags = 90 | JPEG_SUBSAMPLING_420;
+        FileJobRecord job = FirstFileJob(run.job);
+        run.job.saveFlags = 90 | JPEG_SUBSAMPLING_420;
         job.inputPath = path;
         ASSERT_EQ(ConvertOneFile(run, job), FileFault::None);
-        EXPECT_EQ(ReadBytes(job.outputPath), ReferenceJpeg(loaded, 24, job.saveFlags));
+        EXPECT_EQ(ReadBytes(job.outputPath), ReferenceJpeg(loaded, 24, run.job.saveFlags));
         FreeImage_Unload(loaded);
     }
 }
@@ -259,11 +259,11 @@ const struct {
      }},
 };
 
-// The bitmap path's bytes for the run's file: the whole picture loaded, every
+// The bitmap path's bytes for the file: the whole picture loaded, every
 // stage over it, FreeImage's save.
-QByteArray BitmapPathJpeg(RunRecord run)
+QByteArray BitmapPathJpeg(const RunRecord &run, const QString &inputPath)
 {
-    ConversionJobRecord &job = run.job;
+    FileJobRecord job = FirstFileJob(run.job, inputPath);
     FIBITMAP *picture = LoadInputPicture(run, job).bitmap;
     picture = picture ? RunPictureStages(picture, run, job).bitmap : nullptr;
     ReleaseFileMemory();
@@ -271,7 +271,7 @@ QByteArray BitmapPathJpeg(RunRecord run)
         return {};
     FIMEMORY *memory = FreeImage_OpenMemory();
     QByteArray bytes;
-    if (FreeImage_SaveToMemory(FIF_JPEG, picture, memory, job.saveFlags)) {
+    if (FreeImage_SaveToMemory(FIF_JPEG, picture, memory, run.job.saveFlags)) {
         BYTE *data = nullptr;
         DWORD size = 0;
         FreeImage_AcquireMemory(memory, &data, &size);
@@ -310,17 +310,17 @@ TEST(StreamedTargaTest, StagesOnRowsWriteTheBitmapPathsBytes)
                 const std::string what = QFileInfo(path).fileName().toStdString() + ", " + stages.what
                     + ", depth " + std::to_string(depth);
                 RunRecord run = JpegRun(output.path() + QLatin1Char('/'));
-                ConversionJobRecord &job = run.job;
+                FileJobRecord job = FirstFileJob(run.job);
                 stages.set(run.settings);
-                job.outputBpp = depth;
-                job.autoBpp = depth == 0;
-                job.saveFlags = 90 | JPEG_SUBSAMPLING_420;
+                run.job.outputBpp = depth;
+                run.job.autoBpp = depth == 0;
+                run.job.saveFlags = 90 | JPEG_SUBSAMPLING_420;
                 job.inputPath = path;
                 if (run.settings.WatermarkSettings.doWatermark == DoWatermark::Text) {
                     ASSERT_TRUE(GuiModule()->LoadWatermarkFont(run.settings.WatermarkSettings));
                 }
                 ASSERT_TRUE(StagesStream(16, 16, run, job)) << what;
-                const QByteArray expected = BitmapPathJpeg(run);
+                const QByteArray expected = BitmapPathJpeg(run, path);
                 if (expected.isEmpty())
                     continue;  // a file the bitmap path refuses
                 ASSERT_EQ(ConvertOneFile(run, job), FileFault::None) << what;

@@ -268,8 +268,8 @@ TEST_F(WatermarkTest, RotationLeavesTheUncoveredCornersTransparent)
 
 TEST_F(WatermarkTest, SizeAndDepthPlaceholdersShowTheFileBeingConverted)
 {
-    job.conversionType = "jpg";
-    job.autoBpp = 1;
+    run.job.conversionType = "jpg";
+    run.job.autoBpp = 1;
     job.inputBpp = 16;
     struct Case { const char *text, *literal; };
     const Case cases[] = {{"%WIDTH%x%height%", "321x123"}, {"%bpp% bits", "24 bits"}};

@@ -177,7 +177,7 @@ TEST_F(WorkerTest, AnEntrysRelativeFolderIsKeptOnlyWhenAsked)
         Settings.AdvancedSettings.keepSubfolders = c.keepSubfolders;
         ASSERT_TRUE(StartConversionRun());
         EXPECT_EQ(WaitForConversionRun(), 1);
-        EXPECT_EQ(ConversionJob.outputPath, outputDir.filePath(c.expected));
+        EXPECT_EQ(LastConvertedFile().outputPath, outputDir.filePath(c.expected));
         EXPECT_TRUE(QFileInfo(outputDir.filePath(c.expected)).isFile()) << c.expected;
     }
 }
@@ -343,7 +343,7 @@ TEST_F(WorkerTest, ARunWorksFromItsOwnCopyAndHandsTheCountersBack)
     EXPECT_EQ(Outputs(), QStringList({"00001.jpg", "00002.jpg"}));
     EXPECT_TRUE(QDir(other.path()).isEmpty());
     EXPECT_EQ(ConversionJob.fileCounter, 3);
-    EXPECT_EQ(ConversionJob.outputPath, outputDir.filePath("00002.jpg"));
+    EXPECT_EQ(LastConvertedFile().outputPath, outputDir.filePath("00002.jpg"));
 
     // The next run (as the next Convert of the window) goes on counting.
     onProcessing = nullptr;
@@ -421,19 +421,19 @@ struct HeldFirstFile {
     static inline std::atomic<bool> othersWentOn{false};
     static inline const GuiModuleTable *real = nullptr;
 
-    static PictureResult FrameStage(FIBITMAP *bitmap, int W, int H, const RunRecord &run, ConversionJobRecord &job)
+    static PictureResult FrameStage(FIBITMAP *bitmap, int W, int H, const RunRecord &run, FileJobRecord &job)
     {
         Hold(job);
         return real->FrameStage(bitmap, W, H, run, job);
     }
     // A frame on streamed rows: the first band holds the file.
-    static PictureResult FrameRows(FIBITMAP *band, int top, int W, int H, const RunRecord &run, ConversionJobRecord &job)
+    static PictureResult FrameRows(FIBITMAP *band, int top, int W, int H, const RunRecord &run, FileJobRecord &job)
     {
         if (top == 0)
             Hold(job);
         return real->FrameRows(band, top, W, H, run, job);
     }
-    static void Hold(const ConversionJobRecord &job)
+    static void Hold(const FileJobRecord &job)
     {
         if (holding && job.inputPath == path) {
             const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -486,7 +486,7 @@ TEST_F(WorkerTest, ASlowFileDoesNotIdleTheOtherWorkers)
         ASSERT_TRUE(StartConversionRun(workerCounts[i]));
         EXPECT_EQ(WaitForConversionRun(), 5);
         EXPECT_EQ(ConversionJob.fileCounter, 6);
-        EXPECT_EQ(ConversionJob.inputPath, inputDir.filePath(QStringLiteral("f5.tga")));
+        EXPECT_EQ(LastConvertedFile().inputPath, inputDir.filePath(QStringLiteral("f5.tga")));
         written[i] = FolderContents(folder.path());
         lines[i] = consoleLines;
         lines[i].replaceInStrings(folder.path(), QStringLiteral("OUT"));
@@ -539,7 +539,7 @@ TEST_F(WorkerTest, AnOutputNameTakenEarlierInTheRunIsRefused)
     SetRefusedFileSink(nullptr);
     EXPECT_EQ(Outputs(), QStringList({"x.jpg"}));
     EXPECT_EQ(failures, QStringList({second + ": " + FileFaultReason(FileFault::OutputTakenInRun)}));
-    EXPECT_EQ(ConversionJob.inputPath, first);
+    EXPECT_EQ(LastConvertedFile().inputPath, first);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "engine/run/input_queue.h"
 #include "gui/input_list.h"
+#include "gui/window_job.h"
 
 #include <QDir>
 
@@ -81,10 +82,10 @@ TEST_F(MainWindowTest, AddingAFileKeepsAChosenFolderAndRefusesEmptyAndForeignFil
 TEST_F(MainWindowTest, TheRequestersChooseTheInputFileAndTheOutputFolder)
 {
     const QString input = Fixture("tga-corpus/common/200x32_rgb_bl_raw.tga", "a.tga");
-    ConversionJob.inputPath = "/somewhere/b.tga";
+    WindowJob.inputPath = "/somewhere/b.tga";
     Asked.fileAnswer = "";
     EXPECT_FALSE(SelectInputFile());
-    EXPECT_EQ(ConversionJob.inputPath, "");
+    EXPECT_EQ(WindowJob.inputPath, "");
     EXPECT_EQ(Asked.fileFilter, "All Supported Files (*.targa *.tga);;Truevision Targa (*.tga *.targa);;All Files (*)");
     // Not the working folder: the home folder until an input was taken.
     const QString home = QDir::homePath();

@@ -1,6 +1,7 @@
 // The main window's controls, its commands through every way of giving them,
 // the New command and file drops.
 #include "engine/records/job_record.h"
+#include "gui/window_job.h"
 #include "window_fixture.h"
 
 #include "resources/qtgui/themes.h"
@@ -111,14 +112,14 @@ TEST_F(MainWindowTest, LargeTextScalesTheWindowSoLabelsKeepClearOfTheirFields)
 TEST_F(MainWindowTest, RebuildingAfterThePreferencesFollowsTheIconSize)
 {
     Settings.InterfaceSettings.uiSize = UiSize::Small;
-    ConversionJob.rebuildRequest = 2;
+    WindowJob.rebuildRequest = 2;
     RebuildAfterPreferences();
-    EXPECT_EQ(ConversionJob.rebuildRequest, 0);
+    EXPECT_EQ(WindowJob.rebuildRequest, 0);
     EXPECT_EQ(MainWindow.toolbar->iconSize(), QSize(IconPixelSize(UiSize::Small), IconPixelSize(UiSize::Small)));
     // A rebuilt menu bar and toolbar still give their commands.
-    ConversionJob.rebuildRequest = 1;
+    WindowJob.rebuildRequest = 1;
     RebuildAfterPreferences();
-    EXPECT_EQ(ConversionJob.rebuildRequest, 0);
+    EXPECT_EQ(WindowJob.rebuildRequest, 0);
     SetCommandObserver([](CommandId id) { EXPECT_EQ(id, CommandId::New); });
     MainWindow.window->menuBar()->actions().value(0)->menu()->actions().value(0)->trigger();
     MainWindow.toolbar->actions().value(0)->trigger();
@@ -295,7 +296,7 @@ TEST_F(MainWindowTest, CommandsOfOtherWindowsReachTheirRegisteredActions)
                          CommandId::CheckForNewVersion, CommandId::About, CommandId::Preview})
         RunCommand(id);
     SecondaryWindows = {
-        [] { reached.push_back("preferences at page " + std::to_string(ConversionJob.preferencesStartPage)); },
+        [] { reached.push_back("preferences at page " + std::to_string(WindowJob.preferencesStartPage)); },
         [] { reached.push_back("converter search"); },
         [] { reached.push_back("update check"); },
         [] { reached.push_back("about"); },
@@ -303,7 +304,7 @@ TEST_F(MainWindowTest, CommandsOfOtherWindowsReachTheirRegisteredActions)
         [] { reached.push_back("preview"); },
     };
     RunCommand(CommandId::OutputFormatOptions);
-    ConversionJob.preferencesStartPage = 0;  // as the preferences window does once open
+    WindowJob.preferencesStartPage = 0;  // as the preferences window does once open
     RunCommand(CommandId::Preferences);
     RunCommand(CommandId::CustomConverter);
     RunCommand(CommandId::CheckForNewVersion);

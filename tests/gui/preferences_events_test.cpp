@@ -3,6 +3,7 @@
 #include "preferences_support.h"
 
 #include "engine/settings/default_settings.h"
+#include "gui/window_job.h"
 #include "resources/configuration.h"
 #include "resources/qtgui/themes.h"
 #include "support/test_support.h"
@@ -385,7 +386,7 @@ TEST_F(PreferencesEventsTest, OkRebuildsOnlyWhatChanged)
         EXPECT_EQ(ToolbarRebuilt(), c.toolbar) << c.theme << " " << c.size;
         EXPECT_EQ(MenuBarRebuilt(), c.menuBar) << c.theme << " " << c.size;
         EXPECT_EQ(MainWindow.toolbar->iconSize(), QSize(c.pixels, c.pixels)) << c.theme << " " << c.size;
-        EXPECT_EQ(ConversionJob.rebuildRequest, 0);
+        EXPECT_EQ(WindowJob.rebuildRequest, 0);
         EXPECT_EQ(static_cast<int>(Settings.InterfaceSettings.uiSize), c.size);
     }
 }

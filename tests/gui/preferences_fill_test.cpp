@@ -3,6 +3,7 @@
 #include "preferences_support.h"
 
 #include "gui/preferences/rows.h"
+#include "gui/window_job.h"
 #include "resources/language.h"
 #include "resources/qtgui/themes.h"
 
@@ -64,7 +65,7 @@ TEST_F(PreferencesFillTest, TheOptionsButtonOpensTheOutputPageOnceThenGeneralAga
     EXPECT_TRUE(OpenPreferencesState.pages[3]->isVisibleTo(PreferencesWindow()));
     EXPECT_FALSE(OpenPreferencesState.pages[0]->isVisibleTo(PreferencesWindow()));
     EXPECT_EQ(OpenPreferencesState.tree->currentItem()->text(0), QStringLiteral("Output"));
-    EXPECT_EQ(ConversionJob.preferencesStartPage, 0);
+    EXPECT_EQ(WindowJob.preferencesStartPage, 0);
     Click(OpenPreferencesState.cancelButton);
     FlushDeletes();
 

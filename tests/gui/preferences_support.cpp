@@ -2,6 +2,7 @@
 #include "preferences_support.h"
 
 #include "engine/settings/default_settings.h"
+#include "gui/window_job.h"
 #include "resources/language.h"
 #include "resources/qtgui/builtin_images.h"
 #include "resources/qtgui/themes.h"
@@ -14,7 +15,8 @@ void PreferencesTest::SetUp()
     ASSERT_NE(qobject_cast<QApplication *>(QCoreApplication::instance()), nullptr);
     ThemeCatalogue.clear();
     LoadDefaultSettings(false);
-    ConversionJob = ConversionJobRecord();
+    ConversionJob = RunJobRecord();
+    WindowJob = WindowJobRecord();
     ASSERT_TRUE(folder.isValid());
     configurationPath = folder.filePath(QStringLiteral("config.ini"));
     configFilePath = configurationPath;

@@ -156,10 +156,10 @@ protected:
         PrepareOutputFormat("jpg");
         EXPECT_TRUE(StartConversionRun(1));
         EXPECT_EQ(WaitForConversionRun(), 1);
-        const QImage decoded = ViewerDecoded(ConversionJob.outputPath);
+        const QImage decoded = ViewerDecoded(LastConvertedFile().outputPath);
         if (djpeg)
-            *djpeg = DjpegDecoded(ConversionJob.outputPath);
-        QFile::remove(ConversionJob.outputPath);
+            *djpeg = DjpegDecoded(LastConvertedFile().outputPath);
+        QFile::remove(LastConvertedFile().outputPath);
         return decoded;
     }
 };

@@ -6,6 +6,7 @@
 #include "engine/settings/default_settings.h"
 #include "engine/settings/formats.h"
 #include "gui/preferences/window.h"
+#include "gui/window_job.h"
 #include "resources/language.h"
 #include "resources/qtgui/builtin_images.h"
 #include "resources/qtgui/themes.h"
@@ -27,7 +28,7 @@ int main(int argc, char **argv)
     // Show the rows a page can hide.
     Settings.FrameSettings.doFrame = DoFrame::Solid;
     Settings.WatermarkSettings.doWatermark = argc > 3 ? DoWatermark::Image : DoWatermark::Text;
-    ConversionJob.preferencesStartPage = static_cast<int8_t>(argc > 1 ? QString(argv[1]).toInt() : 0);
+    WindowJob.preferencesStartPage = static_cast<int8_t>(argc > 1 ? QString(argv[1]).toInt() : 0);
     OpenPreferences(nullptr);
     if (argc > 2 && argv[2][0] != '\0') {
         const QString path = QString::fromLocal8Bit(argv[2]);

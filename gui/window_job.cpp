@@ -1,0 +1,8 @@
+#include "gui/window_job.h"
+
+WindowJobRecord WindowJob;
+
+void ResetWindowJob()
+{
+    WindowJob = WindowJobRecord{};
+}
