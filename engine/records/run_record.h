@@ -2,9 +2,9 @@
 // when the run started. The run copies the process-wide records once, at its
 // start (CopyRunRecord), and hands its record to every stage as a parameter
 // beside the bitmap, so nothing the interface does while it runs reaches the
-// conversion. Each file is converted in its own copy of the job record
-// (paths, result size and depth, counters as that file sees them), which the
-// stages that read or note a file's facts take beside the run's record.
+// conversion. Each file is converted in a FileJobRecord of its own (paths,
+// result size and depth, counters as that file sees them), which the stages
+// that read or note a file's facts take beside the run's record.
 #pragma once
 
 #include "engine/records/job_record.h"

@@ -329,8 +329,12 @@ TEST_F(MainWindowTest, NewEmptiesTheFieldsAndSaysReady)
 {
     const QString input = Fixture("tga-corpus/common/200x32_rgb_bl_raw.tga", "a.tga");
     ASSERT_TRUE(AddInputFile(input));
+    WindowJob.inputPath = input;
+    WindowJob.preferencesStartPage = 3;
     SetStatusText("Converting...");
     RunCommand(CommandId::New);
+    EXPECT_EQ(WindowJob.inputPath, "");
+    EXPECT_EQ(WindowJob.preferencesStartPage, 0);
     EXPECT_EQ(MainWindow.inputField->text(), "");
     EXPECT_EQ(MainWindow.outputFolderList->currentText(), "");
     EXPECT_TRUE(InputFileList.empty());
