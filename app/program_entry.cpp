@@ -121,7 +121,7 @@ void ProgramEntry(int argc, char **argv)
     // desktop's display before the configuration is read, so the default
     // window position comes from the real screen; without a display it ends
     // the process with an error line.
-    const GuiModuleTable *gui = GuiModule();
+    const GuiModuleTable *gui = WindowedModule();
     if (gui == nullptr) {
         ConsoleError("Error: Cannot load the window module: " + GuiModuleError());
         EndProcess(1);

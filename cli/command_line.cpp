@@ -61,7 +61,7 @@ namespace {
 // The windows of the "-u" and "-t" switches live in the GUI module.
 const GuiModuleTable &WindowModule()
 {
-    const GuiModuleTable *gui = GuiModule();
+    const GuiModuleTable *gui = WindowedModule();
     if (gui == nullptr) {
         ConsoleError("Error: Cannot load the window module: " + GuiModuleError());
         EndConsole(ExitFailure);

@@ -1,9 +1,11 @@
-// The on-demand module libmorvale-gui.so holds everything that needs QtGui or
-// QtWidgets: the drawing stages, the fonts, the GUI application, the windows'
-// pictures and themes, and the windowed mode itself. The executable links
-// QtCore only, so a plain conversion never loads QtGui; the engine (its
-// drawing stages) and the front doors reach the module through this table,
-// loaded on first need with platform/module_loader.
+// Two on-demand modules hold everything that needs QtGui or QtWidgets: the
+// drawing module libmorvale-draw.so the drawing stages, the fonts and the GUI
+// application, on QtGui alone; the windowed module libmorvale-gui.so, which
+// links the drawing module, the windows' pictures and themes and the windowed
+// mode itself, on QtWidgets too. The executable links QtCore only, so a plain
+// conversion never loads QtGui and one that draws never loads QtWidgets; the
+// engine (its drawing stages) and the front doors reach the modules through
+// this table, loaded on first need with platform/module_loader.
 #pragma once
 #include "engine/records/job_record.h"
 #include "engine/records/picture_result.h"
@@ -55,20 +57,30 @@ struct GuiModuleTable {
                                  bool &owned);
 };
 
-inline constexpr uint32_t GuiModuleVersion = 8;
+inline constexpr uint32_t GuiModuleVersion = 9;
 inline constexpr char GuiModuleFileName[] = "libmorvale-gui.so";
-// The module's one exported function: returns its table.
+inline constexpr char DrawingModuleFileName[] = "libmorvale-draw.so";
+// Each module's one exported function: returns its table. The drawing
+// module's leaves the windows' entries empty.
 inline constexpr char GuiModuleEntryName[] = "MorvaleGuiModule";
+inline constexpr char DrawingModuleEntryName[] = "MorvaleDrawingModule";
 using GuiModuleEntry = const GuiModuleTable *(*)();
 
-// The table, loading the module on the first call (from any thread); null
+// A table whose drawing entries (the GUI application, the stages, the fonts,
+// the picture checks) may be called: the windowed module's once it is loaded,
+// else the drawing module's, loaded on the first call (from any thread); null
 // when it cannot be loaded, for the rest of the process.
 const GuiModuleTable *GuiModule();
 
-// The table when the module is already loaded (or registered); never loads it.
+// The same when a module is already loaded (or registered); never loads one.
 const GuiModuleTable *LoadedGuiModule();
 
-// Why the module could not be loaded; empty when it was or was not tried.
+// The windowed module's table, every entry filled, loading it on the first
+// call; null when it cannot be loaded, for the rest of the process.
+const GuiModuleTable *WindowedModule();
+
+// Why the windowed module could not be loaded; empty when it was or was not
+// tried.
 QString GuiModuleError();
 
 // Makes GuiModule() return this table without loading anything: for

@@ -1,6 +1,7 @@
-// The executable loads the GUI module (and with it QtGui and QtWidgets) only
-// for a run that draws or opens the window, finds it beside itself or in the
-// installed place, and without it fails only what needs it.
+// The executable loads the drawing module (and with it QtGui) only for a run
+// that draws, the windowed module (QtWidgets too) only for the window, finds
+// them beside itself or in the installed place, and without them fails only
+// what needs them.
 #include "support/run_support.h"
 
 #include <FreeImage.h>
@@ -11,9 +12,9 @@ namespace {
 
 const char *const kFixture = "tga-corpus/common/200x32_rgb_bl_raw.tga";
 
-QString BuiltModule()
+QString BuiltModule(const char *fileName)
 {
-    return QFileInfo(QStringLiteral(MORVALE_EXECUTABLE)).absolutePath() + "/libmorvale-gui.so";
+    return QFileInfo(QStringLiteral(MORVALE_EXECUTABLE)).absolutePath() + "/" + fileName;
 }
 
 struct DrawingCase {
@@ -62,8 +63,10 @@ TEST(GuiModuleTest, OnlyARunThatDrawsLoadsQtGui)
         EXPECT_EQ(result.exitCode, 0) << c.title;
         EXPECT_TRUE(QFileInfo::exists(box.path(mask + ".jpg"))) << c.title;
         EXPECT_EQ(result.standardError.contains("libQt6Gui.so"), c.draws) << c.title;
-        EXPECT_EQ(result.standardError.contains("libQt6Widgets.so"), c.draws) << c.title;
-        EXPECT_EQ(result.standardError.contains("libmorvale-gui.so"), c.draws) << c.title;
+        EXPECT_EQ(result.standardError.contains("libmorvale-draw.so"), c.draws) << c.title;
+        // Drawing never needs the windows' libraries.
+        EXPECT_FALSE(result.standardError.contains("libQt6Widgets.so")) << c.title;
+        EXPECT_FALSE(result.standardError.contains("libmorvale-gui.so")) << c.title;
     }
 }
 
@@ -114,7 +117,8 @@ TEST(GuiModuleTest, WithoutTheModuleOnlyWhatDrawsFails)
 
     // The installed place, lib/morvale/ beside bin/, is found.
     ASSERT_TRUE(QDir(install.path()).mkpath("lib/morvale"));
-    ASSERT_TRUE(QFile::copy(BuiltModule(), install.filePath("lib/morvale/libmorvale-gui.so")));
+    for (const char *module : {"libmorvale-draw.so", "libmorvale-gui.so"})
+        ASSERT_TRUE(QFile::copy(BuiltModule(module), install.filePath(QStringLiteral("lib/morvale/") + module)));
     const QStringList framed = {"-q", "-i", input, "--filename-mask=installed.%ext%", "--fr-solid-left=8"};
     EXPECT_EQ(RunProgram(program, framed, box.environment()).exitCode, 0);
     EXPECT_TRUE(QFileInfo::exists(box.path("installed.jpg")));
