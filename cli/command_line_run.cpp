@@ -293,11 +293,16 @@ RunOutcome CommandLineRun(bool quiet)
     SetConsoleSink(PrintDebugLine);
     SetRefusedFileSink(ReportRefusedFileLine);
     Status("General", "Preparing");
+    // The first picture needs the image library: its load runs beside the
+    // checks (a watermark's font among them), the queueing of the inputs and
+    // the start of the workers. A run that draws opens the drawing module
+    // first: one library opens at a time, and the GUI application and the
+    // font the checks then make go on beside the image library's load.
+    if (DrawingStageOn())
+        GuiModule();
+    StartLoadingImageLibrary();
     if (!ValidateAndPrepare(debug))
         return RunOutcome::Failed;
-    // The first picture needs the image library: its load runs beside the
-    // queueing of the inputs and the start of the workers.
-    StartLoadingImageLibrary();
 
     Status("General", "Importing");
     int skipped = 0;

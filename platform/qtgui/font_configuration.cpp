@@ -19,6 +19,7 @@ enum class NextStep { Wait, ListFonts, End };
 struct FontConfigurationReader {
     std::thread thread;
     std::mutex guard;
+    std::mutex joining;  // a font may be loaded on more than one thread
     std::condition_variable changed;
     NextStep next = NextStep::Wait;
 
@@ -34,6 +35,7 @@ struct FontConfigurationReader {
     void finish()
     {
         tell(NextStep::End);
+        const std::lock_guard lock(joining);
         if (thread.joinable())
             thread.join();
     }

@@ -1,5 +1,6 @@
 #include "platform/qtgui/fonts.h"
 
+#include "platform/qtgui/font_configuration.h"
 #include "platform/qtgui/gui_application.h"
 
 #include <QFontDatabase>
@@ -19,6 +20,8 @@ bool CanLoadFont(const QString &family)
 {
     if (family.trimmed().isEmpty() || !EnsureGuiApplication())
         return false;
+    // Qt's font database is filled on the font thread when one runs.
+    AwaitFontConfiguration();
     const QStringList installed = QFontDatabase::families();
     if (installed.contains(family, Qt::CaseInsensitive))
         return true;

@@ -1,6 +1,7 @@
 #include "platform/qtgui/gui_application.h"
 
 #include "platform/desktop.h"
+#include "platform/qtgui/font_configuration.h"
 #include "platform/qtgui/screen_size.h"
 
 #include <QGuiApplication>
@@ -28,10 +29,14 @@ bool EnsureGuiApplication()
         static char platformSwitch[] = "-platform";
         static char platformName[] = "offscreen";
         static char *argv[] = {program, platformSwitch, platformName, nullptr};
+        // The font configuration is read beside the application's start; a
+        // font waits for it (LoadFont).
+        StartReadingFontConfiguration();
         previousHandler = qInstallMessageHandler(StartupMessageHandler);
         // Lives until the process ends: fonts and glyph caches refer to it.
         new QGuiApplication(argc, argv);
         qInstallMessageHandler(previousHandler);
+        FontDatabaseMayBeFilled();
     }
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()) == nullptr)
         return false;
