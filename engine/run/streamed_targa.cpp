@@ -75,6 +75,7 @@ struct StreamedRows {
     bool reversed = false;           // the bottom row goes first
     bool wholeBlocks = false;        // a block's rows come with one read, in file order
     bool blocksUpward = false;       // ... which is the encoder's order backwards
+    bool rowsMayPass = false;        // rows the stages on rows leave alone skip the band
     FileFault stageFault = FileFault::None;  // why a band's stages failed
     RowStagesState state;            // what the stages prepared for the file
     size_t rowBytes = 0;         // a row as the encoder takes it
@@ -171,10 +172,10 @@ void ProduceBand(StreamedRows &rows, int first, int end)
         if (rows.stageFault == FileFault::None)
             rows.stageFault = fault;
         for (int index = first; index < end; ++index)
-            std::fill_n(rows.Slot(index), rows.rowBytes, uint8_t(0));
+            std::fill_n(rows.RowAt(index), rows.rowBytes, uint8_t(0));
     } else {
         for (int index = first; index < end; ++index)
-            std::copy_n(FreeImage_GetScanLine(band, end - 1 - index), rows.rowBytes, rows.Slot(index));
+            std::copy_n(FreeImage_GetScanLine(band, end - 1 - index), rows.rowBytes, rows.RowAt(index));
     }
     FreeImage_Unload(band);
 }
@@ -193,7 +194,11 @@ void ProduceBlock(StreamedRows &rows, int first, int end)
 
 void ProduceRows(StreamedRows &rows, int first, int end)
 {
-    if (rows.run) {
+    const TargaLayout &layout = rows.reader.layout;
+    if (rows.run
+        && !(rows.rowsMayPass
+             && RowStagesLeaveRows(RowBand{first, layout.width, layout.height, &rows.state}, end - first, *rows.run,
+                                   rows.job))) {
         ProduceBand(rows, first, end);
         return;
     }
@@ -328,8 +333,12 @@ EncodedOutput StreamTargaToJpeg(FILE *file, int64_t size, const TargaLayout &lay
     rows.ring.resize(size_t(kRingBlocks) * size_t(rows.blockRows) * rows.rowBytes);
     // Rows read ahead in blocks that go to the encoder as they lie in the
     // file come with one read a block rather than one a row.
-    rows.wholeBlocks = threaded && !rows.run && !rows.step->convert && TargaRowsReadTogether(layout);
+    rows.wholeBlocks = threaded && !rows.step->convert && TargaRowsReadTogether(layout);
     rows.blocksUpward = rows.wholeBlocks && TargaTopToBottom(layout) == rows.reversed;
+    // A 24-bit picture that stays 24-bit takes its rows as read wherever the
+    // stages on rows leave them alone (above and below a watermark).
+    rows.rowsMayPass = rows.run && !rows.step->convert && TargaBitmapDepth(layout) == 24
+        && FreeImage_GetBPP(description) == 24;
     std::thread reading;
     std::optional<ThreadAddressSpaceCharge> readingCharge;
     if (threaded) {
@@ -345,6 +354,7 @@ EncodedOutput StreamTargaToJpeg(FILE *file, int64_t size, const TargaLayout &lay
         } catch (const std::system_error &) {
             // No thread to be had: each row is read when the encoder reaches it.
             readingCharge.reset();
+            rows.wholeBlocks = rows.blocksUpward = false;
         }
     }
     const JpegRows source{&rows, reading.joinable() ? NextRow : NextRowInline};

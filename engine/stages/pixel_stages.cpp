@@ -308,6 +308,28 @@ void ReleaseRowStages(RowStagesState &state)
 
 bool RowOrderReversed(const RunRecord &run) { return run.settings.TransformSettings.doImageFlipVertical; }
 
+bool RowStagesLeaveRows(const RowBand &place, int count, const RunRecord &run, const FileJobRecord &job)
+{
+    for (const PixelStage &stage : kStages) {
+        if (stage.streaming != Rows || !stage.changes(StageShape{}, run, job))
+            continue;
+        if (stage.applyToRows != WatermarkRows)
+            return false;
+        // What WatermarkRows draws: the placed watermark's rows, when it fits.
+        FIBITMAP *mark = place.state ? place.state->watermark : nullptr;
+        if (mark == nullptr)
+            continue;
+        const int64_t width = FreeImage_GetWidth(mark);
+        const int64_t height = FreeImage_GetHeight(mark);
+        const int x = place.state->x;
+        const int y = place.state->y;
+        const bool fits = x >= 0 && y >= 0 && x + width <= place.width && y + height <= place.height;
+        if (fits && y < int64_t(place.top) + count && y + height > place.top)
+            return false;
+    }
+    return true;
+}
+
 PictureResult ApplyRowStages(FIBITMAP *band, const RowBand &place, const RunRecord &run, FileJobRecord &job)
 {
     PictureResult current = Made(band);

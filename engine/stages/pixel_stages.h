@@ -87,6 +87,11 @@ bool RowStagesOn(const RunRecord &run, const FileJobRecord &job);
 // Whether the rows reach the encoder bottom row first (the vertical flip).
 bool RowOrderReversed(const RunRecord &run);
 
+// Whether the stages on rows leave count rows of a 24-bit picture from
+// place.top on as they are: the watermark is the only one on and none of its
+// rows (if it is drawn at all) lies among them. Such rows need no band.
+bool RowStagesLeaveRows(const RowBand &place, int count, const RunRecord &run, const FileJobRecord &job);
+
 // Every stage on rows and the output depth over a band it takes over, in the
 // table's order: what the whole picture's stages make of these rows (and,
 // over a band of one blank line, the description of the picture they make:

@@ -294,7 +294,8 @@ TEST(StreamedTargaTest, StagesOnRowsWriteTheBitmapPathsBytes)
     while (files.hasNext())
         paths << files.next();
     paths.sort();
-    const struct { int depth; int descriptor; bool rle; } large[] = {{24, 0x00, true}, {32, 0x28, false}};
+    const struct { int depth; int descriptor; bool rle; } large[] = {
+        {24, 0x00, true}, {32, 0x28, false}, {24, 0x00, false}, {24, 0x20, false}};
     for (const auto &c : large) {
         const QString path = output.filePath(QStringLiteral("large-%1-%2.tga").arg(c.depth).arg(c.descriptor));
         ASSERT_TRUE(WriteBytes(path, LargeTarga(1503, 1001, c.depth, c.descriptor, c.rle)));
