@@ -10,6 +10,7 @@
 #include "engine/settings/formats.h"
 #include "engine/settings/settings.h"
 #include "platform/console.h"
+#include "platform/image_library.h"
 #include "engine/stages/gui_module.h"
 #include "resources/language.h"
 
@@ -19,6 +20,7 @@ namespace {
 
 [[noreturn]] void EndConsole(ExitCode code)
 {
+    FinishLoadingImageLibrary();
     ReleaseConsole();
     std::exit(code);
 }

@@ -71,18 +71,34 @@ void *Function(const char *name)
 
 } // namespace
 
+namespace {
+
+std::once_flag loadingStarted;
+std::mutex loadingJoin;
+std::thread *loading = nullptr;  // the load's thread, until it is joined
+
+} // namespace
+
 void StartLoadingImageLibrary()
 {
-    static std::once_flag started;
-    std::call_once(started, [] {
-        static std::thread loading([] {
+    std::call_once(loadingStarted, [] {
+        loading = new std::thread([] {
             const char *error = nullptr;
             OpenedLibrary(&error);
         });
-        // Before the thread's own destructor: the process never ends under a
-        // load still running.
-        std::atexit([] { loading.join(); });
+        // In case the process ends by another way than the one that waits.
+        std::atexit(FinishLoadingImageLibrary);
     });
+}
+
+void FinishLoadingImageLibrary()
+{
+    const std::lock_guard lock(loadingJoin);
+    if (loading == nullptr)
+        return;
+    loading->join();
+    delete loading;
+    loading = nullptr;
 }
 
 // Each function the program calls, resolved in the library on its first call.
