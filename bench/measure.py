@@ -48,6 +48,11 @@ LARGE, SMALL = "6000x4000", "640x480"
 # 1920 x 1080 in one run against as many bare FreeImage processes side by
 # side, with outputs on an ext4 disk; on tmpfs the product's speed-up from
 # one processor to all of them is to match the one on the disk.
+# The preview (bench/preview_run.sh): from a change in the open preferences to
+# the repaint that shows it, median milliseconds, with a frame and a text
+# watermark, at 6000 x 4000 and at 1920 x 1080.
+PREVIEW_LARGE_TARGET_MS = 100
+PREVIEW_SMALL_TARGET_MS = 30
 WINDOW_TIME_TARGET = 1.15
 WINDOW_MEMORY_TARGET = 1.20
 BATCH_PARALLEL_FLOOR_TARGET = 0.35

@@ -30,13 +30,30 @@ done
 # window's thread was held meanwhile.
 printf '%-24s %8s %10s %10s %10s %10s %14s %8s %9s\n' picture first_ms median_ms max_ms output_ms peak_added \
   x_bitmap 1:1_ms stall_ms
+targets=()
 run() {
   local label=$1; shift
   read -r w h n first median worst added bitmap exact actual stall \
     < <(XDG_CONFIG_HOME=$(mktemp -d) "$build/preview_bench" "$@")
   printf '%-24s %8s %10s %10s %10s %10s %14s %8s %9s\n' "$label ${w}x${h}" "$first" "$median" "$worst" "$exact" \
     "$((added / 1048576)) MiB" "$(python3 -c "print(f'{$added / $bitmap:.2f}')")" "$actual" "$stall"
+  targets+=("$label $w $median")
 }
 run "frame+text" "$data/1920x1080.tga" "$changes"
 run "frame+text" "$data/6000x4000.tga" "$changes"
 run "plain" "$data/6000x4000.tga" "$changes" plain
+
+# Against the targets of bench/measure.py (frame and text watermark only).
+for row in "${targets[@]}"; do
+  read -r label w median <<<"$row"
+  [ "$label" = "frame+text" ] || continue
+  python3 - "$w" "$median" <<'PY'
+import sys
+sys.path.insert(0, "bench")
+from measure import PREVIEW_LARGE_TARGET_MS, PREVIEW_SMALL_TARGET_MS
+width, median = int(sys.argv[1]), float(sys.argv[2])
+target = PREVIEW_LARGE_TARGET_MS if width >= 6000 else PREVIEW_SMALL_TARGET_MS
+print(f"{width} wide, frame and text: change to repaint {median} ms median "
+      f"(target at most {target} ms, {'met' if median <= target else 'not met'})")
+PY
+done
