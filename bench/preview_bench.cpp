@@ -10,7 +10,7 @@
 // Last, the view switches to Actual Size: the time until the whole picture is
 // painted, and the longest the window's thread was held meanwhile.
 // prints: width height changes first_ms median_ms max_ms peak_added_bytes bitmap_bytes output_median_ms
-//         actual_size_ms window_stall_ms
+//         actual_size_ms window_stall_ms under_way_median_ms
 #include "engine/records/job_record.h"
 #include "engine/settings/default_settings.h"
 #include "engine/settings/formats.h"
@@ -175,6 +175,26 @@ int main(int argc, char **argv)
         times.push_back(AwaitPicture(clock, shown));
         exactTimes.push_back(AwaitRepaint(clock));
     }
+    // The same changes made while the one before still renders, as a track
+    // bar dragged on: each timed from the change to the first repaint that
+    // shows it, the one before it given 20, 60, 120 or 180 ms to get under
+    // way (its loading, its stages, its encoding).
+    std::vector<double> underWay;
+    for (int i = 0; i < changes; ++i) {
+        Settings.AdjustmentSettings.imageBrightness = 60 - (i + 1) * 3;
+        RefreshPreview();
+        const int gaps[] = {20, 60, 120, 180};
+        QElapsedTimer gap;
+        gap.start();
+        while (gap.elapsed() < gaps[i % 4])
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        Settings.AdjustmentSettings.imageBrightness = 61 - (i + 1) * 3;
+        const int shown = ShownPreview(false).shownPictures;
+        clock.restart();
+        RefreshPreview();
+        underWay.push_back(AwaitPicture(clock, shown));
+        AwaitRepaint(clock);
+    }
     const long long peak = StatusBytes("VmHWM");
     double stall = 0;
     const double actualSize = AwaitActualSize(stall);
@@ -182,7 +202,7 @@ int main(int argc, char **argv)
     const double median = times.empty() ? first : Median(times);
     const double worst = times.empty() ? first : *std::max_element(times.begin(), times.end());
     const double exact = exactTimes.empty() ? first : Median(exactTimes);
-    std::printf("%d %d %d %.1f %.1f %.1f %lld %lld %.1f %.1f %.1f\n", width, height, changes, first, median, worst,
-                peak - before, bitmapBytes, exact, actualSize, stall);
+    std::printf("%d %d %d %.1f %.1f %.1f %lld %lld %.1f %.1f %.1f %.1f\n", width, height, changes, first, median, worst,
+                peak - before, bitmapBytes, exact, actualSize, stall, Median(underWay));
     return 0;
 }

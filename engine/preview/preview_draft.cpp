@@ -80,8 +80,6 @@ bool Draw(const PreviewDrafts &drafts, FIBITMAP *start, double scale, const RunR
         drafts.atScale(scale);
     // A draft that fails says nothing: the output's render gives the file's reason.
     FIBITMAP *drawn = RunPictureStages(start, draftRun, job).bitmap;
-    if (drafts.atScale)
-        drafts.atScale(1.0);
     if (drawn == nullptr)
         return false;
     drafts.deliver(drawn);
@@ -140,6 +138,7 @@ FIBITMAP *ReducedPicture(FIBITMAP *bitmap, int width, int height)
 
 void ForgetDraftSource(PreviewDraftSource &source)
 {
+    std::lock_guard lock(source.guard);
     if (source.reduced)
         FreeImage_Unload(source.reduced);
     source.reduced = nullptr;
@@ -164,36 +163,52 @@ QString DraftSourceKey(const RunRecord &run, const FileJobRecord &job)
 
 bool DraftFromKept(const PreviewDrafts &drafts, const RunRecord &run, const FileJobRecord &job)
 {
-    const PreviewDraftSource &source = *drafts.source;
-    if (source.reduced == nullptr || source.key != DraftSourceKey(run, job))
+    if (drafts.needed && !drafts.needed())
         return false;
-    const double scale = DraftScale(source.loaded, run, job, drafts.fitWidth, drafts.fitHeight);
-    // A source reduced further than this draft needs would show blurred.
-    if (scale <= 0 || ScaledSide(source.loaded.width, scale) > int(FreeImage_GetWidth(source.reduced))
-        || ScaledSide(source.loaded.height, scale) > int(FreeImage_GetHeight(source.reduced)))
-        return false;
+    PreviewDraftSource &source = *drafts.source;
+    const QString key = DraftSourceKey(run, job);
     FileJobRecord draftJob = job;
-    draftJob.inputBpp = source.inputBpp;
-    FIBITMAP *start = ReducedPicture(source.reduced, ScaledSide(source.loaded.width, scale),
-                                     ScaledSide(source.loaded.height, scale));
+    double scale = 0;
+    FIBITMAP *start = nullptr;
+    {
+        std::lock_guard lock(source.guard);
+        if (source.reduced == nullptr || source.key != key)
+            return false;
+        scale = DraftScale(source.loaded, run, job, drafts.fitWidth, drafts.fitHeight);
+        const int width = ScaledSide(source.loaded.width, scale);
+        const int height = ScaledSide(source.loaded.height, scale);
+        // A source reduced further than this draft needs would show blurred.
+        if (scale <= 0 || width > int(FreeImage_GetWidth(source.reduced))
+            || height > int(FreeImage_GetHeight(source.reduced)))
+            return false;
+        draftJob.inputBpp = source.inputBpp;
+        start = ReducedPicture(source.reduced, width, height);
+    }
     return Draw(drafts, start, scale, run, draftJob);
 }
 
-void DraftFromLoaded(const PreviewDrafts &drafts, FIBITMAP *loaded, const RunRecord &run,
+bool DraftFromLoaded(const PreviewDrafts &drafts, FIBITMAP *loaded, const RunRecord &run,
                      const FileJobRecord &job)
 {
+    if (drafts.needed && !drafts.needed())
+        return false;
     const StageShape shape = ShapeOf(loaded, FreeImage_GetBPP(loaded));
     const double scale = DraftScale(shape, run, job, drafts.fitWidth, drafts.fitHeight);
     if (scale <= 0)
-        return;
+        return false;
     FIBITMAP *reduced = ReducedPicture(loaded, ScaledSide(shape.width, scale), ScaledSide(shape.height, scale));
     if (reduced == nullptr)
-        return;
-    PreviewDraftSource &source = *drafts.source;
-    ForgetDraftSource(source);
-    source.key = DraftSourceKey(run, job);
-    source.loaded = shape;
-    source.inputBpp = job.inputBpp;
-    source.reduced = reduced;
-    Draw(drafts, FreeImage_Clone(reduced), scale, run, job);
+        return false;
+    FIBITMAP *start = FreeImage_Clone(reduced);
+    {
+        PreviewDraftSource &source = *drafts.source;
+        std::lock_guard lock(source.guard);
+        if (source.reduced)
+            FreeImage_Unload(source.reduced);
+        source.key = DraftSourceKey(run, job);
+        source.loaded = shape;
+        source.inputBpp = job.inputBpp;
+        source.reduced = reduced;
+    }
+    return Draw(drafts, start, scale, run, job);
 }

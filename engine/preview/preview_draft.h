@@ -11,6 +11,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 
 // The scale a draft is drawn at for a picture loaded as `loaded` shown in a
 // view of fitWidth x fitHeight: the output's fitted size over its own. 0 when
@@ -29,11 +30,13 @@ RunRecord DraftRecord(const RunRecord &run, double scale);
 // smooth filter), or null when it cannot be allocated.
 FIBITMAP *ReducedPicture(FIBITMAP *bitmap, int width, int height);
 
-// The render thread's input reduced for drafts, kept from one render to the
-// next: a change of a setting then draws its draft without loading the input.
+// The input reduced for drafts, kept from one render to the next: a change
+// of a setting then draws its draft without loading the input. Shared by the
+// preview's threads under its guard.
 struct PreviewDraftSource;
 void ForgetDraftSource(PreviewDraftSource &source);
 struct PreviewDraftSource {
+    std::mutex guard;          // held while the fields below are read or replaced
     QString key;               // the file and what its loading reads; empty: none kept
     StageShape loaded;         // the input as loaded whole
     int32_t inputBpp = 0;      // the depth its load noted
@@ -42,21 +45,24 @@ struct PreviewDraftSource {
 };
 
 // What drafts a render draws: for a view of fitWidth x fitHeight, from the
-// render thread's kept source, each drawn picture handed to `deliver` (which
-// owns it then) before the output is made.
+// kept source, each drawn picture handed to `deliver` (which owns it then).
 struct PreviewDrafts {
     int fitWidth = 0;
     int fitHeight = 0;
     PreviewDraftSource *source = nullptr;
-    std::function<void(double scale)> atScale;  // before a picture is drawn at a scale (and back at 1)
+    std::function<void(double scale)> atScale;  // on the drawing thread before a draft is drawn,
+                                                // and back at 1 on the render thread after it
     std::function<void(FIBITMAP *drawn)> deliver;
+    std::function<bool()> needed;               // false once this render's draft or output has been handed on
 };
 
-// Draws the draft from the kept source when it serves this file at this
-// scale; true when one was handed on. Before the file is loaded.
+// Unless it is no longer needed: draws the draft from the kept source when it
+// serves this file at this scale; true when one was handed on. Needs no load
+// of the file.
 bool DraftFromKept(const PreviewDrafts &drafts, const RunRecord &run, const FileJobRecord &job);
 
-// Keeps the input just loaded whole (not taken over) reduced for the drafts
-// to come and draws this render's draft from it.
-void DraftFromLoaded(const PreviewDrafts &drafts, FIBITMAP *loaded, const RunRecord &run,
+// Unless this render's draft was handed on already: keeps the input just
+// loaded whole (not taken over) reduced for the drafts to come and draws the
+// draft from it; true when it was handed on.
+bool DraftFromLoaded(const PreviewDrafts &drafts, FIBITMAP *loaded, const RunRecord &run,
                      const FileJobRecord &job);

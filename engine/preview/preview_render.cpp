@@ -29,11 +29,6 @@ struct Held {
 FileFault Render(PreviewPicture &picture, bool withBefore, bool decodeAfter, const std::function<bool()> &wanted,
                  const PreviewDrafts *drafts, const RunRecord &run, FileJobRecord &job)
 {
-    const bool drafted = drafts && DraftFromKept(*drafts, run, job);
-    if (drafted && !wanted()) {
-        picture.superseded = true;
-        return FileFault::None;
-    }
     const PictureResult loaded = LoadInputPicture(run, job);
     Held current{loaded.bitmap};
     if (current.bitmap == nullptr)
@@ -47,8 +42,9 @@ FileFault Render(PreviewPicture &picture, bool withBefore, bool decodeAfter, con
         if (picture.before == nullptr)
             return FileFault::OutOfMemory;
     }
-    if (drafts && !drafted) {
-        DraftFromLoaded(*drafts, current.bitmap, run, job);
+    if (drafts && DraftFromLoaded(*drafts, current.bitmap, run, job)) {
+        if (drafts->atScale)
+            drafts->atScale(1.0);
         if (!wanted()) {
             picture.superseded = true;
             return FileFault::None;

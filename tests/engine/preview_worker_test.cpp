@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <vector>
@@ -132,17 +133,64 @@ TEST_F(PreviewWorkerTest, AFittedRenderHandsOnADraftAtTheViewsScaleFirst)
         PreviewRequest request = Request(wide);
         request.fitWidth = c.fit.width();
         request.fitHeight = c.fit.height();
-        std::vector<double> scales;
-        request.onThread = [&scales](double scale) { scales.push_back(scale); };
+        std::mutex scalesMutex;
+        std::vector<double> scales;  // the font's scales, asked on both threads
+        request.onThread = [&](double scale) {
+            std::lock_guard lock(scalesMutex);
+            scales.push_back(scale);
+        };
         RequestPreview(std::move(request));
         AwaitDeliveries(c.sizes.size());
         StopPreviewThread();  // nothing more comes
         EXPECT_EQ(delivered.sizes, c.sizes) << c.title;
         EXPECT_EQ(delivered.drafts, c.drafts) << c.title;
         if (c.drafts.size() > 1) {
-            EXPECT_EQ(scales, (std::vector<double>{1.0, 0.25, 1.0})) << c.title;
+            // The output's font, the draft's, then the output's again.
+            const auto draftFont = std::find(scales.begin(), scales.end(), 0.25);
+            EXPECT_EQ(scales.front(), 1.0) << c.title;
+            ASSERT_NE(draftFont, scales.end()) << c.title;
+            EXPECT_NE(std::find(draftFont, scales.end(), 1.0), scales.end()) << c.title;
         }
     }
+}
+
+// Once the input is kept reduced, a fitted request's draft comes from the
+// draft thread while the render thread is still busy (held here before the
+// new request's load, as it would be finishing an older request's step).
+TEST_F(PreviewWorkerTest, ADraftComesWhileTheRenderThreadIsStillBusy)
+{
+    const QString wide = TestDataPath("tga-corpus/common/200x32_rgb_bl_raw.tga");
+    PreviewRequest first = Request(wide);
+    first.fitWidth = first.fitHeight = 50;
+    RequestPreview(std::move(first));
+    AwaitDeliveries(2);
+
+    std::mutex gate;
+    std::condition_variable changed;
+    bool released = false;
+    PreviewRequest second = Request(wide);
+    second.fitWidth = second.fitHeight = 50;
+    second.record.settings.AdjustmentSettings.doImageGreyscale = 1;
+    second.onThread = [&](double scale) {
+        if (scale != 1.0)
+            return;  // the draft's font
+        std::unique_lock lock(gate);
+        changed.wait_for(lock, std::chrono::seconds(30), [&] { return released; });
+    };
+    const uint64_t number = RequestPreview(std::move(second));
+    AwaitDeliveries(3);
+    EXPECT_TRUE(PreviewRenderUnderWay());
+    {
+        std::lock_guard lock(gate);
+        released = true;
+    }
+    changed.notify_all();
+    AwaitDeliveries(4);
+    StopPreviewThread();
+    EXPECT_EQ(delivered.drafts, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(delivered.numbers[2], number);
+    EXPECT_EQ(delivered.numbers[3], number);
+    EXPECT_EQ(delivered.sizes[2], QSize(50, 8));
 }
 
 TEST_F(PreviewWorkerTest, LeavingARenderUnderWayNeverWaitsForIt)
