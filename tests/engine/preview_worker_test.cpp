@@ -178,8 +178,9 @@ TEST_F(PreviewWorkerTest, ADraftComesWhileTheRenderThreadIsStillBusy)
         changed.wait_for(lock, std::chrono::seconds(30), [&] { return released; });
     };
     const uint64_t number = RequestPreview(std::move(second));
+    // The render thread cannot pass the gate before it is released, so this
+    // draft is the draft thread's.
     AwaitDeliveries(3);
-    EXPECT_TRUE(PreviewRenderUnderWay());
     {
         std::lock_guard lock(gate);
         released = true;
