@@ -10,6 +10,7 @@
 #include "engine/targa/targa_read.h"
 #include "engine/targa/targa_rows.h"
 #include "platform/console.h"
+#include "platform/processors.h"
 
 #include <FreeImage.h>
 #include <algorithm>
@@ -63,7 +64,7 @@ const DepthStep *StepFor(const TargaLayout &layout, int outputBpp)
 // this many bytes, through a ring of a few blocks.
 constexpr size_t kBlockBytes = 256 * 1024;
 constexpr int kRingBlocks = 4;
-// Smaller pictures are read on the encoder's own thread.
+// Smaller pictures are read a row at a time on the encoder's own thread.
 constexpr int64_t kThreadedBytes = 4 << 20;
 
 struct StreamedRows {
@@ -81,7 +82,8 @@ struct StreamedRows {
     size_t rowBytes = 0;         // a row as the encoder takes it
     int blockRows = 1;
     std::vector<uint8_t> read;   // a row as read, before its depth conversion
-    std::vector<uint8_t> ring;   // kRingBlocks blocks of blockRows rows
+    int ringBlocks = 1;
+    std::vector<uint8_t> ring;   // ringBlocks blocks of blockRows rows
     bool failed = false;         // the source failed; later rows are blank
 
     // Shared with the reading thread; rows below produced are ready, rows
@@ -94,7 +96,7 @@ struct StreamedRows {
 
     uint8_t *Slot(int index)
     {
-        const int block = (index / blockRows) % kRingBlocks;
+        const int block = (index / blockRows) % ringBlocks;
         return ring.data() + (size_t(block) * size_t(blockRows) + size_t(index % blockRows)) * rowBytes;
     }
 
@@ -218,7 +220,7 @@ void ReadAhead(StreamedRows &rows)
     for (int first = 0; first < height; first += rows.blockRows) {
         {
             std::unique_lock lock(rows.mutex);
-            rows.changed.wait(lock, [&] { return rows.stop || first - rows.released < kRingBlocks * rows.blockRows; });
+            rows.changed.wait(lock, [&] { return rows.stop || first - rows.released < rows.ringBlocks * rows.blockRows; });
             if (rows.stop)
                 return;
         }
@@ -228,6 +230,16 @@ void ReadAhead(StreamedRows &rows)
         rows.produced = end;
         rows.changed.notify_all();
     }
+}
+
+// The same without a reading thread: each block is read when the encoder
+// reaches its first row.
+const uint8_t *NextRowOfBlock(void *context, int index)
+{
+    auto *rows = static_cast<StreamedRows *>(context);
+    if (index % rows->blockRows == 0)
+        ProduceRows(*rows, index, std::min(rows->reader.layout.height, index + rows->blockRows));
+    return rows->RowAt(index);
 }
 
 const uint8_t *NextRow(void *context, int index)
@@ -240,14 +252,6 @@ const uint8_t *NextRow(void *context, int index)
         rows->changed.notify_all();
         rows->changed.wait(lock, [&] { return rows->produced > index; });
     }
-    return rows->RowAt(index);
-}
-
-// The same without a thread: each row is read when the encoder reaches it.
-const uint8_t *NextRowInline(void *context, int index)
-{
-    auto *rows = static_cast<StreamedRows *>(context);
-    ProduceRows(*rows, index, index + 1);
     return rows->RowAt(index);
 }
 
@@ -328,12 +332,17 @@ EncodedOutput StreamTargaToJpeg(FILE *file, int64_t size, const TargaLayout &lay
     SetTargaRowStarts(rows.reader, std::move(rowStarts));
     rows.read.resize(size_t(layout.width) * 4);
     rows.rowBytes = size_t(layout.width) * (FreeImage_GetBPP(description) / 8);
-    const bool threaded = int64_t(rows.rowBytes) * layout.height >= kThreadedBytes;
-    rows.blockRows = threaded ? int(std::max<size_t>(1, kBlockBytes / rows.rowBytes)) : 1;
-    rows.ring.resize(size_t(kRingBlocks) * size_t(rows.blockRows) * rows.rowBytes);
-    // Rows read ahead in blocks that go to the encoder as they lie in the
-    // file come with one read a block rather than one a row.
-    rows.wholeBlocks = threaded && !rows.step->convert && TargaRowsReadTogether(layout);
+    const bool large = int64_t(rows.rowBytes) * layout.height >= kThreadedBytes;
+    // A reading thread helps only on a processor the run's workers leave
+    // idle; with every processor encoding, it adds thread starts and
+    // hand-overs, and each block is read on the encoder's thread instead.
+    const bool threaded = large && ProcessorLeftIdle();
+    rows.blockRows = large ? int(std::max<size_t>(1, kBlockBytes / rows.rowBytes)) : 1;
+    rows.ringBlocks = threaded ? kRingBlocks : 1;
+    rows.ring.resize(size_t(rows.ringBlocks) * size_t(rows.blockRows) * rows.rowBytes);
+    // Rows that go to the encoder as they lie in the file come with one read
+    // a block rather than one a row.
+    rows.wholeBlocks = large && !rows.step->convert && TargaRowsReadTogether(layout);
     rows.blocksUpward = rows.wholeBlocks && TargaTopToBottom(layout) == rows.reversed;
     // A 24-bit picture that stays 24-bit takes its rows as read wherever the
     // stages on rows leave them alone (above and below a watermark).
@@ -352,12 +361,11 @@ EncodedOutput StreamTargaToJpeg(FILE *file, int64_t size, const TargaLayout &lay
                 }
             });
         } catch (const std::system_error &) {
-            // No thread to be had: each row is read when the encoder reaches it.
+            // No thread to be had: each block is read when the encoder reaches it.
             readingCharge.reset();
-            rows.wholeBlocks = rows.blocksUpward = false;
         }
     }
-    const JpegRows source{&rows, reading.joinable() ? NextRow : NextRowInline};
+    const JpegRows source{&rows, reading.joinable() ? NextRow : NextRowOfBlock};
     EncodedOutput output = EncodeJpegRowsToTemporaryFile(description, layout.height, source, run.job.saveFlags, folder);
     if (reading.joinable()) {
         {

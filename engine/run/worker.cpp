@@ -16,6 +16,7 @@
 #include "platform/console.h"
 #include "engine/stages/gui_module.h"
 #include "platform/memory_budget.h"
+#include "platform/processors.h"
 
 #include <QDir>
 #include <algorithm>
@@ -23,7 +24,6 @@
 #include <map>
 #include <memory>
 #include <new>
-#include <sched.h>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -352,13 +352,7 @@ int ConvertWorker()
 
 int OnlineProcessors()
 {
-    // Those this process may run on (taskset, a container's CPU set), not
-    // every processor the machine has.
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0)
-        return std::max(1, CPU_COUNT(&set));
-    return int(std::max(1u, std::thread::hardware_concurrency()));
+    return UsableProcessors();
 }
 
 namespace {
@@ -388,6 +382,7 @@ void ReleaseImageWatermark(Run &ended)
 void RunWorkerThreadToTheEnd()
 {
     const ThreadAddressSpaceCharge charge;
+    const BusyThreadCharge busy;
     try {
         RunWorkerThread();
     } catch (const std::bad_alloc &) {

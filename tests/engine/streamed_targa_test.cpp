@@ -11,10 +11,13 @@
 #include "engine/targa/targa_check.h"
 #include "pipeline_support.h"
 #include "support/targa_reference.h"
+#include "platform/processors.h"
 
 #include <QDirIterator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -150,8 +153,14 @@ QByteArray LargeTarga(int width, int height, int depth, int descriptor, bool rle
     return file;
 }
 
-TEST(StreamedTargaTest, LargePicturesReadAheadOnAThreadAndWriteTheSameBytes)
+// Read ahead on a thread while a processor is idle, else a block at a time
+// on the encoder's thread (every processor busy with a run's workers).
+void ConvertLargePictures(bool processorsBusy)
 {
+    SCOPED_TRACE(processorsBusy ? "every processor busy" : "a processor idle");
+    std::vector<std::unique_ptr<BusyThreadCharge>> busy;
+    while (processorsBusy && ProcessorLeftIdle())
+        busy.push_back(std::make_unique<BusyThreadCharge>());
     QTemporaryDir output;
     const struct { int depth; int descriptor; bool rle; } cases[] = {
         {24, 0x00, false}, {24, 0x20, false}, {24, 0x00, true}, {32, 0x28, true}, {32, 0x18, false},
@@ -173,6 +182,12 @@ TEST(StreamedTargaTest, LargePicturesReadAheadOnAThreadAndWriteTheSameBytes)
         EXPECT_EQ(ReadBytes(job.outputPath), ReferenceJpeg(loaded, 24, run.job.saveFlags));
         FreeImage_Unload(loaded);
     }
+}
+
+TEST(StreamedTargaTest, LargePicturesReadAheadOnAThreadOrInBlocksWriteTheSameBytes)
+{
+    for (const bool processorsBusy : {false, true})
+        ConvertLargePictures(processorsBusy);
 }
 
 // Stages that work on the rows as they pass, alone and combined.
