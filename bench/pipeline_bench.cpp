@@ -30,7 +30,7 @@ int main(int argc, char **argv)
     if (argc != 3)
         return 2;
     ConversionJob.outputFolder = QString::fromLocal8Bit(argv[2]);
-    const RunRecord run = CopyRunRecord();
+    const RunRecord run = RunRecord{Settings, ConversionJob, nullptr, nullptr};
     FileJobRecord job = FirstFileJob(run.job, QString::fromLocal8Bit(argv[1]));
     const bool converted = ConvertOneFile(run, job) == FileFault::None;
     FreeImage_DeInitialise();

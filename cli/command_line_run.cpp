@@ -8,7 +8,6 @@
 #include "cli/run_progress.h"
 #include "engine/output/output_format_choice.h"
 #include "engine/records/job_record.h"
-#include "engine/run/console_sink.h"
 #include "engine/settings/formats.h"
 #include "engine/records/input_file_list.h"
 #include "engine/run/input_queue.h"
@@ -223,17 +222,17 @@ bool ValidateAndPrepare(bool debug)
 int QueueInput(int &skipped, RunInputs &inputs)
 {
     skipped = 0;
-    if (fromStandardInput) {
-        InputFileList.clear();
-        InputFileList[kStandardInputPath] = InputFileEntry{1, QString()};
-        return 1;
-    }
-    if (ManyFiles())
+    if (ManyFiles() && !fromStandardInput)
         return QueueInputs(RunSwitches.inputs, skipped, inputs);
-    if (AddInputFile(namedInput))
-        return 1;
-    PrintRefusedFile(namedInput, FileFault::NotInputExtension);
-    return 0;
+    InputFileMap one;
+    if (fromStandardInput) {
+        one[kStandardInputPath] = InputFileEntry{1, QString()};
+    } else if (!QueueOnlyInput(one, namedInput)) {
+        PrintRefusedFile(namedInput, FileFault::NotInputExtension);
+        return 0;
+    }
+    inputs = InputsOfFileList(one);
+    return 1;
 }
 
 // More than a few workers per processor only add memory.
@@ -258,15 +257,29 @@ RunResult RunWorker(int count, RunInputs &&inputs)
     const GuiModuleTable *gui = DrawingStageOn() ? GuiModule() : nullptr;
     if (gui)
         gui->EnsureGuiApplication();
-    RunResult result;
+    // The run reads only its request: the parsed settings and job, copied.
+    RunRequest request;
+    request.settings = Settings;
+    request.job = ConversionJob;
+    request.inputs = std::move(inputs);
+    request.workers = WorkerCount();
+    request.consoleLine = PrintDebugLine;
+    request.refusedFile = ReportRefusedFileLine;
     // One file leaves nothing to watch or stop between files: it converts on
     // this thread, without a worker to start and wake this one.
-    if (count == 1 ? StartConversionRunHere(std::move(inputs))
-                   : StartConversionRun(WorkerCount(), std::move(inputs), true)) {
+    const ConversionRunHandle run =
+        count == 1 ? StartConversionRunHere(std::move(request)) : StartConversionRun(std::move(request), true);
+    RunResult result;
+    if (run) {
         // An interrupt before the start stops the run before its first file.
         if (Interrupted())
-            StopConversionRun();
-        result = ConversionRunOnCaller() ? RunResult{WaitForConversionRun(), false} : WatchConversionRun(!quietRun);
+            StopConversionRun(*run);
+        if (ConversionRunOnCaller(*run)) {
+            const ConversionRunResult ended = WaitForConversionRun(*run);
+            result = RunResult{ended.convertedCount, ended.skipped, false};
+        } else {
+            result = WatchConversionRun(*run, !quietRun);
+        }
     }
     result.interrupted = Interrupted();
     ReleaseInterrupts();
@@ -290,8 +303,6 @@ RunOutcome CommandLineRun(bool quiet)
     quietRun = quiet;
     namedInput.clear();
     const bool debug = ConversionJob.runMode == QLatin1String("DEBUG");
-    SetConsoleSink(PrintDebugLine);
-    SetRefusedFileSink(ReportRefusedFileLine);
     Status("General", "Preparing");
     // The first picture needs the image library: its load runs beside the
     // checks (a watermark's font among them), the queueing of the inputs and
@@ -323,7 +334,7 @@ RunOutcome CommandLineRun(bool quiet)
         Status("General", "Converting");
     const RunResult result = RunWorker(count, std::move(inputs));
     const int32_t converted = result.converted;
-    const int32_t leftAsTheyWere = ReadProgress().skipped;
+    const int32_t leftAsTheyWere = result.skipped;
     // A run an interrupt stopped is not complete, whatever it converted first.
     const bool complete = converted > 0 && !result.interrupted;
     if (dryRun) {

@@ -98,7 +98,7 @@ void ReleaseInterrupts()
         sigaction(kStopSignals[i], &previousActions[i], nullptr);
 }
 
-RunResult WatchConversionRun(bool live)
+RunResult WatchConversionRun(ConversionRun &run, bool live)
 {
     live = live && isatty(STDERR_FILENO);
 
@@ -107,10 +107,10 @@ RunResult WatchConversionRun(bool live)
     const auto lookAgain = std::chrono::milliseconds(live ? 100 : 20);
     const auto started = std::chrono::steady_clock::now();
     bool stopped = false;
-    for (ProgressSnapshot progress = ReadProgress(); !progress.finished;
-         progress = AwaitProgress(progress.done, lookAgain)) {
+    for (ProgressSnapshot progress = ReadProgress(run); !progress.finished;
+         progress = AwaitProgress(run, progress.done, lookAgain)) {
         if (interruptSeen && !stopped) {
-            StopConversionRun();
+            StopConversionRun(run);
             stopped = true;
         }
         if (live) {
@@ -119,8 +119,10 @@ RunResult WatchConversionRun(bool live)
             ShowLine(ProgressText(progress, elapsed.count()));
         }
     }
+    const ConversionRunResult ended = WaitForConversionRun(run);
     RunResult result;
-    result.converted = WaitForConversionRun();
+    result.converted = ended.convertedCount;
+    result.skipped = ended.skipped;
     result.interrupted = interruptSeen != 0;
     std::lock_guard lock(lineMutex);
     EraseLine();

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     LoadDefaultSettings(true);
     ResetConversionJob();
-    RunRecord run = CopyRunRecord();
+    RunRecord run = RunRecord{Settings, ConversionJob, nullptr, nullptr};
     run.settings.AdvancedSettings.filenameMask = QString::fromUtf8(parts.value(0));
     run.settings.WatermarkSettings.text = QString::fromUtf8(parts.mid(2).join('\n'));
     FileJobRecord job = FirstFileJob(run.job);

@@ -3,8 +3,8 @@
 #include "engine/output/output_format_choice.h"
 #include "engine/records/job_record.h"
 #include "engine/settings/formats.h"
-#include "engine/records/input_file_list.h"
 #include "engine/run/run_checks.h"
+#include "engine/run/run_inputs.h"
 #include "engine/qtgui/watermark_font.h"
 #include "engine/settings/settings.h"
 #include "gui/dialogs.h"
@@ -72,7 +72,12 @@ void ConvertAction()
     AddRecentOutputFolder(ConversionJob.outputFolder);
     RefreshRecentFolderList();
     SetStatusText(Translate(QStringLiteral("General"), QStringLiteral("Converting")));
-    ProgressDialog();
+    // The run gets its own copy of everything it reads.
+    RunRequest request;
+    request.settings = Settings;
+    request.job = ConversionJob;
+    request.inputs = InputsOfFileList(InputFileList);
+    ProgressDialog(std::move(request));
     if (Settings.WatermarkSettings.doWatermark == DoWatermark::Text && WatermarkFont())
         FreeWatermarkFont();
 }

@@ -2,7 +2,6 @@
 
 #include "engine/records/job_record.h"
 #include "engine/settings/formats.h"
-#include "engine/run/input_queue.h"
 #include "engine/settings/settings.h"
 #include "gui/dialogs.h"
 #include "gui/main_window_controls.h"

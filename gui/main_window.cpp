@@ -2,8 +2,6 @@
 
 #include "engine/records/job_record.h"
 #include "engine/settings/formats.h"
-#include "engine/records/input_file_list.h"
-#include "engine/run/input_queue.h"
 #include "engine/preview/preview_worker.h"
 #include "engine/settings/settings.h"
 #include "gui/accessible_lists.h"

@@ -1,10 +1,10 @@
 #include "gui/open_with.h"
 
 #include "engine/settings/formats.h"
-#include "engine/run/input_queue.h"
 #include "gui/http_get_text.h"
 #include "gui/main_window_controls.h"
 #include "gui/quit_requests.h"
+#include "gui/window_job.h"
 #include "platform/instance_handover.h"
 #include "platform/regular_file.h"
 #include "resources/language.h"

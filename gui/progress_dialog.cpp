@@ -1,7 +1,7 @@
 #include "gui/progress_dialog.h"
 
 #include "engine/records/file_faults.h"
-#include "engine/records/input_file_list.h"
+#include "engine/records/job_record.h"
 #include "engine/run/worker.h"
 #include "gui/announce.h"
 #include "gui/dialogs.h"
@@ -37,30 +37,28 @@ struct ProgressDialogState {
     int n = 0;
     int g = 0;             // last shown index
     int f = 0;             // last read index
+    ConversionRunHandle run;
     bool workerRunning = false;
     bool stopped = false;
     bool quitWhenEnded = false;
     int cw = 7;            // average character width
     int maxChars = 40;
+    // The files of the run that failed, as the command line reports them
+    // ("PATH: REASON"); the workers add to it.
+    std::mutex refusedMutex;
+    QStringList refusedFiles;
 };
 
 ProgressDialogState *openDialog = nullptr;
 
-// The files of the run that failed, as the command line reports them
-// ("PATH: REASON"); the workers add to it.
-std::mutex refusedMutex;
-QStringList refusedFiles;
-
-void NoteRefusedFile(const QString &path, FileFault fault)
+// Waits for the run; the window's job goes on with its counters. The number
+// of files converted.
+int EndRun(ProgressDialogState &state)
 {
-    const std::lock_guard lock(refusedMutex);
-    refusedFiles << path + QStringLiteral(": ") + FileFaultReason(fault);
-}
-
-QStringList TakeRefusedFiles()
-{
-    const std::lock_guard lock(refusedMutex);
-    return std::exchange(refusedFiles, {});
+    const ConversionRunResult result = WaitForConversionRun(*state.run);
+    ConversionJob.fileCounter = result.fileCounter;
+    ConversionJob.randomNumber = result.randomNumber;
+    return result.convertedCount;
 }
 
 QString ProgressText(int f, int n)
@@ -96,7 +94,7 @@ void ShowDone(ProgressDialogState &state, int done)
 void ShowEnd(ProgressDialogState &state)
 {
     state.workerRunning = false;
-    const int converted = WaitForConversionRun();
+    const int converted = EndRun(state);
     const QString stoppedText = Translate(QStringLiteral("Msg"), QStringLiteral("Conversion is not complete"));
     ShowDone(state, converted);
     if (state.stopped) {
@@ -124,7 +122,7 @@ void Poll(ProgressDialogState &state)
 {
     if (!state.workerRunning)
         return;
-    const ProgressSnapshot snapshot = ReadProgress();
+    const ProgressSnapshot snapshot = ReadProgress(*state.run);
     state.f = snapshot.currentIndex;
     if (snapshot.finished) {
         ShowEnd(state);
@@ -153,15 +151,15 @@ void CloseRequest(ProgressDialogState &state)
     }
     if (state.stopped)
         return;  // already stopping: the end follows by itself
-    HoldConversionRun();
+    HoldConversionRun(*state.run);
     state.poll->stop();
     const bool stop = AskBreakConversion();
     // A termination request while the question was open has stopped the run already.
     state.stopped = stop || state.stopped;
     if (state.stopped)
-        StopConversionRun();
+        StopConversionRun(*state.run);
     else
-        ResumeConversionRun();
+        ResumeConversionRun(*state.run);
     state.poll->start();
 }
 
@@ -222,11 +220,11 @@ void CreateControls(ProgressDialogState &state)
 
 } // namespace
 
-void ProgressDialog()
+void ProgressDialog(RunRequest request)
 {
     const QPointer<QWidget> hadFocus = QApplication::focusWidget();
     ProgressDialogState state;
-    state.n = int(InputFileList.size());
+    state.n = int(request.inputs.total);
     QMainWindow *owner = MainWindowWidget();
     QDialog dialog(owner);
     state.dialog = &dialog;
@@ -249,9 +247,12 @@ void ProgressDialog()
     }
 
     openDialog = &state;
-    TakeRefusedFiles();
-    SetRefusedFileSink(NoteRefusedFile);
-    state.workerRunning = StartConversionRun();
+    request.refusedFile = [&state](const QString &path, FileFault fault) {
+        const std::lock_guard lock(state.refusedMutex);
+        state.refusedFiles << path + QStringLiteral(": ") + FileFaultReason(fault);
+    };
+    state.run = StartConversionRun(std::move(request));
+    state.workerRunning = state.run != nullptr;
     if (!state.workerRunning)
         state.ok->setEnabled(true);
     // The dialog has the keyboard focus: on the bar during the run.
@@ -263,13 +264,12 @@ void ProgressDialog()
     poll.stop();
     // Whatever ended the dialog, the run has ended before its state goes.
     if (state.workerRunning) {
-        StopConversionRun();
-        WaitForConversionRun();
+        StopConversionRun(*state.run);
+        EndRun(state);
         state.workerRunning = false;
     }
-    SetRefusedFileSink(nullptr);
     openDialog = nullptr;
-    const QStringList refused = TakeRefusedFiles();
+    const QStringList refused = std::exchange(state.refusedFiles, {});
     ReturnFocus(owner, hadFocus);
     if (state.quitWhenEnded) {
         EndEventLoop();
@@ -303,7 +303,7 @@ bool RequestProgressDialogQuit()
         openDialog->dialog->accept();
     } else if (!openDialog->stopped) {
         openDialog->stopped = true;
-        StopConversionRun();
+        StopConversionRun(*openDialog->run);
     }
     return true;
 }
@@ -316,4 +316,14 @@ bool ConversionRunOpen()
 QDialog *OpenProgressDialog()
 {
     return openDialog ? openDialog->dialog : nullptr;
+}
+
+ProgressSnapshot OpenRunProgress()
+{
+    if (openDialog == nullptr || openDialog->run == nullptr) {
+        ProgressSnapshot none;
+        none.finished = true;
+        return none;
+    }
+    return ReadProgress(*openDialog->run);
 }

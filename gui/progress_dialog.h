@@ -1,12 +1,15 @@
-// The progress dialog (window 3): runs the conversion worker over
-// InputFileList, shows the file under way and the result, and lets the user
+// The progress dialog (window 3): starts the run of the request the Convert
+// action built, shows the file under way and the result, and lets the user
 // stop the run.
 #pragma once
 
+#include "engine/run/run_request.h"
+
 #include <QString>
 
-// Runs the dialog until the user closes it after the run has ended.
-void ProgressDialog();
+// Runs the dialog until the user closes it after the run has ended; the
+// window's job then goes on with the counters where the run left them.
+void ProgressDialog(RunRequest request);
 
 // The stop question, with the warning icon; true for Yes.
 bool AskBreakConversion();
@@ -27,3 +30,8 @@ bool ConversionRunOpen();
 // The open dialog, for tests that read and answer it; null when none is open.
 class QDialog;
 QDialog *OpenProgressDialog();
+
+// The progress of the open dialog's run, for the same tests; finished when
+// no run is under way.
+struct ProgressSnapshot;
+ProgressSnapshot OpenRunProgress();

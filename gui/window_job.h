@@ -1,7 +1,9 @@
-// What the window keeps about its job besides the run it prepares: the input
-// field's file as the last Convert took it, and the flags that pass between
-// the preferences window and the main window.
+// What the window keeps about its job besides the run it prepares: its list
+// of input files, the input field's file as the last Convert took it, and the
+// flags that pass between the preferences window and the main window.
 #pragma once
+
+#include "engine/records/input_file_list.h"
 
 #include <QString>
 #include <cstdint>
@@ -14,5 +16,17 @@ struct WindowJobRecord {
 
 extern WindowJobRecord WindowJob;
 
-// Back to the values of a new job (the New command).
+// The window's input: at most one file, which the Convert command makes the
+// run's one input.
+extern InputFileMap InputFileList;
+
+// Back to the values of a new job (the New command); the list is emptied.
 void ResetWindowJob();
+
+// Makes path the one entry of InputFileList, as engine/run/input_queue.h
+// queues it, and hands it to the handler the main window registered, which
+// shows it; true when queued.
+bool AddInputFile(const QString &path);
+
+using InputFileShownHandler = void (*)(const QString &path);
+void SetInputFileShownHandler(InputFileShownHandler handler);

@@ -37,8 +37,6 @@ const FaultRow kFaultRows[] = {
     {FileFault::OutputTakenInRun, "an earlier file of this run was written to the same output"},
 };
 
-RefusedFileSink refusedFileSink = nullptr;
-
 } // namespace
 
 QString FileFaultReason(FileFault fault)
@@ -47,15 +45,4 @@ QString FileFaultReason(FileFault fault)
         if (row.fault == fault)
             return QString::fromLatin1(row.reason);
     return {};
-}
-
-void SetRefusedFileSink(RefusedFileSink sink)
-{
-    refusedFileSink = sink;
-}
-
-void ReportRefusedFile(const QString &path, FileFault fault)
-{
-    if (refusedFileSink)
-        refusedFileSink(path, fault == FileFault::None ? FileFault::StageFailed : fault);
 }

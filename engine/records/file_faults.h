@@ -1,6 +1,6 @@
 // Why a file was not converted. Each load, stage, encode and commit returns
 // the fault it meets with its result; the worker hands a failed file's fault,
-// with the file's path, to the refusal sink the front door installed (the
+// with the file's path, to the refusal sink of the run's request (the
 // command line prints it as "morvale: PATH: REASON" on standard error).
 #pragma once
 
@@ -39,11 +39,3 @@ enum class FileFault {
 
 // The reason in plain words, for a refusal line; empty for None.
 QString FileFaultReason(FileFault fault);
-
-// Where refused files are reported; null (the default) drops them.
-using RefusedFileSink = void (*)(const QString &path, FileFault fault);
-void SetRefusedFileSink(RefusedFileSink sink);
-
-// Hands a refused file to the sink; a None fault is reported as StageFailed,
-// so that every failed file has a reason.
-void ReportRefusedFile(const QString &path, FileFault fault);

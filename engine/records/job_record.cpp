@@ -1,6 +1,5 @@
 #include "engine/records/job_record.h"
 
-#include "engine/records/input_file_list.h"
 #include "engine/settings/formats.h"
 #include "platform/paths.h"
 
@@ -42,7 +41,6 @@ void ResetConversionJob()
     job.commandLineRun = 0;
     job.skipExisting = 0;
     job.dryRun = 0;
-    InputFileList.clear();
     RebuildAcceptedInputExtensions();
 }
 

@@ -6,11 +6,6 @@
 #include <cerrno>
 #include <sys/stat.h>
 
-RunRecord CopyRunRecord()
-{
-    return {Settings, ConversionJob, nullptr, nullptr};
-}
-
 std::shared_ptr<const RunOutputFolder> OpenRunOutputFolder(const RunJobRecord &job)
 {
     auto folder = std::make_shared<RunOutputFolder>();

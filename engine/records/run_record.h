@@ -1,8 +1,7 @@
-// What a conversion run works from: Settings and the job record as they were
-// when the run started. The run copies the process-wide records once, at its
-// start (CopyRunRecord), and hands its record to every stage as a parameter
-// beside the bitmap, so nothing the interface does while it runs reaches the
-// conversion. Each file is converted in a FileJobRecord of its own (paths,
+// What a conversion run works from: the settings and the job its front door
+// handed it (engine/run/run_request.h). The run keeps them as its record and
+// hands it to every stage as a parameter beside the bitmap, so nothing the
+// interface does while it runs reaches the conversion. Each file is converted in a FileJobRecord of its own (paths,
 // result size and depth, counters as that file sees them), which the stages
 // that read or note a file's facts take beside the run's record.
 #pragma once
@@ -31,7 +30,7 @@ struct RunOutputFolder {
 };
 
 struct RunRecord {
-    SettingsRecord settings;  // Settings as they were when the run started
+    SettingsRecord settings;  // the settings copy the run was started with
     RunJobRecord job;      // what the run fixes: folders, format, flags, mode, where the counters start
     // Null when outputs go beside their inputs, or for a conversion outside a
     // started run: each file then opens its folder by path.
@@ -42,10 +41,6 @@ struct RunRecord {
     // stage then makes its own).
     std::shared_ptr<FIBITMAP> watermarkImage;
 };
-
-// Settings and ConversionJob as they are now. A run's start calls it once and
-// it is the only place in the engine that reads the two records for a run.
-RunRecord CopyRunRecord();
 
 // Resolves the job's output folder once (a link the user names is followed)
 // and, unless the job is a dry run, clears the leftovers of writers killed

@@ -1,20 +1,9 @@
 #include "engine/run/input_queue.h"
 
-#include "engine/records/job_record.h"
 #include "engine/settings/formats.h"
-#include "engine/records/input_file_list.h"
 #include "platform/file_names.h"
 
-namespace {
-InputFileShownHandler inputFileShownHandler = nullptr;
-}
-
-void SetInputFileShownHandler(InputFileShownHandler handler)
-{
-    inputFileShownHandler = handler;
-}
-
-bool AddInputFile(const QString &path)
+bool QueueOnlyInput(InputFileMap &list, const QString &path)
 {
     // Refused by size when it reports 0 bytes: an empty file, and also a pipe
     // or device, which reads as empty and could block the loader. A missing
@@ -23,9 +12,7 @@ bool AddInputFile(const QString &path)
     const bool sizeZero = file.exists && !file.isFolder && file.size == 0;
     if (sizeZero || !IsAcceptedInputFile(path))
         return false;
-    InputFileList.clear();
-    InputFileList[path] = InputFileEntry{1, QString()};
-    if (!ConversionJob.commandLineRun && inputFileShownHandler)
-        inputFileShownHandler(path);
+    list.clear();
+    list[path] = InputFileEntry{1, QString()};
     return true;
 }

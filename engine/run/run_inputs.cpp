@@ -1,14 +1,13 @@
 #include "engine/run/run_inputs.h"
 
-#include "engine/records/input_file_list.h"
 
 #include <algorithm>
 #include <memory>
 
-RunInputs InputsOfFileList()
+RunInputs InputsOfFileList(const InputFileMap &list)
 {
     std::vector<std::pair<int32_t, QueuedFile>> order;
-    for (const auto &[path, entry] : InputFileList)
+    for (const auto &[path, entry] : list)
         order.push_back({entry.added, QueuedFile{path, entry.relativeFolder}});
     std::stable_sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     auto files = std::make_shared<std::vector<QueuedFile>>();

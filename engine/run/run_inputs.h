@@ -1,10 +1,11 @@
 // The inputs a run walks, taken one at a time in run order. The window's one
-// file comes from InputFileList; a command line with many inputs hands a
-// source that reads them as the run goes, so the run never holds a list of
-// every path.
+// file comes from its list of input files; a command line with many inputs
+// hands a source that reads them as the run goes, so the run never holds a
+// list of every path.
 #pragma once
 
 #include "engine/output/protected_files.h"
+#include "engine/records/input_file_list.h"
 
 #include <QString>
 #include <cstdint>
@@ -22,5 +23,5 @@ struct RunInputs {
     std::vector<FileIdentity> identities;    // every input's file, sorted; no output may replace one
 };
 
-// The entries of InputFileList in the order they were added.
-RunInputs InputsOfFileList();
+// The entries of a list in the order they were added.
+RunInputs InputsOfFileList(const InputFileMap &list);

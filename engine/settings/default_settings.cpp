@@ -7,8 +7,13 @@
 
 void LoadDefaultSettings(bool commandLineMode)
 {
+    Settings = DefaultSettings(commandLineMode);
+}
+
+SettingsRecord DefaultSettings(bool commandLineMode)
+{
     const DesktopSize desktop = PrimaryDesktopSize();
     SettingsRecord defaults;
     ApplyDefaults(defaults, commandLineMode, NowLocalSeconds(), desktop.width, desktop.height);
-    Settings = defaults;
+    return defaults;
 }

@@ -80,7 +80,6 @@ TEST_F(FormatsTest, ResetRestartsTheCounterAndDrawsANewRandomNumber)
 {
     ConversionJob.fileCounter = 42;
     ConversionJob.runMode = "DEBUG";
-    InputFileList["/x.tga"] = {};
     bool changed = false;
     int32_t previous = ConversionJob.randomNumber;
     for (int i = 0; i < 20 && !changed; ++i) {
@@ -95,7 +94,6 @@ TEST_F(FormatsTest, ResetRestartsTheCounterAndDrawsANewRandomNumber)
     EXPECT_EQ(ConversionJob.jobFileName, "untitled.wyb");
     EXPECT_EQ(ConversionJob.runMode, "DEBUG");  // reset leaves the run mode alone
     EXPECT_TRUE(ConversionJob.programFolder.endsWith('/'));
-    EXPECT_TRUE(InputFileList.empty());
 }
 
 TEST_F(FormatsTest, PreparingTheOutputFormatReadsTheFormatsDepthSetting)

@@ -88,7 +88,7 @@ protected:
     {
         ASSERT_TRUE(EnsureGuiApplication());
         LoadDefaultSettings(true);
-        run = CopyRunRecord();
+        run = RunRecord{Settings, ConversionJob, nullptr, nullptr};
         job = FirstFileJob(run.job);
     }
 };

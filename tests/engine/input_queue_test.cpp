@@ -1,4 +1,3 @@
-#include "engine/records/job_record.h"
 #include "support/test_support.h"
 #include "engine/settings/formats.h"
 #include "engine/records/input_file_list.h"
@@ -21,26 +20,27 @@ QString MakeFile(const QTemporaryDir &folder, const QString &name, const QByteAr
 
 TEST(InputQueueTest, QueuesOneAcceptedNonEmptyFile)
 {
-    ResetConversionJob();
+    RebuildAcceptedInputExtensions();
+    InputFileMap list;
     QTemporaryDir folder;
     const QString first = MakeFile(folder, "a.tga", "x");
     const QString upper = MakeFile(folder, "B.TGA", "x");
-    EXPECT_FALSE(AddInputFile(MakeFile(folder, "empty.tga", "")));
-    EXPECT_FALSE(AddInputFile(MakeFile(folder, "c.png", "x")));
+    EXPECT_FALSE(QueueOnlyInput(list, MakeFile(folder, "empty.tga", "")));
+    EXPECT_FALSE(QueueOnlyInput(list, MakeFile(folder, "c.png", "x")));
     // A pipe reports a size of 0 like an empty file.
     const QString pipe = folder.filePath("pipe.tga");
     ASSERT_EQ(mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
-    EXPECT_FALSE(AddInputFile(pipe));
-    EXPECT_TRUE(InputFileList.empty());
+    EXPECT_FALSE(QueueOnlyInput(list, pipe));
+    EXPECT_TRUE(list.empty());
 
-    EXPECT_TRUE(AddInputFile(first));
-    EXPECT_TRUE(AddInputFile(upper));
-    ASSERT_EQ(InputFileList.size(), 1u);
-    EXPECT_EQ(InputFileList.begin()->first, upper);
-    EXPECT_EQ(InputFileList.begin()->second.added, 1);
-    EXPECT_EQ(InputFileList.begin()->second.relativeFolder, "");
+    EXPECT_TRUE(QueueOnlyInput(list, first));
+    EXPECT_TRUE(QueueOnlyInput(list, upper));
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list.begin()->first, upper);
+    EXPECT_EQ(list.begin()->second.added, 1);
+    EXPECT_EQ(list.begin()->second.relativeFolder, "");
 
     // A refused file leaves the queued one in place.
-    EXPECT_FALSE(AddInputFile(MakeFile(folder, "d.txt", "x")));
-    EXPECT_EQ(InputFileList.begin()->first, upper);
+    EXPECT_FALSE(QueueOnlyInput(list, MakeFile(folder, "d.txt", "x")));
+    EXPECT_EQ(list.begin()->first, upper);
 }

@@ -19,7 +19,7 @@ protected:
     {
         ResetConversionJob();
         LoadDefaultSettings(false);
-        run = CopyRunRecord();
+        run = RunRecord{Settings, ConversionJob, nullptr, nullptr};
         job = FirstFileJob(run.job);
         run.job.outputFolder = QStringLiteral("/out/");
         run.job.conversionType = QStringLiteral("jpg");

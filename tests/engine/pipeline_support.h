@@ -21,23 +21,28 @@ inline void PrintTo(FileFault fault, std::ostream *out)
     *out << (fault == FileFault::None ? "no fault" : FileFaultReason(fault).toStdString());
 }
 
-// The job a starter prepares for a JPEG conversion into outputFolder.
-inline void PrepareJpegJob(const QString &outputFolder = {})
+// The job a door prepares for a JPEG conversion into outputFolder with these
+// settings: counters at their start, the format's id, depth and save flags.
+inline RunJobRecord JpegJob(const SettingsRecord &settings, const QString &outputFolder = {})
 {
-    ResetConversionJob();
-    LoadDefaultSettings(true);
-    PrepareOutputFormat(QStringLiteral("jpg"));
-    ConversionJob.conversionType = QStringLiteral("jpg");
-    ConversionJob.outputFolder = outputFolder;
+    RunJobRecord job;
+    job.fileCounter = 1;
+    job.randomNumber = NewRandomNumber();
+    job.conversionType = QStringLiteral("jpg");
+    job.outputFolder = outputFolder;
+    PrepareOutputFormat(job.conversionType, settings, job);
+    return job;
 }
 
-// The run record of that job, as a run copies it at its start: the tests set
-// a stage's settings and the file's facts in it rather than in the
-// process-wide records.
+// The run record of the command line's defaults and that job, as a run
+// keeps it: the tests set a stage's settings and the file's facts in it;
+// nothing process-wide is read or set.
 inline RunRecord JpegRun(const QString &outputFolder = {})
 {
-    PrepareJpegJob(outputFolder);
-    return CopyRunRecord();
+    RunRecord run;
+    run.settings = DefaultSettings(true);
+    run.job = JpegJob(run.settings, outputFolder);
+    return run;
 }
 
 // Any image file FreeImage recognises, decoded from its UTF-8 path.

@@ -30,7 +30,6 @@ protected:
 
     void SetUp() override
     {
-        PrepareJpegJob(output.path() + QLatin1Char('/'));
         SetPreviewDelivery([this](PreviewPicture picture, uint64_t number, const PreviewRequest &) {
             std::lock_guard lock(delivered.mutex);
             delivered.numbers.push_back(number);
@@ -45,10 +44,10 @@ protected:
 
     void TearDown() override { SetPreviewDelivery(nullptr); }
 
-    static PreviewRequest Request(const QString &input)
+    PreviewRequest Request(const QString &input) const
     {
         PreviewRequest request;
-        request.record = CopyRunRecord();
+        request.record = JpegRun(output.path() + QLatin1Char('/'));
         request.input = input;
         return request;
     }

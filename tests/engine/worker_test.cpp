@@ -1,10 +1,10 @@
 #include "engine/output/output_format_choice.h"
 #include "engine/records/job_record.h"
-#include "engine/run/console_sink.h"
 #include "engine/settings/default_settings.h"
 #include "engine/records/file_faults.h"
 #include "engine/settings/formats.h"
 #include "engine/records/input_file_list.h"
+#include "engine/run/run_inputs.h"
 #include "engine/qtgui/watermark_font.h"
 #include "engine/records/run_record.h"
 #include "engine/settings/settings.h"
@@ -35,6 +35,8 @@ QStringList consoleLines;
 // What the sink does on each "Processing: " line, on the worker thread.
 void (*onProcessing)() = nullptr;
 std::atomic<int> processingSeen{0};
+// The run started last, for the hooks that run on its workers.
+ConversionRun *startedRun = nullptr;
 
 void RecordLine(const QString &line)
 {
@@ -54,24 +56,24 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(inputDir.isValid() && outputDir.isValid());
-        ResetConversionJob();
-        LoadDefaultSettings(true);
-        ConversionJob.commandLineRun = 1;
-        ConversionJob.runMode = QStringLiteral("DEBUG");
-        ConversionJob.outputFolder = outputDir.path() + QLatin1Char('/');
-        ConversionJob.conversionType = QStringLiteral("jpg");
-        PrepareOutputFormat(ConversionJob.conversionType);
+        request.settings = DefaultSettings(true);
+        request.job.fileCounter = 1;
+        request.job.randomNumber = NewRandomNumber();
+        request.job.commandLineRun = 1;
+        request.job.runMode = QStringLiteral("DEBUG");
+        request.job.outputFolder = outputDir.path() + QLatin1Char('/');
+        request.job.conversionType = QStringLiteral("jpg");
+        PrepareOutputFormat(request.job.conversionType, request.settings, request.job);
         consoleLines.clear();
         onProcessing = nullptr;
         processingSeen = 0;
-        SetConsoleSink(RecordLine);
+        request.consoleLine = RecordLine;
     }
 
     void TearDown() override
     {
-        WaitForConversionRun();
-        SetConsoleSink(nullptr);
-        InputFileList.clear();
+        run.reset();
+        startedRun = nullptr;
     }
 
     // Queues a copy of a test file (or, with an empty source, a missing file) under the given name.
@@ -81,7 +83,7 @@ protected:
         if (!source.isEmpty()) {
             EXPECT_TRUE(QFile::copy(TestDataPath(source), path));
         }
-        InputFileList[path] = {1, relativeFolder};
+        queued[path] = {1, relativeFolder};
         return path;
     }
 
@@ -90,33 +92,92 @@ protected:
         return QDir(outputDir.path()).entryList(QDir::Files, QDir::Name);
     }
 
+    // Starts a run of the request and the queued files, as a door does.
+    bool Start(int workers = 1, bool callerMayConvert = false)
+    {
+        run = StartConversionRun(RequestNow(workers), callerMayConvert);
+        startedRun = run.get();
+        return run != nullptr;
+    }
+
+    bool StartHere()
+    {
+        run = StartConversionRunHere(RequestNow(1));
+        startedRun = run.get();
+        return run != nullptr;
+    }
+
+    RunRequest RequestNow(int workers) const
+    {
+        RunRequest now = request;
+        now.inputs = InputsOfFileList(queued);
+        now.workers = workers;
+        return now;
+    }
+
+    // Waits for the run; the next run goes on with its counters, as a door's job does.
+    int32_t Wait()
+    {
+        ended = WaitForConversionRun(*run);
+        request.job.fileCounter = ended.fileCounter;
+        request.job.randomNumber = ended.randomNumber;
+        return ended.convertedCount;
+    }
+
     QTemporaryDir inputDir;
     QTemporaryDir outputDir;
+    RunRequest request;         // the settings and the job each run is started with
+    InputFileMap queued;        // the inputs of the next run
+    ConversionRunHandle run;    // the run started last
+    ConversionRunResult ended;  // what waiting for it gave
 };
 
 TEST_F(WorkerTest, AnEmptyListEndsAtOnce)
 {
-    ASSERT_TRUE(StartConversionRun());
-    EXPECT_FALSE(StartConversionRun()) << "a second run before the first was waited for";
-    EXPECT_EQ(WaitForConversionRun(), 0);
-    const ProgressSnapshot progress = ReadProgress();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(StartConversionRun(RequestNow(1)), nullptr) << "a second run before the first was waited for";
+    EXPECT_EQ(Wait(), 0);
+    const ProgressSnapshot progress = ReadProgress(*startedRun);
     EXPECT_TRUE(progress.finished);
     EXPECT_EQ(progress.currentIndex, 0);
     EXPECT_TRUE(consoleLines.isEmpty());
-    EXPECT_EQ(ConversionJob.fileCounter, 1);
+    EXPECT_EQ(request.job.fileCounter, 1);
+}
+
+// The run reads only its request: process-wide records that point somewhere
+// else are never looked at.
+TEST_F(WorkerTest, ARunReadsOnlyItsRequest)
+{
+    QTemporaryDir elsewhere;
+    Settings.AdvancedSettings.filenameMask = QStringLiteral("global-%n%.%ext%");
+    ConversionJob.outputFolder = elsewhere.path() + QLatin1Char('/');
+    ConversionJob.fileCounter = 70;
+    request.settings.AdvancedSettings.filenameMask = QStringLiteral("%n%.%ext%");
+    request.job.fileCounter = 7;
+    const QString input = Queue(QStringLiteral("a.tga"), kGoodFile);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Wait(), 1);
+    EXPECT_EQ(Outputs(), QStringList({"00007.jpg"}));
+    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
+    EXPECT_EQ(ended.inputPath, input);
+    EXPECT_EQ(ended.outputPath, outputDir.filePath("00007.jpg"));
+    EXPECT_EQ(ended.fileCounter, 8);
+    EXPECT_EQ(ConversionJob.fileCounter, 70) << "the door hands the counters on, not the run";
+    LoadDefaultSettings(true);
+    ResetConversionJob();
 }
 
 TEST_F(WorkerTest, FailedFilesAdvanceNothingAndTheWorkerGoesOn)
 {
     const QString missing = Queue(QStringLiteral("a.tga"), QString());
     const QString malformed = Queue(QStringLiteral("b.tga"), kMalformedFile);
-    ConversionJob.randomNumber = 777;
-    ASSERT_TRUE(StartConversionRun());
-    EXPECT_EQ(WaitForConversionRun(), 0);
-    EXPECT_EQ(ConversionJob.fileCounter, 1);
-    EXPECT_EQ(ConversionJob.randomNumber, 777);
+    request.job.randomNumber = 777;
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Wait(), 0);
+    EXPECT_EQ(request.job.fileCounter, 1);
+    EXPECT_EQ(request.job.randomNumber, 777);
     EXPECT_TRUE(Outputs().isEmpty());
-    const ProgressSnapshot progress = ReadProgress();
+    const ProgressSnapshot progress = ReadProgress(*startedRun);
     EXPECT_EQ(progress.currentIndex, 2);
     EXPECT_EQ(progress.currentFile, malformed);
     // No output name is computed for a file that fails to load.
@@ -134,26 +195,26 @@ TEST_F(WorkerTest, DebugLinesOnlyInACommandLineDebugRun)
     } cases[] = {{1, "DEBUG", true}, {1, "T", false}, {1, "", false}, {0, "DEBUG", false}};
     for (const auto &c : cases) {
         consoleLines.clear();
-        ConversionJob.commandLineRun = c.commandLineRun;
-        ConversionJob.runMode = QString::fromLatin1(c.runMode);
-        ASSERT_TRUE(StartConversionRun());
-        WaitForConversionRun();
+        request.job.commandLineRun = c.commandLineRun;
+        request.job.runMode = QString::fromLatin1(c.runMode);
+        ASSERT_TRUE(Start());
+        Wait();
         EXPECT_EQ(!consoleLines.isEmpty(), c.lines) << int(c.commandLineRun) << " " << c.runMode;
     }
 }
 
 TEST_F(WorkerTest, SuccessesAdvanceTheCounterAndDrawANewRandomNumber)
 {
-    Settings.AdvancedSettings.filenameMask = QStringLiteral("%n%-%rnd%.%ext%");
+    request.settings.AdvancedSettings.filenameMask = QStringLiteral("%n%-%rnd%.%ext%");
     Queue(QStringLiteral("a.tga"), kGoodFile);
     Queue(QStringLiteral("b.tga"), kMalformedFile);
     Queue(QStringLiteral("c.tga"), kGoodFile);
-    ConversionJob.randomNumber = 0;  // never drawn, so the first success must replace it
-    ASSERT_TRUE(StartConversionRun());
-    EXPECT_EQ(WaitForConversionRun(), 2);
-    EXPECT_EQ(ConversionJob.fileCounter, 3);
-    EXPECT_GE(ConversionJob.randomNumber, 1);
-    EXPECT_LE(ConversionJob.randomNumber, 99999);
+    request.job.randomNumber = 0;  // never drawn, so the first success must replace it
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Wait(), 2);
+    EXPECT_EQ(request.job.fileCounter, 3);
+    EXPECT_GE(request.job.randomNumber, 1);
+    EXPECT_LE(request.job.randomNumber, 99999);
 
     // The good file after the failed one takes the next number directly.
     const QStringList outputs = Outputs();
@@ -174,10 +235,10 @@ TEST_F(WorkerTest, AnEntrysRelativeFolderIsKeptOnlyWhenAsked)
         const char *expected;
     } cases[] = {{0, "a.jpg"}, {1, "sub/deeper/a.jpg"}};
     for (const auto &c : cases) {
-        Settings.AdvancedSettings.keepSubfolders = c.keepSubfolders;
-        ASSERT_TRUE(StartConversionRun());
-        EXPECT_EQ(WaitForConversionRun(), 1);
-        EXPECT_EQ(LastConvertedFile().outputPath, outputDir.filePath(c.expected));
+        request.settings.AdvancedSettings.keepSubfolders = c.keepSubfolders;
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(Wait(), 1);
+        EXPECT_EQ(ended.outputPath, outputDir.filePath(c.expected));
         EXPECT_TRUE(QFileInfo(outputDir.filePath(c.expected)).isFile()) << c.expected;
     }
 }
@@ -198,10 +259,10 @@ TEST_F(WorkerTest, LeftoversOfKilledWritersGoFromEveryFolderTheRunWritesInto)
     leave(outputDir.path(), ".kept");
     leave(sub, ".morvale-Cc3Dd4");
     leave(inputDir.path(), ".morvale-Ee5Ff6");
-    Settings.AdvancedSettings.keepSubfolders = 1;
+    request.settings.AdvancedSettings.keepSubfolders = 1;
     Queue(QStringLiteral("a.tga"), kGoodFile, QStringLiteral("sub"));
-    ASSERT_TRUE(StartConversionRun());
-    EXPECT_EQ(WaitForConversionRun(), 1);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Wait(), 1);
     const auto hidden = [](const QString &folder) {
         return QDir(folder).entryList({".*"}, QDir::Files | QDir::Hidden, QDir::Name);
     };
@@ -210,10 +271,10 @@ TEST_F(WorkerTest, LeftoversOfKilledWritersGoFromEveryFolderTheRunWritesInto)
     EXPECT_EQ(hidden(inputDir.path()), QStringList{".morvale-Ee5Ff6"});  // no output goes there
 
     // With no output folder the outputs, and the clearing, go beside the inputs.
-    ConversionJob.outputFolder.clear();
-    Settings.AdvancedSettings.keepSubfolders = 0;
-    ASSERT_TRUE(StartConversionRun());
-    EXPECT_EQ(WaitForConversionRun(), 1);
+    request.job.outputFolder.clear();
+    request.settings.AdvancedSettings.keepSubfolders = 0;
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Wait(), 1);
     EXPECT_EQ(hidden(inputDir.path()), QStringList());
     EXPECT_TRUE(QFile::exists(inputDir.filePath("a.jpg")));
 }
@@ -222,11 +283,11 @@ TEST_F(WorkerTest, AStopWhileAFileConvertsFinishesAndCountsThatFile)
 {
     Queue(QStringLiteral("a.tga"), kGoodFile);
     Queue(QStringLiteral("b.tga"), kGoodFile);
-    onProcessing = StopConversionRun;
-    ASSERT_TRUE(StartConversionRun());
-    EXPECT_EQ(WaitForConversionRun(), 1);
+    onProcessing = [] { StopConversionRun(*startedRun); };
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Wait(), 1);
     EXPECT_EQ(processingSeen, 1);
-    EXPECT_EQ(ReadProgress().currentIndex, 1);
+    EXPECT_EQ(ReadProgress(*startedRun).currentIndex, 1);
     EXPECT_EQ(Outputs(), QStringList({"a.jpg"}));
     EXPECT_EQ(consoleLines.last(), QStringLiteral("OK"));
 }
@@ -240,29 +301,29 @@ TEST_F(WorkerTest, AHeldRunTakesNoFurtherEntryUntilResumed)
     heldOnce = false;
     onProcessing = [] {
         if (!heldOnce.exchange(true))
-            HoldConversionRun();
+            HoldConversionRun(*startedRun);
     };
-    ASSERT_TRUE(StartConversionRun());
+    ASSERT_TRUE(Start());
     while (processingSeen == 0)
         std::this_thread::yield();
     // Whatever the timing, the worker now waits before the second entry.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ProgressSnapshot progress = ReadProgress();
+    ProgressSnapshot progress = ReadProgress(*startedRun);
     EXPECT_EQ(progress.currentIndex, 1);
     EXPECT_FALSE(progress.finished);
-    ResumeConversionRun();
-    WaitForConversionRun();
-    EXPECT_EQ(ReadProgress().currentIndex, 3);
+    ResumeConversionRun(*startedRun);
+    Wait();
+    EXPECT_EQ(ReadProgress(*startedRun).currentIndex, 3);
 
     // A stop during a hold ends the run before the next entry.
     heldOnce = false;
     processingSeen = 0;
-    ASSERT_TRUE(StartConversionRun());
+    ASSERT_TRUE(Start());
     while (processingSeen == 0)
         std::this_thread::yield();
-    StopConversionRun();
-    WaitForConversionRun();
-    progress = ReadProgress();
+    StopConversionRun(*startedRun);
+    Wait();
+    progress = ReadProgress(*startedRun);
     EXPECT_EQ(progress.currentIndex, 1);
     EXPECT_TRUE(progress.finished);
 }
@@ -277,7 +338,7 @@ TEST_F(WorkerTest, TheOutputGetsTheChosenFileDate)
         ASSERT_TRUE(file.setFileTime(original, QFileDevice::FileModificationTime));
     }
     const QDateTime custom(QDate(2015, 7, 14), QTime(9, 30, 15), Qt::LocalTime);
-    Settings.AdvancedSettings.customTimestamp = ToLocalSeconds(custom);
+    request.settings.AdvancedSettings.customTimestamp = ToLocalSeconds(custom);
 
     const struct {
         FileTimestamp policy;
@@ -288,10 +349,10 @@ TEST_F(WorkerTest, TheOutputGetsTheChosenFileDate)
         {FileTimestamp::Custom, custom},
     };
     for (const auto &c : cases) {
-        Settings.AdvancedSettings.fileTimestamp = c.policy;
+        request.settings.AdvancedSettings.fileTimestamp = c.policy;
         const QDateTime started = QDateTime::currentDateTime().addSecs(-2);
-        ASSERT_TRUE(StartConversionRun());
-        ASSERT_EQ(WaitForConversionRun(), 1) << int(c.policy);
+        ASSERT_TRUE(Start());
+        ASSERT_EQ(Wait(), 1) << int(c.policy);
         const QDateTime modified = QFileInfo(outputDir.filePath("a.jpg")).lastModified();
         if (c.expected.isValid())
             EXPECT_EQ(modified, c.expected) << int(c.policy);
@@ -303,22 +364,22 @@ TEST_F(WorkerTest, TheOutputGetsTheChosenFileDate)
 TEST_F(WorkerTest, ATextWatermarkRunHoldsTheFontWhileItRuns)
 {
     Queue(QStringLiteral("a.tga"), QString());
-    Settings.WatermarkSettings.doWatermark = DoWatermark::Text;
+    request.settings.WatermarkSettings.doWatermark = DoWatermark::Text;
     static std::atomic<bool> fontDuringRun{false};
     onProcessing = [] { fontDuringRun = WatermarkFont() != nullptr; };
 
     // Loaded by the start when the caller has not, freed when waited for.
     FreeWatermarkFont();
-    ASSERT_TRUE(StartConversionRun());
-    WaitForConversionRun();
+    ASSERT_TRUE(Start());
+    Wait();
     EXPECT_TRUE(fontDuringRun);
     EXPECT_EQ(WatermarkFont(), nullptr);
 
     // A font the caller loaded stays the caller's.
-    ASSERT_TRUE(LoadWatermarkFont(Settings.WatermarkSettings));
+    ASSERT_TRUE(LoadWatermarkFont(request.settings.WatermarkSettings));
     fontDuringRun = false;
-    ASSERT_TRUE(StartConversionRun());
-    WaitForConversionRun();
+    ASSERT_TRUE(Start());
+    Wait();
     EXPECT_TRUE(fontDuringRun);
     EXPECT_NE(WatermarkFont(), nullptr);
     FreeWatermarkFont();
@@ -326,35 +387,37 @@ TEST_F(WorkerTest, ATextWatermarkRunHoldsTheFontWhileItRuns)
 
 TEST_F(WorkerTest, ARunWorksFromItsOwnCopyAndHandsTheCountersBack)
 {
-    Settings.AdvancedSettings.filenameMask = QStringLiteral("%n%.%ext%");
+    request.settings.AdvancedSettings.filenameMask = QStringLiteral("%n%.%ext%");
     Queue(QStringLiteral("a.tga"), kGoodFile);
     Queue(QStringLiteral("b.tga"), kGoodFile);
     static QString elsewhere;
+    static RunRequest *door = nullptr;
+    door = &request;
     QTemporaryDir other;
     elsewhere = other.path() + QLatin1Char('/');
-    // What the caller changes while the run is under way does not reach it.
+    // What the door changes in its values while the run is under way does not reach it.
     onProcessing = [] {
-        Settings.AdvancedSettings.filenameMask = QStringLiteral("changed.%ext%");
-        ConversionJob.outputFolder = elsewhere;
-        ConversionJob.fileCounter = 500;
+        door->settings.AdvancedSettings.filenameMask = QStringLiteral("changed.%ext%");
+        door->job.outputFolder = elsewhere;
+        door->job.fileCounter = 500;
     };
-    ASSERT_TRUE(StartConversionRun());
-    EXPECT_EQ(WaitForConversionRun(), 2);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Wait(), 2);
     EXPECT_EQ(Outputs(), QStringList({"00001.jpg", "00002.jpg"}));
     EXPECT_TRUE(QDir(other.path()).isEmpty());
-    EXPECT_EQ(ConversionJob.fileCounter, 3);
-    EXPECT_EQ(LastConvertedFile().outputPath, outputDir.filePath("00002.jpg"));
+    EXPECT_EQ(request.job.fileCounter, 3);
+    EXPECT_EQ(ended.outputPath, outputDir.filePath("00002.jpg"));
 
     // The next run (as the next Convert of the window) goes on counting.
     onProcessing = nullptr;
-    Settings.AdvancedSettings.filenameMask = QStringLiteral("%n%.%ext%");
-    ConversionJob.outputFolder = outputDir.path() + QLatin1Char('/');
-    InputFileList.clear();
+    request.settings.AdvancedSettings.filenameMask = QStringLiteral("%n%.%ext%");
+    request.job.outputFolder = outputDir.path() + QLatin1Char('/');
+    queued.clear();
     Queue(QStringLiteral("c.tga"), kGoodFile);
-    ASSERT_TRUE(StartConversionRun());
-    EXPECT_EQ(WaitForConversionRun(), 1);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Wait(), 1);
     EXPECT_TRUE(Outputs().contains(QStringLiteral("00003.jpg")));
-    EXPECT_EQ(ConversionJob.fileCounter, 4);
+    EXPECT_EQ(request.job.fileCounter, 4);
 }
 
 // Outputs of a folder: name and bytes.
@@ -378,14 +441,14 @@ TEST_F(WorkerTest, SideBySideWorkersWriteWhatOneWorkerWrites)
     for (const char *source : sources) {
         const QString name = QStringLiteral("f%1.tga").arg(added);
         Queue(name, QString::fromLatin1(source));
-        InputFileList[inputDir.filePath(name)].added = ++added;
+        queued[inputDir.filePath(name)].added = ++added;
     }
-    Settings.FrameSettings.doFrame = DoFrame::Solid;
-    Settings.FrameSettings.solidLeft = 3;
-    Settings.WatermarkSettings.doWatermark = DoWatermark::Text;
-    Settings.WatermarkSettings.font = QStringLiteral("Arial");
-    Settings.WatermarkSettings.textAntialiasing = 1;
-    ConversionJob.runMode.clear();
+    request.settings.FrameSettings.doFrame = DoFrame::Solid;
+    request.settings.FrameSettings.solidLeft = 3;
+    request.settings.WatermarkSettings.doWatermark = DoWatermark::Text;
+    request.settings.WatermarkSettings.font = QStringLiteral("Arial");
+    request.settings.WatermarkSettings.textAntialiasing = 1;
+    request.job.runMode.clear();
     const struct {
         const char *mask;
         const char *text;
@@ -394,17 +457,17 @@ TEST_F(WorkerTest, SideBySideWorkersWriteWhatOneWorkerWrites)
         {"%n%.%ext%", "no %N% twice"},  // the watermark's counter makes it one file at a time
     };
     for (const auto &c : cases) {
-        Settings.AdvancedSettings.filenameMask = QString::fromLatin1(c.mask);
-        Settings.WatermarkSettings.text = QString::fromLatin1(c.text);
+        request.settings.AdvancedSettings.filenameMask = QString::fromLatin1(c.mask);
+        request.settings.WatermarkSettings.text = QString::fromLatin1(c.text);
         std::map<QString, QByteArray> written[2];
         const int workerCounts[] = {1, 8};
         for (int i = 0; i < 2; ++i) {
             QTemporaryDir folder;
-            ConversionJob.outputFolder = folder.path() + QLatin1Char('/');
-            ConversionJob.fileCounter = 1;
-            ASSERT_TRUE(StartConversionRun(workerCounts[i]));
-            EXPECT_EQ(WaitForConversionRun(), 7) << c.mask;
-            EXPECT_EQ(ConversionJob.fileCounter, 8);
+            request.job.outputFolder = folder.path() + QLatin1Char('/');
+            request.job.fileCounter = 1;
+            ASSERT_TRUE(Start(workerCounts[i]));
+            EXPECT_EQ(Wait(), 7) << c.mask;
+            EXPECT_EQ(request.job.fileCounter, 8);
             written[i] = FolderContents(folder.path());
         }
         EXPECT_EQ(written[0].size(), 7u) << c.mask;
@@ -438,7 +501,7 @@ struct HeldFirstFile {
         if (holding && job.inputPath == path) {
             const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(20);
             while (std::chrono::steady_clock::now() < guard) {
-                const ProgressSnapshot progress = ReadProgress();
+                const ProgressSnapshot progress = ReadProgress(*startedRun);
                 if (progress.currentIndex == progress.total) {
                     othersWentOn = true;
                     break;
@@ -467,26 +530,26 @@ TEST_F(WorkerTest, ASlowFileDoesNotIdleTheOtherWorkers)
     for (const char *source : sources) {
         const QString name = QStringLiteral("f%1.tga").arg(added);
         Queue(name, QString::fromLatin1(source));
-        InputFileList[inputDir.filePath(name)].added = ++added;
+        queued[inputDir.filePath(name)].added = ++added;
     }
     HeldFirstFile::path = inputDir.filePath(QStringLiteral("f0.tga"));
-    Settings.FrameSettings.doFrame = DoFrame::Solid;
-    Settings.FrameSettings.solidLeft = 3;
-    Settings.AdvancedSettings.filenameMask = QStringLiteral("%n%_%filename%.%ext%");
+    request.settings.FrameSettings.doFrame = DoFrame::Solid;
+    request.settings.FrameSettings.solidLeft = 3;
+    request.settings.AdvancedSettings.filenameMask = QStringLiteral("%n%_%filename%.%ext%");
 
     std::map<QString, QByteArray> written[2];
     QStringList lines[2];
     const int workerCounts[] = {1, 2};
     for (int i = 0; i < 2; ++i) {
         QTemporaryDir folder;
-        ConversionJob.outputFolder = folder.path() + QLatin1Char('/');
-        ConversionJob.fileCounter = 1;
+        request.job.outputFolder = folder.path() + QLatin1Char('/');
+        request.job.fileCounter = 1;
         consoleLines.clear();
         HeldFirstFile::holding = workerCounts[i] > 1;
-        ASSERT_TRUE(StartConversionRun(workerCounts[i]));
-        EXPECT_EQ(WaitForConversionRun(), 5);
-        EXPECT_EQ(ConversionJob.fileCounter, 6);
-        EXPECT_EQ(LastConvertedFile().inputPath, inputDir.filePath(QStringLiteral("f5.tga")));
+        ASSERT_TRUE(Start(workerCounts[i]));
+        EXPECT_EQ(Wait(), 5);
+        EXPECT_EQ(request.job.fileCounter, 6);
+        EXPECT_EQ(ended.inputPath, inputDir.filePath(QStringLiteral("f5.tga")));
         written[i] = FolderContents(folder.path());
         lines[i] = consoleLines;
         lines[i].replaceInStrings(folder.path(), QStringLiteral("OUT"));
@@ -506,21 +569,21 @@ TEST_F(WorkerTest, ARunStartedHereConvertsOnTheWaitingThread)
     Queue(QStringLiteral("a.tga"), kGoodFile);
     static std::thread::id convertedOn;
     onProcessing = [] { convertedOn = std::this_thread::get_id(); };
-    ASSERT_TRUE(StartConversionRunHere());
-    EXPECT_FALSE(StartConversionRun()) << "a second run before the first was waited for";
-    EXPECT_FALSE(ReadProgress().finished);
+    ASSERT_TRUE(StartHere());
+    EXPECT_EQ(StartConversionRun(RequestNow(1)), nullptr) << "a second run before the first was waited for";
+    EXPECT_FALSE(ReadProgress(*startedRun).finished);
     EXPECT_TRUE(Outputs().isEmpty()) << "nothing converts before the wait";
-    EXPECT_EQ(WaitForConversionRun(), 1);
+    EXPECT_EQ(Wait(), 1);
     EXPECT_EQ(convertedOn, std::this_thread::get_id());
     EXPECT_EQ(Outputs(), QStringList({"a.jpg"}));
-    EXPECT_EQ(ConversionJob.fileCounter, 2);
-    EXPECT_TRUE(ReadProgress().finished);
+    EXPECT_EQ(request.job.fileCounter, 2);
+    EXPECT_TRUE(ReadProgress(*startedRun).finished);
 
     // A stop before the wait ends the run before its file.
     QFile::remove(outputDir.filePath("a.jpg"));
-    ASSERT_TRUE(StartConversionRunHere());
-    StopConversionRun();
-    EXPECT_EQ(WaitForConversionRun(), 0);
+    ASSERT_TRUE(StartHere());
+    StopConversionRun(*startedRun);
+    EXPECT_EQ(Wait(), 0);
     EXPECT_TRUE(Outputs().isEmpty());
 }
 
@@ -528,18 +591,18 @@ TEST_F(WorkerTest, AnOutputNameTakenEarlierInTheRunIsRefused)
 {
     static QStringList failures;
     failures.clear();
-    SetRefusedFileSink([](const QString &path, FileFault fault) { failures << path + ": " + FileFaultReason(fault); });
+    request.refusedFile = [](const QString &path, FileFault fault) { failures << path + ": " + FileFaultReason(fault); };
     QDir(inputDir.path()).mkpath("a");
     QDir(inputDir.path()).mkpath("b");
     const QString first = Queue(QStringLiteral("a/x.tga"), kGoodFile);
     const QString second = Queue(QStringLiteral("b/x.tga"), kGoodFile);
-    ConversionJob.runMode.clear();
-    ASSERT_TRUE(StartConversionRun(2));
-    EXPECT_EQ(WaitForConversionRun(), 1);
-    SetRefusedFileSink(nullptr);
+    request.job.runMode.clear();
+    ASSERT_TRUE(Start(2));
+    EXPECT_EQ(Wait(), 1);
+    request.refusedFile = nullptr;
     EXPECT_EQ(Outputs(), QStringList({"x.jpg"}));
     EXPECT_EQ(failures, QStringList({second + ": " + FileFaultReason(FileFault::OutputTakenInRun)}));
-    EXPECT_EQ(LastConvertedFile().inputPath, first);
+    EXPECT_EQ(ended.inputPath, first);
 }
 
 } // namespace
@@ -553,7 +616,7 @@ TEST_F(WorkerTest, WithoutAThreadToBeHadTheWaitingCallerConvertsAndAnyOtherStart
         GTEST_SKIP() << "threads get a stack of at least 8 MiB only with a finite stack limit of that size";
     Queue(QStringLiteral("a.tga"), kGoodFile);
     Queue(QStringLiteral("b.tga"), kGoodFile);
-    SetConsoleSink(nullptr);
+    request.consoleLine = nullptr;
     const pid_t child = fork();
     if (child == 0) {
         // The address space the child maps now and 4 MiB: room to convert
@@ -567,13 +630,13 @@ TEST_F(WorkerTest, WithoutAThreadToBeHadTheWaitingCallerConvertsAndAnyOtherStart
         const rlimit limit{room, room};
         setrlimit(RLIMIT_AS, &limit);
         int code = 0;
-        if (StartConversionRun(4))
+        if (Start(4))
             code |= 1;  // the window's start: nothing to convert on, so refused
-        if (!StartConversionRun(4, {}, true))
+        if (!Start(4, true))
             code |= 2;
-        else if (!ConversionRunOnCaller())
+        else if (!ConversionRunOnCaller(*startedRun))
             code |= 4;
-        else if (WaitForConversionRun() != 2)
+        else if (Wait() != 2)
             code |= 8;
         _exit(code);
     }

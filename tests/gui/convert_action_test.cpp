@@ -5,7 +5,7 @@
 #include "window_fixture.h"
 
 #include "engine/settings/default_settings.h"
-#include "engine/run/input_queue.h"
+#include "gui/window_job.h"
 #include "engine/run/worker.h"
 #include "gui/convert_action.h"
 #include "gui/progress_dialog.h"
@@ -48,7 +48,7 @@ QString BarRead(QObject *bar)
 // Whether the worker has begun the file.
 bool WorkerBegan()
 {
-    return ReadProgress().currentIndex >= 1;
+    return OpenRunProgress().currentIndex >= 1;
 }
 
 // Runs ConvertAction; once the dialog shows its end (OK enabled), reads it and
@@ -66,7 +66,7 @@ DialogEnd ConvertAndReadTheEnd(bool closeWhileConverting)
         if (dialog == nullptr)
             return;
         auto *bar = dialog->findChild<QProgressBar *>();
-        if (!end.seenDuringRun && WorkerBegan() && !ReadProgress().finished) {
+        if (!end.seenDuringRun && WorkerBegan() && !OpenRunProgress().finished) {
             end.seenDuringRun = true;
             end.barFocusedDuringRun = dialog->focusWidget() == bar && bar->focusPolicy() != Qt::NoFocus;
             end.barReadDuringRun = BarRead(bar);
@@ -314,7 +314,7 @@ TEST_F(MainWindowTest, TheStopQuestionAnsweredYesStopsAndNoGoesOn)
         static bool endShownBeforeAnswer;
         endShownBeforeAnswer = false;
         Asked.onQuestion = [] {
-            for (int i = 0; i < 5000 && !ReadProgress().finished; ++i)
+            for (int i = 0; i < 5000 && !OpenRunProgress().finished; ++i)
                 QTest::qWait(2);
             QTest::qWait(60);
             endShownBeforeAnswer = OpenProgressDialog()->findChild<QPushButton *>()->isEnabled();

@@ -3,6 +3,7 @@
 #include "preferences_support.h"
 
 #include "gui/preview_window.h"
+#include "gui/window_job.h"
 #include "support/test_support.h"
 
 #include <QAbstractButton>

@@ -6,9 +6,11 @@
 
 #include "engine/records/input_file_list.h"
 #include "engine/preview/preview_worker.h"
+#include "engine/run/run_inputs.h"
 #include "engine/run/worker.h"
 #include "gui/preview_picture.h"
 #include "gui/preview_window.h"
+#include "gui/window_job.h"
 #include "support/run_support.h"
 
 #include <QAbstractButton>
@@ -149,17 +151,24 @@ protected:
     QImage Converted(const QString &input, QImage *djpeg = nullptr)
     {
         QDir(work.path()).mkpath("out");
-        InputFileList.clear();
-        InputFileList[input] = InputFileEntry{1, QString()};
-        ConversionJob.outputFolder = work.filePath("out") + "/";
-        ConversionJob.conversionType = "jpg";
-        PrepareOutputFormat("jpg");
-        EXPECT_TRUE(StartConversionRun(1));
-        EXPECT_EQ(WaitForConversionRun(), 1);
-        const QImage decoded = ViewerDecoded(LastConvertedFile().outputPath);
+        RunRequest request;
+        request.settings = Settings;
+        request.job = ConversionJob;
+        request.job.outputFolder = work.filePath("out") + "/";
+        request.job.conversionType = "jpg";
+        PrepareOutputFormat("jpg", request.settings, request.job);
+        request.inputs = InputsOfFileList({{input, InputFileEntry{1, QString()}}});
+        const ConversionRunHandle run = StartConversionRun(std::move(request));
+        if (run == nullptr) {
+            ADD_FAILURE() << "the run did not start";
+            return {};
+        }
+        const ConversionRunResult ended = WaitForConversionRun(*run);
+        EXPECT_EQ(ended.convertedCount, 1);
+        const QImage decoded = ViewerDecoded(ended.outputPath);
         if (djpeg)
-            *djpeg = DjpegDecoded(LastConvertedFile().outputPath);
-        QFile::remove(LastConvertedFile().outputPath);
+            *djpeg = DjpegDecoded(ended.outputPath);
+        QFile::remove(ended.outputPath);
         return decoded;
     }
 };

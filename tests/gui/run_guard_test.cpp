@@ -8,6 +8,7 @@
 #include "gui/convert_action.h"
 #include "gui/preferences/window.h"
 #include "gui/progress_dialog.h"
+#include "gui/window_job.h"
 #include "support/run_support.h"
 
 #include <QAccessibleActionInterface>
@@ -78,7 +79,7 @@ protected:
             if (dialog == nullptr)
                 return;
             if (!called) {
-                if (ReadProgress().currentIndex >= 1) {
+                if (OpenRunProgress().currentIndex >= 1) {
                     called = true;
                     whileRunning();
                 }

@@ -1,3 +1,0 @@
-#include "engine/records/input_file_list.h"
-
-std::map<QString, InputFileEntry> InputFileList;
