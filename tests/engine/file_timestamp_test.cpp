@@ -56,8 +56,7 @@ TEST(FileTimestampTest, EachPolicySetsOnlyTheModificationTime)
     WriteFile(output);
     SetTimes(input, kAccessTime, kInputTime);
 
-    LoadDefaultSettings(true);
-    RunRecord run = RunRecord{Settings, ConversionJob, nullptr, nullptr};
+    RunRecord run{DefaultSettings(true), RunJobRecord{}, nullptr, nullptr};
     const QDateTime custom(QDate(2015, 7, 14), QTime(9, 30, 15), Qt::LocalTime);
     run.settings.AdvancedSettings.customTimestamp = ToLocalSeconds(custom);
     const timespec customTime = {time_t(custom.toSecsSinceEpoch()), 0};
@@ -88,8 +87,7 @@ TEST(FileTimestampTest, CustomTimeIsTheLocalWallClock)
     QTemporaryDir dir;
     const QString output = dir.filePath("out.jpg");
     WriteFile(output);
-    LoadDefaultSettings(true);
-    RunRecord run = RunRecord{Settings, ConversionJob, nullptr, nullptr};
+    RunRecord run{DefaultSettings(true), RunJobRecord{}, nullptr, nullptr};
     run.settings.AdvancedSettings.fileTimestamp = FileTimestamp::Custom;
     // 2020-03-04 05:06:07 as local seconds.
     run.settings.AdvancedSettings.customTimestamp = 1583298367;
@@ -101,8 +99,7 @@ TEST(FileTimestampTest, CustomTimeIsTheLocalWallClock)
 
 TEST(FileTimestampTest, AMissingOutputIsLeftAlone)
 {
-    LoadDefaultSettings(true);
-    RunRecord run = RunRecord{Settings, ConversionJob, nullptr, nullptr};
+    RunRecord run{DefaultSettings(true), RunJobRecord{}, nullptr, nullptr};
     run.settings.AdvancedSettings.fileTimestamp = FileTimestamp::Custom;
     QTemporaryDir dir;
     ApplyFileTimestamp(QString(), dir.filePath("nothing.jpg"), run);
@@ -116,8 +113,7 @@ TEST(FileTimestampTest, CustomTimesAreSetAsGivenToTheEndsOfTheirRangeAndNeverCha
     QTemporaryDir dir;
     const QString output = dir.filePath("out.jpg");
     WriteFile(output);
-    LoadDefaultSettings(true);
-    RunRecord run = RunRecord{Settings, ConversionJob, nullptr, nullptr};
+    RunRecord run{DefaultSettings(true), RunJobRecord{}, nullptr, nullptr};
     run.settings.AdvancedSettings.fileTimestamp = FileTimestamp::Custom;
     const struct {
         int64_t localSeconds;

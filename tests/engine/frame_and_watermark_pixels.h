@@ -87,8 +87,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(EnsureGuiApplication());
-        LoadDefaultSettings(true);
-        run = RunRecord{Settings, ConversionJob, nullptr, nullptr};
+        run = RunRecord{DefaultSettings(true), RunJobRecord{}, nullptr, nullptr};
         job = FirstFileJob(run.job);
     }
 };

@@ -17,9 +17,7 @@ protected:
 
     void SetUp() override
     {
-        ResetConversionJob();
-        LoadDefaultSettings(false);
-        run = RunRecord{Settings, ConversionJob, nullptr, nullptr};
+        run = RunRecord{DefaultSettings(false), RunJobRecord{}, nullptr, nullptr};
         job = FirstFileJob(run.job);
         run.job.outputFolder = QStringLiteral("/out/");
         run.job.conversionType = QStringLiteral("jpg");
