@@ -99,14 +99,14 @@ def main():
 
     print(f"{FILES} files of 1920 x 1080 into {args.out}, median of {args.runs} runs; load average before: "
           f"{load_before:.1f}, after: {os.getloadavg()[0]:.1f}\n")
-    print("| processors | tool | wall s | CPU s | peak MB | morvale × faster |")
+    print("| processors | tool | wall ms | CPU ms | peak MB | morvale × faster |")
     print("|---:|---|---:|---:|---:|---:|")
     for n in counts:
         product = medians[(PRODUCT, n)][0]
         for name, _, _ in named[n]:
             wall, cpu, peak = medians[(name, n)]
             speedup = "" if name == PRODUCT else f"{wall / product:.2f}"
-            print(f"| {n} | {name} | {wall:.2f} | {cpu:.2f} | {peak:.0f} | {speedup} |")
+            print(f"| {n} | {name} | {wall * 1000:.1f} | {cpu * 1000:.0f} | {peak:.0f} | {speedup} |")
     print()
     full = len(allowed)
     two = 2 if 2 in counts else full
@@ -126,9 +126,9 @@ def main():
     peak = max(medians[(PRODUCT, n)][2] for n in counts)
     print(f"| peak memory of the product | {peak:.0f} MB | < 1536 MB |")
     print("\nScaling of the product (wall time against one processor):\n")
-    print("| processors | wall s | speed-up |\n|---:|---:|---:|")
+    print("| processors | wall ms | speed-up |\n|---:|---:|---:|")
     for n in counts:
-        print(f"| {n} | {medians[(PRODUCT, n)][0]:.2f} | {medians[(PRODUCT, 1)][0] / medians[(PRODUCT, n)][0]:.2f} |")
+        print(f"| {n} | {medians[(PRODUCT, n)][0] * 1000:.1f} | {medians[(PRODUCT, 1)][0] / medians[(PRODUCT, n)][0]:.2f} |")
     print("\n(The target: the same speed-up with the outputs on ext4 as on tmpfs; run once with each.)")
 
 

@@ -15,6 +15,7 @@ const GuiModuleTable *DrawingModuleEntries()
         drawing.version = GuiModuleVersion;
         drawing.size = sizeof(GuiModuleTable);
         drawing.EnsureGuiApplication = EnsureGuiApplication;
+        drawing.EnsureFontApplication = EnsureFontApplication;
         drawing.FrameStage = [](FIBITMAP *bitmap, int W, int H, const RunRecord &run, FileJobRecord &) {
             return FrameStage(bitmap, W, H, run);
         };

@@ -199,7 +199,7 @@ RunCheckProbes ModuleProbes()
     // Fonts need the GUI application.
     probes.openFont = [](const WatermarkSettings &settings) {
         const GuiModuleTable *gui = GuiModule();
-        return gui && gui->EnsureGuiApplication() && gui->LoadWatermarkFont(settings);
+        return gui && gui->EnsureFontApplication() && gui->LoadWatermarkFont(settings);
     };
     probes.canLoadPicture = [](const QString &path) {
         const GuiModuleTable *gui = GuiModule();

@@ -25,6 +25,7 @@ struct GuiModuleTable {
 
     // platform/qtgui/gui_application.h
     bool (*EnsureGuiApplication)();
+    bool (*EnsureFontApplication)();
     // engine/qtgui/frame_stage.h, engine/qtgui/watermark_stage.h: each takes
     // the run's record and the file's own job record (engine/records/run_record.h)
     PictureResult (*FrameStage)(FIBITMAP *bitmap, int W, int H, const RunRecord &run, FileJobRecord &job);
@@ -57,7 +58,7 @@ struct GuiModuleTable {
                                  bool &owned);
 };
 
-inline constexpr uint32_t GuiModuleVersion = 9;
+inline constexpr uint32_t GuiModuleVersion = 10;
 inline constexpr char GuiModuleFileName[] = "libmorvale-gui.so";
 inline constexpr char DrawingModuleFileName[] = "libmorvale-draw.so";
 // Each module's one exported function: returns its table. The drawing

@@ -18,9 +18,7 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext &context, co
         previousHandler(type, context, message);
 }
 
-} // namespace
-
-bool EnsureGuiApplication()
+bool EnsureApplication(bool readFonts)
 {
     if (QCoreApplication::instance() == nullptr) {
         // The platform is chosen by argument, which wins over QT_QPA_PLATFORM.
@@ -29,17 +27,31 @@ bool EnsureGuiApplication()
         static char platformSwitch[] = "-platform";
         static char platformName[] = "offscreen";
         static char *argv[] = {program, platformSwitch, platformName, nullptr};
-        // The font configuration is read beside the application's start; a
-        // font waits for it (LoadFont).
-        StartReadingFontConfiguration();
+        // For a font, the font configuration is read beside the
+        // application's start; the font waits for it (LoadFont).
+        if (readFonts)
+            StartReadingFontConfiguration();
         previousHandler = qInstallMessageHandler(StartupMessageHandler);
         // Lives until the process ends: fonts and glyph caches refer to it.
         new QGuiApplication(argc, argv);
         qInstallMessageHandler(previousHandler);
-        FontDatabaseMayBeFilled();
+        if (readFonts)
+            FontDatabaseMayBeFilled();
     }
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()) == nullptr)
         return false;
     SetScreenSizeQuery(ScreenDesktopSize);
     return true;
+}
+
+} // namespace
+
+bool EnsureGuiApplication()
+{
+    return EnsureApplication(false);
+}
+
+bool EnsureFontApplication()
+{
+    return EnsureApplication(true);
 }

@@ -7,3 +7,8 @@
 // when another kind of application object was created first). Registers the
 // screen query of PrimaryDesktopSize (platform/desktop.h).
 bool EnsureGuiApplication();
+
+// The same for a caller that loads a font next: when the application starts
+// here, the font configuration is read on a thread of its own beside it
+// (platform/qtgui/font_configuration.h).
+bool EnsureFontApplication();
