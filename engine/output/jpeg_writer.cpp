@@ -63,35 +63,28 @@ bool HasMetadata(FIBITMAP *bitmap)
     return FreeImage_GetICCProfile(bitmap)->size > 0;
 }
 
-// The quality the flags name, as FreeImage reads them.
-int Quality(int32_t flags)
+struct Sampling {
+    int h, v;
+};
+
+// The luma's sampling factors of each subsampling, in its order; unnamed is
+// libjpeg's default.
+constexpr Sampling kLumaSampling[] = {{1, 1}, {2, 1}, {2, 2}, {4, 1}, {2, 2}};
+
+Sampling LumaSampling(JpegSubsampling subsampling)
 {
-    const struct { int32_t flag; int quality; } named[] = {
-        {JPEG_QUALITYBAD, 10}, {JPEG_QUALITYAVERAGE, 25}, {JPEG_QUALITYNORMAL, 50},
-        {JPEG_QUALITYGOOD, 75}, {JPEG_QUALITYSUPERB, 100},
-    };
-    for (const auto &entry : named)
-        if ((flags & entry.flag) == entry.flag)
-            return entry.quality;
-    return (flags & 0x7f) == 0 ? 75 : flags & 0x7f;
+    return kLumaSampling[size_t(subsampling)];
 }
 
-// Luma sampling factors of the first subsampling flag FreeImage looks for;
-// the chroma components stay at 1 x 1. None named: libjpeg's default 2 x 2.
-void SetSubsampling(jpeg_compress_struct &info, int32_t flags)
+void SetSubsampling(jpeg_compress_struct &info, JpegSubsampling subsampling)
 {
-    const struct { int32_t flag; int h; int v; } sampling[] = {
-        {JPEG_SUBSAMPLING_411, 4, 1}, {JPEG_SUBSAMPLING_420, 2, 2},
-        {JPEG_SUBSAMPLING_422, 2, 1}, {JPEG_SUBSAMPLING_444, 1, 1},
-    };
-    for (const auto &entry : sampling)
-        if ((flags & entry.flag) == entry.flag) {
-            info.comp_info[0].h_samp_factor = entry.h;
-            info.comp_info[0].v_samp_factor = entry.v;
-            for (int c = 1; c < 3; ++c)
-                info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
-            return;
-        }
+    if (subsampling == JpegSubsampling::Unnamed)
+        return;
+    const Sampling luma = LumaSampling(subsampling);
+    info.comp_info[0].h_samp_factor = luma.h;
+    info.comp_info[0].v_samp_factor = luma.v;
+    for (int c = 1; c < 3; ++c)
+        info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
 }
 
 bool WriteToMemory(void *context, const uint8_t *bytes, size_t count)
@@ -108,7 +101,8 @@ void WriteThumbnail(jpeg_compress_struct &info, FIBITMAP *thumbnail, std::vector
     const unsigned depth = FreeImage_GetBPP(thumbnail);
     if (FreeImage_GetImageType(thumbnail) != FIT_BITMAP || (depth != 8 && depth != 24))
         return;
-    if (WriteJpegBitmap(thumbnail, JPEG_BASELINE, JpegSink{&encoded, WriteToMemory}) != FileFault::None
+    const JpegOptions baseline{.saveMode = JpegSaveMode::Baseline};
+    if (WriteJpegBitmap(thumbnail, baseline, JpegSink{&encoded, WriteToMemory}) != FileFault::None
         || long(encoded.size()) > kMaxThumbnailBytes)
         return;
     jpeg_write_m_header(&info, JPEG_APP0, unsigned(5 + 1 + encoded.size()));
@@ -151,7 +145,7 @@ struct Encoding {
     std::vector<uint8_t> thumbnail;  // the thumbnail's own JPEG
 };
 
-void SetParameters(Encoding &e, FIBITMAP *description, RowKind kind, int height, int32_t flags)
+void SetParameters(Encoding &e, FIBITMAP *description, RowKind kind, int height, const JpegOptions &options)
 {
     jpeg_compress_struct &info = e.info;
     info.image_width = FreeImage_GetWidth(description);
@@ -160,9 +154,9 @@ void SetParameters(Encoding &e, FIBITMAP *description, RowKind kind, int height,
     info.in_color_space = grey ? JCS_GRAYSCALE : kind == RowKind::Bgrx ? JCS_EXT_BGRX : JCS_EXT_BGR;
     info.input_components = grey ? 1 : kind == RowKind::Bgrx ? 4 : 3;
     jpeg_set_defaults(&info);
-    if ((flags & JPEG_PROGRESSIVE) == JPEG_PROGRESSIVE)
+    if (options.saveMode == JpegSaveMode::Progressive)
         jpeg_simple_progression(&info);
-    if ((flags & JPEG_OPTIMIZE) == JPEG_OPTIMIZE)
+    if (options.saveMode == JpegSaveMode::Optimised)
         info.optimize_coding = TRUE;
     info.X_density = UINT16(0.5 + 0.0254 * FreeImage_GetDotsPerMeterX(description));
     info.Y_density = UINT16(0.5 + 0.0254 * FreeImage_GetDotsPerMeterY(description));
@@ -171,13 +165,13 @@ void SetParameters(Encoding &e, FIBITMAP *description, RowKind kind, int height,
         info.write_JFIF_header = TRUE;
         info.JFIF_minor_version = 2;
     }
-    if ((flags & JPEG_BASELINE) == JPEG_BASELINE) {
+    if (options.saveMode == JpegSaveMode::Baseline) {
         info.write_JFIF_header = FALSE;
         info.write_Adobe_marker = FALSE;
     }
     if (!grey)
-        SetSubsampling(info, flags);
-    jpeg_set_quality(&info, Quality(flags), TRUE);
+        SetSubsampling(info, options.subsampling);
+    jpeg_set_quality(&info, options.quality, TRUE);
 }
 
 // Hands each row over, through a converted copy only for reversed grey and
@@ -203,7 +197,8 @@ void WriteRows(jpeg_compress_struct &info, FIBITMAP *description, RowKind kind, 
     }
 }
 
-FileFault Encode(Encoding &e, FIBITMAP *description, int height, JpegRows rows, int32_t flags, JpegSink sink)
+FileFault Encode(Encoding &e, FIBITMAP *description, int height, JpegRows rows, const JpegOptions &options,
+                 JpegSink sink)
 {
     const RowKind kind = KindOf(description);
     e.info.err = jpeg_std_error(&e.error.manager);
@@ -223,9 +218,9 @@ FileFault Encode(Encoding &e, FIBITMAP *description, int height, JpegRows rows, 
     e.destination.manager.empty_output_buffer = EmptyDestination;
     e.destination.manager.term_destination = EndDestination;
     e.info.dest = &e.destination.manager;
-    SetParameters(e, description, kind, height, flags);
+    SetParameters(e, description, kind, height, options);
     jpeg_start_compress(&e.info, TRUE);
-    if ((flags & JPEG_BASELINE) != JPEG_BASELINE && kind != RowKind::Bgrx && FreeImage_GetThumbnail(description))
+    if (options.saveMode != JpegSaveMode::Baseline && kind != RowKind::Bgrx && FreeImage_GetThumbnail(description))
         WriteThumbnail(e.info, FreeImage_GetThumbnail(description), e.thumbnail);
     WriteRows(e.info, description, kind, rows, e.converted);
     jpeg_finish_compress(&e.info);
@@ -241,22 +236,12 @@ const uint8_t *BitmapRow(void *context, int index)
 
 } // namespace
 
-uint64_t JpegEncoderBytes(uint64_t width, uint64_t height, unsigned bpp, int32_t flags)
+uint64_t JpegEncoderBytes(uint64_t width, uint64_t height, unsigned bpp, const JpegOptions &options)
 {
     // Sampling factors as SetSubsampling chooses them; grey has one component.
-    struct Sampling { uint64_t h, v; } luma{2, 2};
-    const struct { int32_t flag; Sampling sampling; } named[] = {
-        {JPEG_SUBSAMPLING_411, {4, 1}}, {JPEG_SUBSAMPLING_420, {2, 2}},
-        {JPEG_SUBSAMPLING_422, {2, 1}}, {JPEG_SUBSAMPLING_444, {1, 1}},
-    };
-    for (const auto &entry : named)
-        if ((flags & entry.flag) == entry.flag) {
-            luma = entry.sampling;
-            break;
-        }
     const bool grey = bpp <= 8;
-    if (grey)
-        luma = {1, 1};
+    const Sampling sampling = grey ? Sampling{1, 1} : LumaSampling(options.subsampling);
+    const struct { uint64_t h, v; } luma{uint64_t(sampling.h), uint64_t(sampling.v)};
     const auto roundUp = [](uint64_t value, uint64_t step) { return (value + step - 1) / step * step; };
     // Each component's blocks of 8 x 8 samples, padded to whole MCUs as
     // libjpeg pads its coefficient arrays.
@@ -264,7 +249,8 @@ uint64_t JpegEncoderBytes(uint64_t width, uint64_t height, unsigned bpp, int32_t
     const uint64_t chromaBlocks = grey ? 0 : 2 * ((width + 8 * luma.h - 1) / (8 * luma.h))
                                                * ((height + 8 * luma.v - 1) / (8 * luma.v));
     constexpr uint64_t kBlockBytes = 64 * sizeof(JCOEF);
-    const bool wholePicture = (flags & JPEG_PROGRESSIVE) == JPEG_PROGRESSIVE || (flags & JPEG_OPTIMIZE) == JPEG_OPTIMIZE;
+    const bool wholePicture =
+        options.saveMode == JpegSaveMode::Progressive || options.saveMode == JpegSaveMode::Optimised;
     const uint64_t coefficients = wholePicture ? (lumaBlocks + chromaBlocks) * kBlockBytes : 0;
     // The colour-converted and downsampled rows of one MCU row, a converted
     // input row, the output buffer and libjpeg's tables.
@@ -281,14 +267,15 @@ bool JpegWriterTakes(FIBITMAP *bitmap)
     return depth == 24 || depth == 8;
 }
 
-FileFault WriteJpegBitmap(FIBITMAP *bitmap, int32_t flags, JpegSink sink)
+FileFault WriteJpegBitmap(FIBITMAP *bitmap, const JpegOptions &options, JpegSink sink)
 {
-    return WriteJpegRows(bitmap, int(FreeImage_GetHeight(bitmap)), JpegRows{bitmap, BitmapRow}, flags, sink);
+    return WriteJpegRows(bitmap, int(FreeImage_GetHeight(bitmap)), JpegRows{bitmap, BitmapRow}, options, sink);
 }
 
-FileFault WriteJpegRows(FIBITMAP *description, int height, JpegRows rows, int32_t flags, JpegSink sink)
+FileFault WriteJpegRows(FIBITMAP *description, int height, JpegRows rows, const JpegOptions &options,
+                        JpegSink sink)
 {
     // The encoder's state lives apart from the frame setjmp is called in.
     Encoding encoding;
-    return Encode(encoding, description, height, rows, flags, sink);
+    return Encode(encoding, description, height, rows, options, sink);
 }

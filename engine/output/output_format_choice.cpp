@@ -15,5 +15,6 @@ void PrepareOutputFormat(const QString &extension, const SettingsRecord &setting
     job.formatId = row.formatId;
     job.outputBpp = int32_t(ReadIntegerSetting(*row.bppSetting, settings));
     job.saveFlags = SaveFlags(extension, settings);
+    job.jpegOptions = JpegOptionsOf(settings.OutputSettings);
     job.autoBpp = job.outputBpp == 0 ? 1 : 0;
 }

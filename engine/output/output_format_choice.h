@@ -4,7 +4,7 @@
 #include "engine/records/job_record.h"
 #include "engine/settings/settings.h"
 
-// Sets formatId, outputBpp, saveFlags and autoBpp for an output extension
+// Sets formatId, outputBpp, saveFlags, jpegOptions and autoBpp for an output extension
 // (one of OutputExtensions; callers refuse any other before calling). This
 // form fills ConversionJob from Settings, as a front door does before it
 // starts a run; no stage calls it.

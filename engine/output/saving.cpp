@@ -7,6 +7,8 @@
 #include "platform/file_names.h"
 
 #include <QFileInfo>
+#include <algorithm>
+#include <iterator>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -35,10 +37,7 @@ int32_t ExrFlags(const OutputSettings &o)
 
 int32_t JpgFlags(const OutputSettings &o)
 {
-    return o.jpgQuality
-        | Coded(o.jpgChroma, {JPEG_SUBSAMPLING_444, JPEG_SUBSAMPLING_422, JPEG_SUBSAMPLING_420,
-                              JPEG_SUBSAMPLING_411})
-        | Coded(o.jpgSaveAs, {0, JPEG_BASELINE, JPEG_OPTIMIZE, JPEG_PROGRESSIVE});
+    return JpegSaveFlags(JpegOptionsOf(o));
 }
 
 int32_t JxrFlags(const OutputSettings &) { return JXR_LOSSLESS; }
@@ -152,6 +151,29 @@ long TellTarget(fi_handle handle)
 
 } // namespace
 
+JpegOptions JpegOptionsOf(const OutputSettings &o)
+{
+    // A code outside the lists names no subsampling and the standard coding.
+    constexpr JpegSubsampling subsampling[] = {JpegSubsampling::S444, JpegSubsampling::S422, JpegSubsampling::S420,
+                                               JpegSubsampling::S411};
+    constexpr JpegSaveMode saveMode[] = {JpegSaveMode::Standard, JpegSaveMode::Baseline, JpegSaveMode::Optimised,
+                                         JpegSaveMode::Progressive};
+    const auto chroma = size_t(o.jpgChroma), saveAs = size_t(o.jpgSaveAs);
+    JpegOptions options;
+    options.quality = std::clamp(o.jpgQuality, 1, 100);
+    options.subsampling = chroma < std::size(subsampling) ? subsampling[chroma] : JpegSubsampling::Unnamed;
+    options.saveMode = saveAs < std::size(saveMode) ? saveMode[saveAs] : JpegSaveMode::Standard;
+    return options;
+}
+
+int32_t JpegSaveFlags(const JpegOptions &options)
+{
+    constexpr int32_t subsampling[] = {JPEG_SUBSAMPLING_444, JPEG_SUBSAMPLING_422, JPEG_SUBSAMPLING_420,
+                                       JPEG_SUBSAMPLING_411, 0};
+    constexpr int32_t saveMode[] = {0, JPEG_BASELINE, JPEG_OPTIMIZE, JPEG_PROGRESSIVE};
+    return options.quality | subsampling[size_t(options.subsampling)] | saveMode[size_t(options.saveMode)];
+}
+
 int32_t SaveFlags(const QString &extension, const SettingsRecord &settings)
 {
     for (const FlagsRow &row : kFlagsRows)
@@ -187,7 +209,7 @@ EncodedOutput EncodeWith(const FolderHandle &folder, Encoder encode)
 
 } // namespace
 
-EncodedOutput EncodeToTemporaryFile(FIBITMAP *bitmap, int32_t formatId, int32_t flags,
+EncodedOutput EncodeToTemporaryFile(FIBITMAP *bitmap, int32_t formatId, int32_t flags, const JpegOptions &jpeg,
                                     const FolderHandle &folder)
 {
     if (!bitmap) {
@@ -198,7 +220,7 @@ EncodedOutput EncodeToTemporaryFile(FIBITMAP *bitmap, int32_t formatId, int32_t 
     // JPEG goes through our own writer where it writes FreeImage's bytes.
     if (formatId == FIF_JPEG && JpegWriterTakes(bitmap))
         return EncodeWith(folder, [&](SaveTarget &target) {
-            return WriteJpegBitmap(bitmap, flags, JpegSink{&target, WriteJpegBytes});
+            return WriteJpegBitmap(bitmap, jpeg, JpegSink{&target, WriteJpegBytes});
         });
     return EncodeWith(folder, [&](SaveTarget &target) {
         FreeImageIO io{ReadNothing, WriteToTarget, SeekTarget, TellTarget};
@@ -218,7 +240,7 @@ bool AppendBytes(void *context, const uint8_t *bytes, size_t count)
 
 } // namespace
 
-EncodedBytes EncodeToMemory(FIBITMAP *bitmap, int32_t formatId, int32_t flags)
+EncodedBytes EncodeToMemory(FIBITMAP *bitmap, int32_t formatId, int32_t flags, const JpegOptions &jpeg)
 {
     EncodedBytes encoded;
     if (!bitmap) {
@@ -226,7 +248,7 @@ EncodedBytes EncodeToMemory(FIBITMAP *bitmap, int32_t formatId, int32_t flags)
         return encoded;
     }
     if (formatId == FIF_JPEG && JpegWriterTakes(bitmap)) {
-        encoded.fault = WriteJpegBitmap(bitmap, flags, JpegSink{&encoded.bytes, AppendBytes});
+        encoded.fault = WriteJpegBitmap(bitmap, jpeg, JpegSink{&encoded.bytes, AppendBytes});
         if (encoded.fault != FileFault::None)
             encoded.bytes.clear();
     } else if (FIMEMORY *memory = FreeImage_OpenMemory()) {
@@ -242,11 +264,11 @@ EncodedBytes EncodeToMemory(FIBITMAP *bitmap, int32_t formatId, int32_t flags)
     return encoded;
 }
 
-EncodedOutput EncodeJpegRowsToTemporaryFile(FIBITMAP *description, int height, JpegRows rows, int32_t flags,
-                                            const FolderHandle &folder)
+EncodedOutput EncodeJpegRowsToTemporaryFile(FIBITMAP *description, int height, JpegRows rows,
+                                            const JpegOptions &jpeg, const FolderHandle &folder)
 {
     return EncodeWith(folder, [&](SaveTarget &target) {
-        return WriteJpegRows(description, height, rows, flags, JpegSink{&target, WriteJpegBytes});
+        return WriteJpegRows(description, height, rows, jpeg, JpegSink{&target, WriteJpegBytes});
     });
 }
 
@@ -315,13 +337,14 @@ bool EncodedIdentity(const EncodedOutput &output, dev_t &device, ino_t &inode)
     return true;
 }
 
-FileFault SaveBitmapAtomically(FIBITMAP *bitmap, int32_t formatId, int32_t flags, const QString &path)
+FileFault SaveBitmapAtomically(FIBITMAP *bitmap, int32_t formatId, int32_t flags, const JpegOptions &jpeg,
+                               const QString &path)
 {
     const QFileInfo info(path);
     FolderHandle folder;
     if (!OpenFolder(info.path(), folder))
         return FolderFault(errno);
-    EncodedOutput output = EncodeToTemporaryFile(bitmap, formatId, flags, folder);
+    EncodedOutput output = EncodeToTemporaryFile(bitmap, formatId, flags, jpeg, folder);
     return IsEncoded(output) ? CommitEncodedOutput(output, info.fileName()) : output.fault;
 }
 

@@ -18,12 +18,22 @@
 // FreeImage save flags for an output extension, from the settings' OutputSettings.
 int32_t SaveFlags(const QString &extension, const SettingsRecord &settings);
 
+// The JPEG options of the settings, as our writer takes them; the quality
+// within 1..100, so that it never reaches the other flags' bits.
+JpegOptions JpegOptionsOf(const OutputSettings &settings);
+
+// FreeImage's JPEG save flags for the options: the "jpg" row of SaveFlags.
+int32_t JpegSaveFlags(const JpegOptions &options);
+
 // Encodes the bitmap straight into a temporary file beside path and gives it
 // the name path only when the encoder succeeded: a failed save leaves no partial
 // file and keeps an existing file intact. A symbolic link at path is replaced
 // by the new file, never written through, so nothing outside the folder is
-// created or changed. None when saved, else why not.
-FileFault SaveBitmapAtomically(FIBITMAP *bitmap, int32_t formatId, int32_t flags, const QString &path);
+// created or changed. None when saved, else why not. JPEG goes through our
+// writer with jpeg where it writes FreeImage's bytes, everything else
+// through FreeImage with flags.
+FileFault SaveBitmapAtomically(FIBITMAP *bitmap, int32_t formatId, int32_t flags, const JpegOptions &jpeg,
+                               const QString &path);
 
 // An output encoded before its name is known: its temporary file in the
 // folder it will be named in (platform/output_file.h), not yet flushed to
@@ -39,12 +49,12 @@ bool IsEncoded(const EncodedOutput &output);
 
 // Encodes the bitmap into a new temporary file in folder; a failure leaves
 // its reason in the output.
-EncodedOutput EncodeToTemporaryFile(FIBITMAP *bitmap, int32_t formatId, int32_t flags,
+EncodedOutput EncodeToTemporaryFile(FIBITMAP *bitmap, int32_t formatId, int32_t flags, const JpegOptions &jpeg,
                                     const FolderHandle &folder);
 
 // The same for a JPEG whose rows come one by one (engine/output/jpeg_writer.h).
-EncodedOutput EncodeJpegRowsToTemporaryFile(FIBITMAP *description, int height, JpegRows rows, int32_t flags,
-                                            const FolderHandle &folder);
+EncodedOutput EncodeJpegRowsToTemporaryFile(FIBITMAP *description, int height, JpegRows rows,
+                                            const JpegOptions &jpeg, const FolderHandle &folder);
 
 // The same encoding into memory: the very bytes the file would hold; empty
 // when the encoder refuses, with the reason.
@@ -52,7 +62,7 @@ struct EncodedBytes {
     QByteArray bytes;
     FileFault fault = FileFault::None;
 };
-EncodedBytes EncodeToMemory(FIBITMAP *bitmap, int32_t formatId, int32_t flags);
+EncodedBytes EncodeToMemory(FIBITMAP *bitmap, int32_t formatId, int32_t flags, const JpegOptions &jpeg);
 
 // Outputs named without their flush, by the file system that holds them. A
 // run flushes each file system once, after its last output and before it

@@ -61,7 +61,7 @@ FileFault Render(PreviewPicture &picture, bool withBefore, bool decodeAfter, con
     picture.width = int(FreeImage_GetWidth(current.bitmap));
     picture.height = int(FreeImage_GetHeight(current.bitmap));
     picture.formatId = run.job.formatId;
-    EncodedBytes encoded = EncodeToMemory(current.bitmap, run.job.formatId, run.job.saveFlags);
+    EncodedBytes encoded = EncodeToMemory(current.bitmap, run.job.formatId, run.job.saveFlags, run.job.jpegOptions);
     picture.encoded = std::move(encoded.bytes);
     // The encoding alone is held while it is decoded.
     Unload(current.bitmap);

@@ -37,6 +37,7 @@ void ResetConversionJob()
     job.conversionType.clear();
     job.outputBpp = 0;
     job.saveFlags = 0;
+    job.jpegOptions = JpegOptions{};
     job.autoBpp = 0;
     job.commandLineRun = 0;
     job.skipExisting = 0;

@@ -3,6 +3,9 @@
 // hands a copy to the run it starts; each file of the run learns its own
 // facts in a FileJobRecord (paths, sizes, depth, its counters).
 #pragma once
+
+#include "engine/records/jpeg_options.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -18,6 +21,7 @@ struct RunJobRecord {
     QString conversionType;     // output extension, a key of FormatTable
     int32_t outputBpp = 0;      // 0 = automatic
     int32_t saveFlags = 0;
+    JpegOptions jpegOptions;    // the same options as the JPEG writer takes them
     int8_t autoBpp = 0;
     int8_t commandLineRun = 0;
     QString runMode;            // "", "DEBUG" or "T"

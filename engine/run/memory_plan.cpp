@@ -21,5 +21,5 @@ uint64_t ConversionPeakBytes(uint64_t width, uint64_t height, unsigned bpp, cons
     }
     // The encoder reads the finished picture.
     return std::max(peak, BitmapBytes(shape.width, shape.height, shape.bpp)
-                              + JpegEncoderBytes(shape.width, shape.height, shape.bpp, run.job.saveFlags));
+                              + JpegEncoderBytes(shape.width, shape.height, shape.bpp, run.job.jpegOptions));
 }

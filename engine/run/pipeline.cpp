@@ -234,10 +234,11 @@ void Encode(EncodedOutput &encoded, const RunRecord &run, FileJobRecord &job)
         encoded.fault = ReserveStageMemory(current.bitmap, JpegEncoderBytes(FreeImage_GetWidth(current.bitmap),
                                                                             FreeImage_GetHeight(current.bitmap),
                                                                             FreeImage_GetBPP(current.bitmap),
-                                                                            run.job.saveFlags));
+                                                                            run.job.jpegOptions));
     if (encoded.fault != FileFault::None)
         return;
-    encoded = EncodeToTemporaryFile(current.bitmap, run.job.formatId, run.job.saveFlags, folder);
+    encoded = EncodeToTemporaryFile(current.bitmap, run.job.formatId, run.job.saveFlags, run.job.jpegOptions,
+                                    folder);
     encoded.loaded = true;
 }
 

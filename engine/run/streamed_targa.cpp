@@ -291,7 +291,7 @@ uint64_t StreamedPeakBytes(const TargaLayout &layout, int outputBpp, const RunRe
     if (run.settings.WatermarkSettings.doWatermark != DoWatermark::None)
         bands += DrawingStageBytes(uint64_t(layout.width), uint64_t(layout.height), 24, run);
     return uint64_t(layout.width) * 4 * 2 + kRingBlocks * kBlockBytes + (1u << 20) + bands
-        + JpegEncoderBytes(uint64_t(layout.width), uint64_t(layout.height), unsigned(outputBpp), run.job.saveFlags);
+        + JpegEncoderBytes(uint64_t(layout.width), uint64_t(layout.height), unsigned(outputBpp), run.job.jpegOptions);
 }
 
 EncodedOutput StreamTargaToJpeg(FILE *file, int64_t size, const TargaLayout &layout,
@@ -366,7 +366,7 @@ EncodedOutput StreamTargaToJpeg(FILE *file, int64_t size, const TargaLayout &lay
         }
     }
     const JpegRows source{&rows, reading.joinable() ? NextRow : NextRowOfBlock};
-    EncodedOutput output = EncodeJpegRowsToTemporaryFile(description, layout.height, source, run.job.saveFlags, folder);
+    EncodedOutput output = EncodeJpegRowsToTemporaryFile(description, layout.height, source, run.job.jpegOptions, folder);
     if (reading.joinable()) {
         {
             std::lock_guard lock(rows.mutex);

@@ -140,11 +140,11 @@ TEST_F(FaultResultsTest, AFailingStageHandsItsReasonOnWholeOrRowByRow)
 TEST_F(FaultResultsTest, AFailedEncodingReturnsItsReason)
 {
     FIBITMAP *sixteen = MakeGradient(8, 8, 16);  // no JPEG holds 16 bits
-    const EncodedBytes bytes = EncodeToMemory(sixteen, FIF_JPEG, run.job.saveFlags);
+    const EncodedBytes bytes = EncodeToMemory(sixteen, FIF_JPEG, run.job.saveFlags, run.job.jpegOptions);
     FreeImage_Unload(sixteen);
     EXPECT_TRUE(bytes.bytes.isEmpty());
     EXPECT_EQ(bytes.fault, FileFault::EncoderRefused);
-    EXPECT_EQ(EncodeToMemory(nullptr, FIF_JPEG, run.job.saveFlags).fault, FileFault::StageFailed);
+    EXPECT_EQ(EncodeToMemory(nullptr, FIF_JPEG, run.job.saveFlags, run.job.jpegOptions).fault, FileFault::StageFailed);
 }
 
 } // namespace

@@ -10,8 +10,8 @@
 
 namespace {
 
-// A flat picture of one colour (grey when bpp is 8) encoded with the flags.
-QByteArray FlatEncoding(int width, int height, unsigned bpp, RGBQUAD colour, int flags)
+// A flat picture of one colour (grey when bpp is 8) encoded with the options.
+QByteArray FlatEncoding(int width, int height, unsigned bpp, RGBQUAD colour, const JpegOptions &options)
 {
     FIBITMAP *bitmap = FreeImage_Allocate(width, height, int(bpp));
     if (bpp == 8) {
@@ -25,7 +25,7 @@ QByteArray FlatEncoding(int width, int height, unsigned bpp, RGBQUAD colour, int
     } else {
         FreeImage_FillBackground(bitmap, &colour);
     }
-    const QByteArray encoded = EncodeToMemory(bitmap, FIF_JPEG, flags).bytes;
+    const QByteArray encoded = EncodeToMemory(bitmap, FIF_JPEG, JpegSaveFlags(options), options).bytes;
     FreeImage_Unload(bitmap);
     return encoded;
 }
@@ -53,7 +53,7 @@ Decoded Read(const QByteArray &encoded, int boundsWidth, int boundsHeight)
 
 TEST(JpegScaledReaderTest, DecodesAtTheSmallestEighthThatCoversTheBounds)
 {
-    const QByteArray encoded = FlatEncoding(800, 600, 24, RGBQUAD{30, 100, 200, 0}, 90);
+    const QByteArray encoded = FlatEncoding(800, 600, 24, RGBQUAD{30, 100, 200, 0}, {90});
     const struct {
         int boundsWidth, boundsHeight, width, height;
     } cases[] = {
@@ -74,14 +74,14 @@ TEST(JpegScaledReaderTest, GivesBlueGreenRedAndOpaquePaddingForEveryKindOfEncodi
         const char *title;
         unsigned bpp;
         RGBQUAD colour;  // blue, green, red; a grey picture's level is the green
-        int flags;
+        JpegOptions options;
     } cases[] = {
-        {"colour 4:2:0", 24, RGBQUAD{30, 100, 200, 0}, 100 | JPEG_SUBSAMPLING_420},
-        {"colour progressive", 24, RGBQUAD{220, 60, 10, 0}, 100 | JPEG_PROGRESSIVE},
-        {"grey", 8, RGBQUAD{90, 90, 90, 0}, 100},
+        {"colour 4:2:0", 24, RGBQUAD{30, 100, 200, 0}, {100, JpegSubsampling::S420}},
+        {"colour progressive", 24, RGBQUAD{220, 60, 10, 0}, {100, JpegSubsampling::Unnamed, JpegSaveMode::Progressive}},
+        {"grey", 8, RGBQUAD{90, 90, 90, 0}, {100}},
     };
     for (const auto &c : cases) {
-        const Decoded decoded = Read(FlatEncoding(96, 64, c.bpp, c.colour, c.flags), 30, 20);
+        const Decoded decoded = Read(FlatEncoding(96, 64, c.bpp, c.colour, c.options), 30, 20);
         ASSERT_TRUE(decoded.read) << c.title;
         ASSERT_EQ(decoded.width, 36) << c.title;
         const uint8_t expected[4] = {c.colour.rgbBlue, c.colour.rgbGreen, c.colour.rgbRed, 0xff};
@@ -94,7 +94,7 @@ TEST(JpegScaledReaderTest, RefusesBytesThatAreNoEncodingAndADestinationThatRefus
 {
     const QByteArray noise(4096, char(0x5a));
     EXPECT_FALSE(Read(noise, 10, 10).read);
-    const QByteArray encoded = FlatEncoding(64, 64, 24, RGBQUAD{1, 2, 3, 0}, 75);
+    const QByteArray encoded = FlatEncoding(64, 64, 24, RGBQUAD{1, 2, 3, 0}, {75});
     EXPECT_FALSE(ReadJpegScaled(reinterpret_cast<const uint8_t *>(encoded.constData()), size_t(encoded.size()), 8,
                                 8, [](int, int, size_t &) -> uint8_t * { return nullptr; }));
 }

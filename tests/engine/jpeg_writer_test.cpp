@@ -1,8 +1,10 @@
-// Our JPEG writer against FreeImage's JPEG save: the same bytes for every
-// flag the product sets, every depth it writes and every picture kind.
+// Our JPEG writer against FreeImage's JPEG save with the flags made from the
+// same options: the same bytes for every option the product sets, every
+// depth it writes and every picture kind.
 #include "engine/records/bitmap_memory.h"
 #include "engine/records/file_faults.h"
 #include "engine/output/jpeg_writer.h"
+#include "engine/output/saving.h"
 #include "engine/targa/targa_check.h"
 #include "support/test_support.h"
 
@@ -22,10 +24,10 @@ bool Collect(void *context, const uint8_t *bytes, size_t count)
     return true;
 }
 
-std::vector<uint8_t> OurJpeg(FIBITMAP *bitmap, int flags)
+std::vector<uint8_t> OurJpeg(FIBITMAP *bitmap, const JpegOptions &options)
 {
     std::vector<uint8_t> bytes;
-    if (WriteJpegBitmap(bitmap, flags, JpegSink{&bytes, Collect}) != FileFault::None)
+    if (WriteJpegBitmap(bitmap, options, JpegSink{&bytes, Collect}) != FileFault::None)
         bytes.clear();
     return bytes;
 }
@@ -44,27 +46,29 @@ std::vector<uint8_t> FreeImageJpeg(FIBITMAP *bitmap, int flags)
     return bytes;
 }
 
-// Every combination of the product's flags: a few qualities, the four
-// subsamplings and the four ways of saving.
-std::vector<int> ProductFlags()
+// Every combination of the product's options: a few qualities, the four
+// subsamplings and none named, and the four ways of saving.
+std::vector<JpegOptions> ProductOptions()
 {
-    std::vector<int> flags;
+    std::vector<JpegOptions> options;
     for (const int quality : {1, 30, 75, 95, 100})
-        for (const int chroma : {JPEG_SUBSAMPLING_444, JPEG_SUBSAMPLING_422, JPEG_SUBSAMPLING_420,
-                                 JPEG_SUBSAMPLING_411})
-            for (const int saveAs : {0, JPEG_BASELINE, JPEG_OPTIMIZE, JPEG_PROGRESSIVE})
-                flags.push_back(quality | chroma | saveAs);
-    return flags;
+        for (const JpegSubsampling subsampling : {JpegSubsampling::S444, JpegSubsampling::S422, JpegSubsampling::S420,
+                                                  JpegSubsampling::S411, JpegSubsampling::Unnamed})
+            for (const JpegSaveMode saveMode : {JpegSaveMode::Standard, JpegSaveMode::Baseline,
+                                                JpegSaveMode::Optimised, JpegSaveMode::Progressive})
+                options.push_back({quality, subsampling, saveMode});
+    return options;
 }
 
-// Bytes that differ, or a failure of either side, for any of the flags.
+// Bytes that differ, or a failure of either side, for any of the options.
 void ExpectSameJpegs(FIBITMAP *bitmap, const std::string &what)
 {
     ASSERT_TRUE(JpegWriterTakes(bitmap)) << what;
-    for (const int flags : ProductFlags()) {
+    for (const JpegOptions &options : ProductOptions()) {
+        const int flags = JpegSaveFlags(options);
         const std::vector<uint8_t> theirs = FreeImageJpeg(bitmap, flags);
         ASSERT_FALSE(theirs.empty()) << what;
-        ASSERT_EQ(OurJpeg(bitmap, flags), theirs) << what << ", flags " << std::hex << flags;
+        ASSERT_EQ(OurJpeg(bitmap, options), theirs) << what << ", flags " << std::hex << flags;
     }
 }
 
@@ -133,7 +137,7 @@ TEST(JpegWriterTest, AFailedWriteFailsTheEncoding)
 {
     FIBITMAP *colour = FreeImage_Allocate(64, 64, 24);
     const JpegSink failing{nullptr, [](void *, const uint8_t *, size_t) { return false; }};
-    EXPECT_EQ(WriteJpegBitmap(colour, 100 | JPEG_SUBSAMPLING_444, failing), FileFault::EncoderRefused);
+    EXPECT_EQ(WriteJpegBitmap(colour, JpegOptions{100, JpegSubsampling::S444}, failing), FileFault::EncoderRefused);
     FreeImage_Unload(colour);
 }
 
@@ -161,7 +165,8 @@ TEST(JpegWriterTest, TheLibrarysOwnAllocationFailingIsOutOfMemory)
         setrlimit(RLIMIT_AS, &limit);
         std::vector<uint8_t> bytes;
         bytes.reserve(1 << 20);
-        const FileFault fault = WriteJpegBitmap(picture, JPEG_PROGRESSIVE, JpegSink{&bytes, [](void *, const uint8_t *, size_t) {
+        const JpegOptions progressive{.saveMode = JpegSaveMode::Progressive};
+        const FileFault fault = WriteJpegBitmap(picture, progressive, JpegSink{&bytes, [](void *, const uint8_t *, size_t) {
                                                     return true;
                                                 }});
         _exit(fault == FileFault::None ? 1 : fault == FileFault::OutOfMemory ? 0 : 2);

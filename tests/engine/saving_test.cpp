@@ -2,6 +2,7 @@
 #include "engine/records/file_faults.h"
 #include "engine/records/job_record.h"
 #include "engine/run/pipeline.h"
+#include "engine/output/output_format_choice.h"
 #include "engine/output/saving.h"
 #include "pipeline_support.h"
 
@@ -49,9 +50,11 @@ TEST_F(SavingTest, RefusedEncodeKeepsTheExistingFileAndCreatesNone)
 {
     FIBITMAP *sixteen = MakeGradient(8, 8, 16);  // the JPEG writer takes 8 or 24 bits
     WriteFile(QStringLiteral("kept.jpg"), kKept);
-    EXPECT_EQ(SaveBitmapAtomically(sixteen, run.job.formatId, run.job.saveFlags, PathOf(QStringLiteral("kept.jpg"))),
+    EXPECT_EQ(SaveBitmapAtomically(sixteen, run.job.formatId, run.job.saveFlags, run.job.jpegOptions,
+                                   PathOf(QStringLiteral("kept.jpg"))),
               FileFault::EncoderRefused);
-    EXPECT_EQ(SaveBitmapAtomically(sixteen, run.job.formatId, run.job.saveFlags, PathOf(QStringLiteral("new.jpg"))),
+    EXPECT_EQ(SaveBitmapAtomically(sixteen, run.job.formatId, run.job.saveFlags, run.job.jpegOptions,
+                                   PathOf(QStringLiteral("new.jpg"))),
               FileFault::EncoderRefused);
     EXPECT_EQ(ReadFile(QStringLiteral("kept.jpg")), QByteArray(kKept));
     EXPECT_EQ(Files(), QStringList{QStringLiteral("kept.jpg")});
@@ -244,4 +247,46 @@ TEST_F(SavingTest, ANameThatLeadsToAnOutputOfTheRunUnderAnotherCaseIsTaken)
     QStringList files = Files();
     files.sort();
     EXPECT_EQ(files, QStringList({"PHOTO.JPG", "Photo.jpg", "other.jpg", "photo.tga"}));
+}
+
+// The job's JPEG options are the settings typed, and its save flags are made
+// from them: FreeImage and our writer are told the same encoding.
+TEST(JpegOptionsTest, TheJobsOptionsAreTheSettingsTypedAndItsFlagsAreMadeFromThem)
+{
+    using S = JpegSubsampling;
+    using M = JpegSaveMode;
+    const struct {
+        int quality;
+        JpgChroma chroma;
+        JpgSaveAs saveAs;
+        JpegOptions options;
+        int32_t flags;
+    } cases[] = {
+        {95, JpgChroma::None, JpgSaveAs::Standard, {95, S::S444, M::Standard}, 95 | JPEG_SUBSAMPLING_444},
+        {1, JpgChroma::Low, JpgSaveAs::Simple, {1, S::S422, M::Baseline}, 1 | JPEG_SUBSAMPLING_422 | JPEG_BASELINE},
+        {50, JpgChroma::Medium, JpgSaveAs::Optimized, {50, S::S420, M::Optimised},
+         50 | JPEG_SUBSAMPLING_420 | JPEG_OPTIMIZE},
+        {100, JpgChroma::High, JpgSaveAs::Progressive, {100, S::S411, M::Progressive},
+         100 | JPEG_SUBSAMPLING_411 | JPEG_PROGRESSIVE},
+        // Codes outside the lists name nothing.
+        {80, JpgChroma(7), JpgSaveAs(9), {80, S::Unnamed, M::Standard}, 80},
+        // A quality outside 1..100 (a hand-edited configuration) stays out of
+        // the other flags' bits: 4096 would otherwise be read as 4:1:1.
+        {0, JpgChroma::None, JpgSaveAs::Standard, {1, S::S444, M::Standard}, 1 | JPEG_SUBSAMPLING_444},
+        {4096 + 90, JpgChroma::Low, JpgSaveAs::Standard, {100, S::S422, M::Standard}, 100 | JPEG_SUBSAMPLING_422},
+    };
+    for (const auto &c : cases) {
+        RunRecord run = JpegRun();
+        OutputSettings &o = run.settings.OutputSettings;
+        o.jpgQuality = c.quality;
+        o.jpgChroma = c.chroma;
+        o.jpgSaveAs = c.saveAs;
+        PrepareOutputFormat(QStringLiteral("jpg"), run.settings, run.job);
+        const JpegOptions &typed = run.job.jpegOptions;
+        EXPECT_EQ(typed.quality, c.options.quality) << c.quality;
+        EXPECT_EQ(typed.subsampling, c.options.subsampling) << c.quality;
+        EXPECT_EQ(typed.saveMode, c.options.saveMode) << c.quality;
+        EXPECT_EQ(run.job.saveFlags, c.flags) << c.quality;
+        EXPECT_EQ(run.job.saveFlags, JpegSaveFlags(typed)) << c.quality;
+    }
 }

@@ -6,6 +6,7 @@
 #include "engine/records/job_record.h"
 #include "engine/targa/grey_alpha.h"
 #include "engine/stages/gui_module.h"
+#include "engine/output/saving.h"
 #include "engine/run/pipeline.h"
 #include "engine/stages/pixel_stages.h"
 #include "engine/targa/targa_check.h"
@@ -20,6 +21,16 @@
 #include <vector>
 
 namespace {
+
+// The job's JPEG options, typed for the writer and as FreeImage's flags.
+void SetJpegOptions(RunJobRecord &job, const JpegOptions &options)
+{
+    job.jpegOptions = options;
+    job.saveFlags = JpegSaveFlags(options);
+}
+
+using S = JpegSubsampling;
+using M = JpegSaveMode;
 
 FIBITMAP *LoadReference(const QByteArray &file)
 {
@@ -91,27 +102,27 @@ TEST(StreamedTargaTest, ConversionsWithoutPixelStagesWriteFreeImagesBytes)
         FIBITMAP *loaded = LoadReference(ReadBytes(path));
         if (!loaded)
             continue;
-        // Every output depth under a few flags, and each idle stage set once.
-        struct Case { int depth; int flags; void (*stages)(SettingsRecord &); const char *what; };
+        // Every output depth under a few options, and each idle stage set once.
+        struct Case { int depth; JpegOptions options; void (*stages)(SettingsRecord &); const char *what; };
         std::vector<Case> cases;
         for (const int depth : {0, 8, 24})
-            for (const int flags : {95 | JPEG_SUBSAMPLING_420, 80 | JPEG_SUBSAMPLING_444 | JPEG_PROGRESSIVE,
-                                    60 | JPEG_SUBSAMPLING_411 | JPEG_BASELINE})
-                cases.push_back({depth, flags, kIdleStages[0].set, kIdleStages[0].what});
+            for (const JpegOptions &options : {JpegOptions{95, S::S420}, JpegOptions{80, S::S444, M::Progressive},
+                                               JpegOptions{60, S::S411, M::Baseline}})
+                cases.push_back({depth, options, kIdleStages[0].set, kIdleStages[0].what});
         for (const auto &stages : kIdleStages)
-            cases.push_back({0, 100 | JPEG_SUBSAMPLING_422 | JPEG_OPTIMIZE, stages.set, stages.what});
+            cases.push_back({0, JpegOptions{100, S::S422, M::Optimised}, stages.set, stages.what});
         for (const Case &c : cases) {
             const std::string what = QFileInfo(path).fileName().toStdString() + ", depth " + std::to_string(c.depth)
-                + ", flags " + std::to_string(c.flags) + ", " + c.what;
+                + ", flags " + std::to_string(JpegSaveFlags(c.options)) + ", " + c.what;
             RunRecord run = JpegRun(output.path() + QLatin1Char('/'));
             FileJobRecord job = FirstFileJob(run.job);
             c.stages(run.settings);
             run.job.outputBpp = c.depth;
             run.job.autoBpp = c.depth == 0;
-            run.job.saveFlags = c.flags;
+            SetJpegOptions(run.job, c.options);
             job.inputPath = path;
             ASSERT_EQ(ConvertOneFile(run, job), FileFault::None) << what;
-            ASSERT_EQ(ReadBytes(job.outputPath), ReferenceJpeg(loaded, job.outputBpp, c.flags))
+            ASSERT_EQ(ReadBytes(job.outputPath), ReferenceJpeg(loaded, job.outputBpp, run.job.saveFlags))
                 << what;
             QFile::remove(job.outputPath);
         }
@@ -176,7 +187,7 @@ void ConvertLargePictures(bool processorsBusy)
         ASSERT_NE(loaded, nullptr);
         RunRecord run = JpegRun(output.path() + QLatin1Char('/'));
         FileJobRecord job = FirstFileJob(run.job);
-        run.job.saveFlags = 90 | JPEG_SUBSAMPLING_420;
+        SetJpegOptions(run.job, {90, S::S420});
         job.inputPath = path;
         ASSERT_EQ(ConvertOneFile(run, job), FileFault::None);
         EXPECT_EQ(ReadBytes(job.outputPath), ReferenceJpeg(loaded, 24, run.job.saveFlags));
@@ -330,7 +341,7 @@ TEST(StreamedTargaTest, StagesOnRowsWriteTheBitmapPathsBytes)
                 stages.set(run.settings);
                 run.job.outputBpp = depth;
                 run.job.autoBpp = depth == 0;
-                run.job.saveFlags = 90 | JPEG_SUBSAMPLING_420;
+                SetJpegOptions(run.job, {90, S::S420});
                 job.inputPath = path;
                 if (run.settings.WatermarkSettings.doWatermark == DoWatermark::Text) {
                     ASSERT_TRUE(GuiModule()->LoadWatermarkFont(run.settings.WatermarkSettings));
