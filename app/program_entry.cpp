@@ -4,7 +4,6 @@
 #include "engine/records/job_record.h"
 #include "engine/settings/formats.h"
 #include "engine/preview/preview_worker.h"
-#include "engine/output/protected_files.h"
 #include "engine/settings/settings.h"
 #include "platform/console.h"
 #include "platform/file_names.h"
@@ -131,7 +130,6 @@ void ProgramEntry(int argc, char **argv)
     // The configuration path (creates the two per-user folders), once the
     // display is open: a start that cannot show a window leaves no folder.
     configFilePath = ConfigurationFolder(BrandWord, ProductShortName) + QStringLiteral("config.ini");
-    ProtectFromOutputs(configFilePath, FileFault::OutputIsSettingsFile);
 
     // Settings from config.ini; defaults when there is none.
     LoadConfiguration(configFilePath);

@@ -263,6 +263,7 @@ RunResult RunWorker(int count, RunInputs &&inputs)
     request.job = ConversionJob;
     request.inputs = std::move(inputs);
     request.workers = WorkerCount();
+    request.protectedPaths = RunSwitches.protectedPaths;
     request.consoleLine = PrintDebugLine;
     request.refusedFile = ReportRefusedFileLine;
     // One file leaves nothing to watch or stop between files: it converts on
@@ -327,7 +328,7 @@ RunOutcome CommandLineRun(bool quiet)
         return RunOutcome::Failed;
     }
 
-    ProtectFromOutputs(ConfigurationFilePath(), FileFault::OutputIsSettingsFile);
+    RunSwitches.protectedPaths.push_back({ConfigurationFilePath(), FileFault::OutputIsSettingsFile});
     CatchInterrupts();
     const bool dryRun = ConversionJob.dryRun;
     if (!dryRun)

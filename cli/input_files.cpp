@@ -2,6 +2,7 @@
 
 #include "cli/folder_inputs.h"
 #include "cli/list_file.h"
+#include "cli/option_table.h"
 #include "cli/run_progress.h"
 #include "engine/records/job_record.h"
 #include "engine/settings/formats.h"
@@ -131,7 +132,7 @@ struct Collector {
             return;
         }
         list.listStatus = StatusOf(list.path);
-        ProtectFromOutputs(list.path, FileFault::OutputIsListFile);
+        RunSwitches.protectedPaths.push_back({list.path, FileFault::OutputIsListFile});
         for (ListItem item; NextListItem(reader, item);) {
             if (item.overlong) {
                 Skip(list.path, QStringLiteral("line %1 is longer than a path can be (%2 bytes)")

@@ -126,7 +126,7 @@ OptionFault ParseOption(const OptionRow &row, const QStringList &arguments, qsiz
         if (!ReadProfile(value))
             return {kInvalidProfile, ProductShortName + QStringLiteral(": profile file ") + PrintablePath(value) +
                                          QStringLiteral(": ") + ProfileProblem(value)};
-        ProtectFromOutputs(value, FileFault::OutputIsProfile);
+        RunSwitches.protectedPaths.push_back({value, FileFault::OutputIsProfile});
         return {};
     }
     StoreOptionValue(row, value);

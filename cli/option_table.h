@@ -5,11 +5,13 @@
 #pragma once
 
 #include "cli/keywords.h"
+#include "engine/output/protected_files.h"
 #include "engine/settings/settings_catalogue.h"
 
 #include <QString>
 #include <QStringList>
 #include <span>
+#include <vector>
 
 enum class ValueKind {
     Flag,         // no value; sets its setting to its code
@@ -67,6 +69,9 @@ struct RunSwitchRecord {
     QStringList inputs;
     int32_t jobs = 0;
     int8_t jobsGiven = 0;
+    // The files the command line read to name the run (the profile, list
+    // files, config.ini): no output of the run may replace them.
+    std::vector<ProtectedPath> protectedPaths;
 };
 extern RunSwitchRecord RunSwitches;
 

@@ -13,6 +13,7 @@
 #include "gui/progress_dialog.h"
 #include "gui/window_job.h"
 #include "platform/qtgui/drawing.h"
+#include "resources/configuration.h"
 #include "resources/language.h"
 
 #include <QComboBox>
@@ -77,6 +78,7 @@ void ConvertAction()
     request.settings = Settings;
     request.job = ConversionJob;
     request.inputs = InputsOfFileList(InputFileList);
+    request.protectedPaths.push_back({configFilePath, FileFault::OutputIsSettingsFile});
     ProgressDialog(std::move(request));
     if (Settings.WatermarkSettings.doWatermark == DoWatermark::Text && WatermarkFont())
         FreeWatermarkFont();

@@ -8,12 +8,6 @@
 
 namespace {
 
-struct FrontDoorFile {
-    QString path;
-    FileFault fault;
-};
-
-std::vector<FrontDoorFile> frontDoorFiles;
 
 void Insert(ProtectedFiles &files, const struct stat &status, FileFault fault)
 {
@@ -88,15 +82,11 @@ FileFault ProtectedFaultAt(const ProtectedFiles &files, const FolderHandle &fold
     return LookupIdentity(files, identity);
 }
 
-void ProtectFromOutputs(const QString &path, FileFault fault)
-{
-    frontDoorFiles.push_back({path, fault});
-}
-
-ProtectedFiles FilesProtectedInRun(const RunRecord &run, std::vector<FileIdentity> inputs)
+ProtectedFiles FilesProtectedInRun(const RunRecord &run, const std::vector<ProtectedPath> &named,
+                                   std::vector<FileIdentity> inputs)
 {
     ProtectedFiles files;
-    for (const FrontDoorFile &file : frontDoorFiles)
+    for (const ProtectedPath &file : named)
         ProtectFile(files, file.path, file.fault);
     files.inputs = std::move(inputs);
     const WatermarkSettings &watermark = run.settings.WatermarkSettings;

@@ -36,11 +36,15 @@ FileFault ProtectedFault(const ProtectedFiles &files, const QString &path);
 // The same for the entry name in folder.
 FileFault ProtectedFaultAt(const ProtectedFiles &files, const FolderHandle &folder, const QString &name);
 
-// Files the front door adds to every run started after (config.ini, list
-// files, profiles); their identities are taken when a run starts.
-void ProtectFromOutputs(const QString &path, FileFault fault);
+// A file the front door names that no output of its run may replace
+// (config.ini, list files, profiles), with the fault such an output gets.
+struct ProtectedPath {
+    QString path;
+    FileFault fault = FileFault::None;
+};
 
-// Every file the run protects: those added above, the run's inputs (their
-// identities, sorted) and, when the run stamps one, the watermark image of
-// its settings.
-ProtectedFiles FilesProtectedInRun(const RunRecord &run, std::vector<FileIdentity> inputs);
+// Every file the run protects: those the door names (their identities taken
+// now, as the run starts), the run's inputs (their identities, sorted) and,
+// when the run stamps one, the watermark image of its settings.
+ProtectedFiles FilesProtectedInRun(const RunRecord &run, const std::vector<ProtectedPath> &named,
+                                   std::vector<FileIdentity> inputs);

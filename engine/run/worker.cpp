@@ -464,7 +464,7 @@ ConversionRunHandle StartRun(RunRequest &&request, bool here, bool callerMayConv
         run.inputs.next = [](QueuedFile &) { return false; };
     run.consoleLine = std::move(request.consoleLine);
     run.refusedFile = std::move(request.refusedFile);
-    run.protectedFiles = FilesProtectedInRun(run.record, std::move(run.inputs.identities));
+    run.protectedFiles = FilesProtectedInRun(run.record, request.protectedPaths, std::move(run.inputs.identities));
     run.debug = job.commandLineRun && job.runMode == QLatin1String("DEBUG");
     run.dryRun = job.dryRun;
     run.skipExisting = job.skipExisting;

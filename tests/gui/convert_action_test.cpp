@@ -9,8 +9,10 @@
 #include "engine/run/worker.h"
 #include "gui/convert_action.h"
 #include "gui/progress_dialog.h"
+#include "resources/configuration.h"
 
 #include <QDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QPushButton>
@@ -276,6 +278,28 @@ TEST_F(MainWindowTest, AFileThatFailsIsReportedWithTheCommandLinesReason)
         EXPECT_EQ(Status(), "Files converted: 0 of 1") << c.title;
         EXPECT_EQ(Asked.messages, QStringList{"Warning Warning: " + c.input + ": " + c.reason}) << c.title;
     }
+}
+
+TEST_F(MainWindowTest, AnOutputThatWouldReplaceConfigIniIsRefused)
+{
+    const QString saved = configFilePath;
+    configFilePath = work.filePath("config.ini");
+    {
+        QFile config(configFilePath);
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write("[General]\r\n");
+    }
+    Settings.AdvancedSettings.filenameMask = "config.ini";
+    const QString input = Fixture("tga-corpus/common/200x32_rgb_bl_raw.tga", "a.tga");
+    ASSERT_TRUE(AddInputFile(input));
+    const DialogEnd end = ConvertAndReadTheEnd(false);
+    configFilePath = saved;
+    EXPECT_EQ(end.label, "Files converted: 0 of 1");
+    EXPECT_EQ(Asked.messages,
+              QStringList{"Warning Warning: " + input + ": output would replace the settings file config.ini"});
+    QFile config(work.filePath("config.ini"));
+    ASSERT_TRUE(config.open(QIODevice::ReadOnly));
+    EXPECT_EQ(config.readAll(), QByteArray("[General]\r\n"));
 }
 
 TEST_F(MainWindowTest, DuringARunTheBarHasTheFocusAndAfterItTheControlThatHadIt)
