@@ -23,6 +23,7 @@
 #include <chrono>
 #include <gtest/gtest.h>
 #include <map>
+#include <mutex>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
@@ -35,8 +36,16 @@ QStringList consoleLines;
 // What the sink does on each "Processing: " line, on the worker thread.
 void (*onProcessing)() = nullptr;
 std::atomic<int> processingSeen{0};
-// The run started last, for the hooks that run on its workers.
-ConversionRun *startedRun = nullptr;
+// The run started last, for the hooks that run on its workers; they wait
+// until the start has handed it over.
+std::mutex startedGuard;
+ConversionRun *started = nullptr;
+
+ConversionRun &StartedRun()
+{
+    std::lock_guard lock(startedGuard);
+    return *started;
+}
 
 void RecordLine(const QString &line)
 {
@@ -73,7 +82,7 @@ protected:
     void TearDown() override
     {
         run.reset();
-        startedRun = nullptr;
+        started = nullptr;
     }
 
     // Queues a copy of a test file (or, with an empty source, a missing file) under the given name.
@@ -95,15 +104,19 @@ protected:
     // Starts a run of the request and the queued files, as a door does.
     bool Start(int workers = 1, bool callerMayConvert = false)
     {
+        run.reset();
+        std::lock_guard lock(startedGuard);
         run = StartConversionRun(RequestNow(workers), callerMayConvert);
-        startedRun = run.get();
+        started = run.get();
         return run != nullptr;
     }
 
     bool StartHere()
     {
+        run.reset();
+        std::lock_guard lock(startedGuard);
         run = StartConversionRunHere(RequestNow(1));
-        startedRun = run.get();
+        started = run.get();
         return run != nullptr;
     }
 
@@ -137,7 +150,7 @@ TEST_F(WorkerTest, AnEmptyListEndsAtOnce)
     ASSERT_TRUE(Start());
     EXPECT_EQ(StartConversionRun(RequestNow(1)), nullptr) << "a second run before the first was waited for";
     EXPECT_EQ(Wait(), 0);
-    const ProgressSnapshot progress = ReadProgress(*startedRun);
+    const ProgressSnapshot progress = ReadProgress(StartedRun());
     EXPECT_TRUE(progress.finished);
     EXPECT_EQ(progress.currentIndex, 0);
     EXPECT_TRUE(consoleLines.isEmpty());
@@ -177,7 +190,7 @@ TEST_F(WorkerTest, FailedFilesAdvanceNothingAndTheWorkerGoesOn)
     EXPECT_EQ(request.job.fileCounter, 1);
     EXPECT_EQ(request.job.randomNumber, 777);
     EXPECT_TRUE(Outputs().isEmpty());
-    const ProgressSnapshot progress = ReadProgress(*startedRun);
+    const ProgressSnapshot progress = ReadProgress(StartedRun());
     EXPECT_EQ(progress.currentIndex, 2);
     EXPECT_EQ(progress.currentFile, malformed);
     // No output name is computed for a file that fails to load.
@@ -283,11 +296,11 @@ TEST_F(WorkerTest, AStopWhileAFileConvertsFinishesAndCountsThatFile)
 {
     Queue(QStringLiteral("a.tga"), kGoodFile);
     Queue(QStringLiteral("b.tga"), kGoodFile);
-    onProcessing = [] { StopConversionRun(*startedRun); };
+    onProcessing = [] { StopConversionRun(StartedRun()); };
     ASSERT_TRUE(Start());
     EXPECT_EQ(Wait(), 1);
     EXPECT_EQ(processingSeen, 1);
-    EXPECT_EQ(ReadProgress(*startedRun).currentIndex, 1);
+    EXPECT_EQ(ReadProgress(StartedRun()).currentIndex, 1);
     EXPECT_EQ(Outputs(), QStringList({"a.jpg"}));
     EXPECT_EQ(consoleLines.last(), QStringLiteral("OK"));
 }
@@ -301,19 +314,19 @@ TEST_F(WorkerTest, AHeldRunTakesNoFurtherEntryUntilResumed)
     heldOnce = false;
     onProcessing = [] {
         if (!heldOnce.exchange(true))
-            HoldConversionRun(*startedRun);
+            HoldConversionRun(StartedRun());
     };
     ASSERT_TRUE(Start());
     while (processingSeen == 0)
         std::this_thread::yield();
     // Whatever the timing, the worker now waits before the second entry.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ProgressSnapshot progress = ReadProgress(*startedRun);
+    ProgressSnapshot progress = ReadProgress(StartedRun());
     EXPECT_EQ(progress.currentIndex, 1);
     EXPECT_FALSE(progress.finished);
-    ResumeConversionRun(*startedRun);
+    ResumeConversionRun(StartedRun());
     Wait();
-    EXPECT_EQ(ReadProgress(*startedRun).currentIndex, 3);
+    EXPECT_EQ(ReadProgress(StartedRun()).currentIndex, 3);
 
     // A stop during a hold ends the run before the next entry.
     heldOnce = false;
@@ -321,9 +334,9 @@ TEST_F(WorkerTest, AHeldRunTakesNoFurtherEntryUntilResumed)
     ASSERT_TRUE(Start());
     while (processingSeen == 0)
         std::this_thread::yield();
-    StopConversionRun(*startedRun);
+    StopConversionRun(StartedRun());
     Wait();
-    progress = ReadProgress(*startedRun);
+    progress = ReadProgress(StartedRun());
     EXPECT_EQ(progress.currentIndex, 1);
     EXPECT_TRUE(progress.finished);
 }
@@ -501,7 +514,7 @@ struct HeldFirstFile {
         if (holding && job.inputPath == path) {
             const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(20);
             while (std::chrono::steady_clock::now() < guard) {
-                const ProgressSnapshot progress = ReadProgress(*startedRun);
+                const ProgressSnapshot progress = ReadProgress(StartedRun());
                 if (progress.currentIndex == progress.total) {
                     othersWentOn = true;
                     break;
@@ -571,18 +584,18 @@ TEST_F(WorkerTest, ARunStartedHereConvertsOnTheWaitingThread)
     onProcessing = [] { convertedOn = std::this_thread::get_id(); };
     ASSERT_TRUE(StartHere());
     EXPECT_EQ(StartConversionRun(RequestNow(1)), nullptr) << "a second run before the first was waited for";
-    EXPECT_FALSE(ReadProgress(*startedRun).finished);
+    EXPECT_FALSE(ReadProgress(StartedRun()).finished);
     EXPECT_TRUE(Outputs().isEmpty()) << "nothing converts before the wait";
     EXPECT_EQ(Wait(), 1);
     EXPECT_EQ(convertedOn, std::this_thread::get_id());
     EXPECT_EQ(Outputs(), QStringList({"a.jpg"}));
     EXPECT_EQ(request.job.fileCounter, 2);
-    EXPECT_TRUE(ReadProgress(*startedRun).finished);
+    EXPECT_TRUE(ReadProgress(StartedRun()).finished);
 
     // A stop before the wait ends the run before its file.
     QFile::remove(outputDir.filePath("a.jpg"));
     ASSERT_TRUE(StartHere());
-    StopConversionRun(*startedRun);
+    StopConversionRun(StartedRun());
     EXPECT_EQ(Wait(), 0);
     EXPECT_TRUE(Outputs().isEmpty());
 }
@@ -634,7 +647,7 @@ TEST_F(WorkerTest, WithoutAThreadToBeHadTheWaitingCallerConvertsAndAnyOtherStart
             code |= 1;  // the window's start: nothing to convert on, so refused
         if (!Start(4, true))
             code |= 2;
-        else if (!ConversionRunOnCaller(*startedRun))
+        else if (!ConversionRunOnCaller(StartedRun()))
             code |= 4;
         else if (Wait() != 2)
             code |= 8;
