@@ -7,7 +7,8 @@
 # load+save, as bench/run.sh does, to show the command line did not slow down.
 #   bench/window_run.sh [RUNS]     (default 15)
 # With MORVALE_BEFORE naming a folder that holds another build's morvale, its
-# libmorvale-core.so, libmorvale-gui.so and gfx/ (the tree before a change),
+# libmorvale-core.so, libmorvale-gui.so (with libmorvale-draw.so where the
+# build has it) and gfx/ (the tree before a change),
 # that build starts in the same turns, so a change is seen against both.
 set -euo pipefail
 
