@@ -21,7 +21,7 @@ int main(int argc, char **argv)
     FreeImage_Initialise(FALSE);
     ResetConversionJob();
     LoadDefaultSettings(true);
-    PrepareOutputFormat(QStringLiteral("jpg"));
+    PrepareOutputFormat(QStringLiteral("jpg"), Settings, ConversionJob);
     ConversionJob.conversionType = QStringLiteral("jpg");
     if (argc == 2 && std::strcmp(argv[1], "-f") == 0) {
         std::printf("%d\n", ConversionJob.saveFlags);

@@ -213,7 +213,7 @@ bool ValidateAndPrepare(bool debug)
         FreeWatermarkFontIfLoaded();
         return Fail(refusal.text, refusal.why.isEmpty() ? RefusalReason(refusal.text) : refusal.why);
     }
-    PrepareOutputFormat(ConversionJob.conversionType);
+    PrepareOutputFormat(ConversionJob.conversionType, Settings, ConversionJob);
     return true;
 }
 

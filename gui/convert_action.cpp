@@ -69,7 +69,7 @@ void ConvertAction()
     if (!ChecksPass())
         return;
 
-    PrepareOutputFormat(ConversionJob.conversionType);
+    PrepareOutputFormat(ConversionJob.conversionType, Settings, ConversionJob);
     AddRecentOutputFolder(ConversionJob.outputFolder);
     RefreshRecentFolderList();
     SetStatusText(Translate(QStringLiteral("General"), QStringLiteral("Converting")));

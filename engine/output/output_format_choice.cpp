@@ -4,11 +4,6 @@
 #include "engine/settings/formats.h"
 #include "engine/settings/settings_catalogue.h"
 
-void PrepareOutputFormat(const QString &extension)
-{
-    PrepareOutputFormat(extension, Settings, ConversionJob);
-}
-
 void PrepareOutputFormat(const QString &extension, const SettingsRecord &settings, RunJobRecord &job)
 {
     const FormatTableEntry &row = FormatTable().at(extension);

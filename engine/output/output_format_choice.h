@@ -4,10 +4,8 @@
 #include "engine/records/job_record.h"
 #include "engine/settings/settings.h"
 
-// Sets formatId, outputBpp, saveFlags, jpegOptions and autoBpp for an output extension
-// (one of OutputExtensions; callers refuse any other before calling). This
-// form fills ConversionJob from Settings, as a front door does before it
+// Sets the job's formatId, outputBpp, saveFlags, jpegOptions and autoBpp for
+// an output extension (one of OutputExtensions; callers refuse any other
+// before calling), read from the settings, as a front door does before it
 // starts a run; no stage calls it.
-void PrepareOutputFormat(const QString &extension);
-// The same into another job record, from another settings record.
 void PrepareOutputFormat(const QString &extension, const SettingsRecord &settings, RunJobRecord &job);

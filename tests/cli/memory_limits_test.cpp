@@ -169,7 +169,7 @@ uint64_t Estimate(int width, int height, bool flip, int resizeTo, JpgSaveAs save
     }
     Settings.OutputSettings.jpgSaveAs = saveAs;
     ConversionJob.conversionType = QStringLiteral("jpg");
-    PrepareOutputFormat(ConversionJob.conversionType);
+    PrepareOutputFormat(ConversionJob.conversionType, Settings, ConversionJob);
     const RunRecord run = RunRecord{Settings, ConversionJob, nullptr, nullptr};
     if (resizeTo == 0) {
         TargaLayout layout;

@@ -99,13 +99,13 @@ TEST_F(FormatsTest, ResetRestartsTheCounterAndDrawsANewRandomNumber)
 TEST_F(FormatsTest, PreparingTheOutputFormatReadsTheFormatsDepthSetting)
 {
     LoadDefaultSettings(true);
-    PrepareOutputFormat("jpg");
+    PrepareOutputFormat("jpg", Settings, ConversionJob);
     EXPECT_EQ(ConversionJob.formatId, 2);
     EXPECT_EQ(ConversionJob.outputBpp, 0);
     EXPECT_EQ(ConversionJob.autoBpp, 1);
 
     Settings.OutputSettings.jpgBpp = 8;
-    PrepareOutputFormat("jpg");
+    PrepareOutputFormat("jpg", Settings, ConversionJob);
     EXPECT_EQ(ConversionJob.outputBpp, 8);
     EXPECT_EQ(ConversionJob.autoBpp, 0);
 }
