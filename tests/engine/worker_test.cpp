@@ -292,6 +292,28 @@ TEST_F(WorkerTest, LeftoversOfKilledWritersGoFromEveryFolderTheRunWritesInto)
     EXPECT_TRUE(QFile::exists(inputDir.filePath("a.jpg")));
 }
 
+// Letting a run go without waiting stops it between files and waits for it;
+// the next run may start at once.
+TEST_F(WorkerTest, ARunLetGoUnwaitedStopsAndTheNextMayStart)
+{
+    Queue(QStringLiteral("a.tga"), kGoodFile);
+    Queue(QStringLiteral("b.tga"), kGoodFile);
+    Queue(QStringLiteral("c.tga"), kGoodFile);
+    onProcessing = [] { HoldConversionRun(StartedRun()); };
+    ASSERT_TRUE(Start());
+    while (processingSeen == 0)
+        std::this_thread::yield();
+    run.reset();
+    EXPECT_EQ(Outputs(), QStringList({"a.jpg"}));
+
+    onProcessing = nullptr;
+    queued.clear();
+    Queue(QStringLiteral("d.tga"), kGoodFile);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Wait(), 1);
+    EXPECT_EQ(Outputs(), QStringList({"a.jpg", "d.jpg"}));
+}
+
 TEST_F(WorkerTest, AStopWhileAFileConvertsFinishesAndCountsThatFile)
 {
     Queue(QStringLiteral("a.tga"), kGoodFile);
