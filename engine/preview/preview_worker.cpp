@@ -94,21 +94,28 @@ PreviewPicture Rendered(const PreviewRequest &request, uint64_t number)
                          request.Fitted() ? &drafts : nullptr);
 }
 
+// Waits for a request in `slot` and takes it with its number; false once the
+// threads stop. `taken` runs under the lock as it is taken.
+bool TakeRequest(std::condition_variable &signal, std::optional<PreviewRequest> &slot, PreviewRequest &request,
+                 uint64_t &number, void (*taken)() = nullptr)
+{
+    std::unique_lock lock(previewMutex);
+    signal.wait(lock, [&slot] { return stopping || slot.has_value(); });
+    if (stopping)
+        return false;
+    request = std::move(*slot);
+    slot.reset();
+    number = newest;
+    if (taken)
+        taken();
+    return true;
+}
+
 void RenderLoop()
 {
-    for (;;) {
-        PreviewRequest request;
-        uint64_t number = 0;
-        {
-            std::unique_lock lock(previewMutex);
-            previewWaiting.wait(lock, [] { return stopping || waiting.has_value(); });
-            if (stopping)
-                return;
-            request = std::move(*waiting);
-            waiting.reset();
-            number = newest;
-            rendering = true;
-        }
+    PreviewRequest request;
+    uint64_t number = 0;
+    while (TakeRequest(previewWaiting, waiting, request, number, [] { rendering = true; })) {
         if (request.onThread)
             request.onThread(1.0);
         PreviewPicture picture = Rendered(request, number);
@@ -122,20 +129,12 @@ void RenderLoop()
 // finds no memory is left out.
 void DraftLoop()
 {
-    for (;;) {
-        PreviewRequest request;
-        uint64_t number = 0;
-        {
-            std::unique_lock lock(previewMutex);
-            draftWaiting.wait(lock, [] { return stopping || waitingDraft.has_value(); });
-            if (stopping)
-                return;
-            request = std::move(*waitingDraft);
-            waitingDraft.reset();
-            number = newest;
-        }
+    PreviewRequest request;
+    uint64_t number = 0;
+    while (TakeRequest(draftWaiting, waitingDraft, request, number)) {
         try {
-            DraftFromKept(DraftsFor(request, number), request.record, FirstFileJob(request.record.job, request.input));
+            DraftFromKept(DraftsFor(request, number), request.record,
+                          FirstFileJob(request.record.job, request.input));
         } catch (const std::bad_alloc &) {
         }
         ReleaseFileMemory();
