@@ -37,6 +37,8 @@ PreviewDelivered DeliveredPictures(PreviewPicture picture, const PreviewRequest 
         result.after = QImage();
         return result;
     }
+    if (request.Fitted() && !result.before.isNull())
+        result.fittedBefore = FittedImage(result.before, bounds);
     if (result.size.isEmpty() || !request.Fitted())
         return result;
     if (result.after.isNull() && !DecodedReduced(result.formatId, result.size, bounds)) {

@@ -24,6 +24,7 @@ struct PreviewDelivered {
     QImage after;         // the output at 1:1; null when not decoded whole
     QImage fitted;        // the output fitted to the request's view
     QImage before;        // the input as loaded, when asked for
+    QImage fittedBefore;  // that input fitted to the request's view
     int64_t bytes = 0;    // the size the output file would have
     FileFault fault = FileFault::None;
 };

@@ -248,7 +248,7 @@ void ShowDelivered(const PreviewDelivered &result, uint64_t number)
     state.draft = QImage();
     if (!result.before.isNull()) {
         state.before = result.before;
-        state.fittedBefore = QImage();
+        state.fittedBefore = result.fittedBefore;
         state.beforePath = state.requestedInput;
     }
     state.encoded = result.encoded;
