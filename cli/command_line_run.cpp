@@ -135,11 +135,6 @@ bool ResolveOutputFolder(bool debug)
     if (!folder.startsWith(QLatin1Char('/')))
         folder = QDir::current().absoluteFilePath(folder);
     folder = WithTrailingSlash(folder);
-    if (!StatusOf(folder).isFolder)
-        return Fail(QStringLiteral("Error: Invalid output folder"),
-                    "output folder " + PrintablePath(folder.chopped(1)) +
-                        (StatusOf(folder.chopped(1)).exists ? QStringLiteral(": not a folder")
-                                                            : QStringLiteral(": no such folder")));
     return true;
 }
 
@@ -193,14 +188,11 @@ bool ValidateAndPrepare(bool debug)
         ConversionJob.inputFormat = InputExtensions.first();
     if (ConversionJob.conversionType.isEmpty() && !OutputExtensions.isEmpty())
         ConversionJob.conversionType = OutputExtensions.first();
-    if (debug)
-        ConsolePrint("Conversion: " + ConversionJob.conversionType);
-    if (!OutputExtensions.contains(ConversionJob.conversionType, Qt::CaseSensitive))
-        return Fail(QStringLiteral("Error: Invalid conversion type"),
-                    "conversion type " + PrintablePath(ConversionJob.conversionType) + ": not one of " +
-                        OutputExtensions.join(QStringLiteral(", ")) + QStringLiteral(" (in lower case)"));
 
     RunCheckRequest request;
+    // Standard output's temporary folder is the system's, not a choice to check.
+    if (!ConversionJob.standardOutput)
+        request.outputFolder = ConversionJob.outputFolder;
     request.conversionType = ConversionJob.conversionType;
     request.skipExisting = ConversionJob.skipExisting;
     if (RunSwitches.jobsGiven)

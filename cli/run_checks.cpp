@@ -194,6 +194,11 @@ void EchoLines(const std::vector<EchoLineRow> &lines, EchoLine echo)
 
 void EchoRunSettings(const QString &inputFormat, const QString &conversionType, RunCheck refused, EchoLine echo)
 {
+    if (refused == RunCheck::OutputFolder)
+        return;
+    echo("Conversion: " + conversionType);
+    if (refused == RunCheck::ConversionType)
+        return;
     EchoFormatOptions("Input", inputFormat, echo);
     EchoFormatOptions("Output", conversionType, echo);
     if (refused == RunCheck::OutputBpp || refused == RunCheck::JpgQuality)

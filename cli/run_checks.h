@@ -8,7 +8,8 @@
 
 using EchoLine = void (*)(const QString &line);
 
-// Prints the options of the input and the output format, then the settings
-// rows that apply, up to the lines of the check that refused the run
-// (RunCheck::None: every row).
+// Prints the conversion type, the options of the input and the output format,
+// then the settings rows that apply, up to the lines of the check that
+// refused the run (RunCheck::None: every row); nothing when the output folder
+// was refused.
 void EchoRunSettings(const QString &inputFormat, const QString &conversionType, RunCheck refused, EchoLine echo);

@@ -3,6 +3,7 @@
 #include "engine/output/file_timestamp.h"
 #include "engine/run/planned_output.h"
 #include "engine/settings/formats.h"
+#include "engine/settings/product_lists.h"
 #include "engine/settings/settings_catalogue.h"
 #include "engine/stages/bit_depth.h"
 #include "engine/stages/gui_module.h"
@@ -84,6 +85,19 @@ QString ImageWhy(const Checked &c)
 
 // A run that leaves existing outputs as they are finds them again only under
 // names that do not change from one run to the next.
+QString OutputFolderWhy(const Checked &c)
+{
+    const QString named = c.folder.chopped(1);
+    return "output folder " + PrintablePath(named)
+        + (StatusOf(named).exists ? QStringLiteral(": not a folder") : QStringLiteral(": no such folder"));
+}
+
+QString ConversionTypeWhy(const Checked &c)
+{
+    return "conversion type " + PrintablePath(c.request.conversionType) + ": not one of "
+        + OutputExtensions.join(QStringLiteral(", ")) + QStringLiteral(" (in lower case)");
+}
+
 QString SkipExistingWhy(const Checked &c)
 {
     const QString &mask = c.request.settings->AdvancedSettings.filenameMask;
@@ -109,8 +123,15 @@ const CheckRow kChecks[] = {
      "Empty input files", true},
     {RunCheck::OutputFolderEmpty, kConvert, [](const Checked &c) { return !c.request.outputFolder.isEmpty(); },
      nullptr, "Empty output folder", true},
-    {RunCheck::OutputFolder, kConvert, [](const Checked &c) { return QFileInfo(c.folder).isDir(); }, nullptr,
-     "Invalid output folder", true, [](const Checked &c) { return c.folder; }},
+    // The command line's empty folder puts each output beside its input; the
+    // Convert action has refused an empty one before.
+    {RunCheck::OutputFolder, kConvert | kCommandLine,
+     [](const Checked &c) { return c.folder.isEmpty() || StatusOf(c.folder).isFolder; },
+     "Error: Invalid output folder", "Invalid output folder", true, [](const Checked &c) { return c.folder; },
+     OutputFolderWhy},
+    {RunCheck::ConversionType, kCommandLine,
+     [](const Checked &c) { return OutputExtensions.contains(c.request.conversionType, Qt::CaseSensitive); },
+     "Error: Invalid conversion type", nullptr, false, nullptr, ConversionTypeWhy},
     {RunCheck::OutputBpp, kCommandLine, OutputBppPasses, "Error: Invalid %1-bpp value", nullptr},
     {RunCheck::JpgQuality, kCommandLine,
      [](const Checked &c) {

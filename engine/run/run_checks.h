@@ -19,7 +19,8 @@ enum class RunCheck {
     None,
     InputList,          // window doors: the input list holds an entry
     OutputFolderEmpty,  // Convert action: the folder's field is not empty
-    OutputFolder,       // Convert action: the folder exists
+    OutputFolder,       // the folder exists
+    ConversionType,     // command line: one of the output extensions
     OutputBpp,          // command line: the output format's bit depth
     JpgQuality,         // command line: 1..100
     Width,
@@ -49,7 +50,9 @@ struct RunCheckRequest {
     RunDoor door = RunDoor::CommandLine;
     const SettingsRecord *settings = &Settings;
     std::size_t inputs = 0;       // window doors: the input list's entries
-    QString outputFolder;         // Convert action: the folder as typed
+    // The Convert action: the folder as typed. The command line: the folder
+    // resolved, empty when each output goes beside its input or to standard output.
+    QString outputFolder;
     QString conversionType;       // command line: the output extension
     bool skipExisting = false;    // command line: --skip-existing
     std::optional<int> jobs;      // command line: the --jobs value when given

@@ -81,11 +81,15 @@ const Case kCases[] = {
     {"no output folder", [](RunCheckRequest &r, SettingsRecord &, const QString &) { r.outputFolder.clear(); },
      kPasses, {RunCheck::OutputFolderEmpty, "Empty output folder", "", true}, kPasses},
     {"output folder missing",
-     [](RunCheckRequest &r, SettingsRecord &, const QString &f) { r.outputFolder = f + "/missing"; }, kPasses,
+     [](RunCheckRequest &r, SettingsRecord &, const QString &f) { r.outputFolder = f + "/missing"; },
+     {RunCheck::OutputFolder, "Error: Invalid output folder", "", false},
      {RunCheck::OutputFolder, "Invalid output folder", "@/missing/", true}, kPasses},
     {"output folder is a file",
-     [](RunCheckRequest &r, SettingsRecord &, const QString &f) { r.outputFolder = f + "/mark.png"; }, kPasses,
+     [](RunCheckRequest &r, SettingsRecord &, const QString &f) { r.outputFolder = f + "/mark.png"; },
+     {RunCheck::OutputFolder, "Error: Invalid output folder", "", false},
      {RunCheck::OutputFolder, "Invalid output folder", "@/mark.png/", true}, kPasses},
+    {"conversion type in upper case", [](RunCheckRequest &r, SettingsRecord &, const QString &) { r.conversionType = "JPG"; },
+     {RunCheck::ConversionType, "Error: Invalid conversion type", "", false}, kPasses, kPasses},
     {"bit depth 16", [](RunCheckRequest &, SettingsRecord &s, const QString &) { s.OutputSettings.jpgBpp = 16; },
      {RunCheck::OutputBpp, "Error: Invalid jpg-bpp value", "", false}, kPasses, kPasses},
     {"quality 0", [](RunCheckRequest &, SettingsRecord &s, const QString &) { s.OutputSettings.jpgQuality = 0; },
@@ -235,6 +239,16 @@ TEST_F(RunChecksTest, TheCommandLineSaysWhyWhereOnlyTheCheckKnows)
     EXPECT_EQ(huge.text, "Error: Invalid watermark image");
     EXPECT_EQ(huge.why, "watermark image " + folder.filePath("huge.png")
                             + ": larger than 32767 pixels a side or 67108864 pixels in all");
+
+    request = Request(RunDoor::CommandLine);
+    request.outputFolder = folder.filePath("missing");
+    EXPECT_EQ(CheckRun(request).refusal.why, "output folder " + folder.filePath("missing") + ": no such folder");
+    request.outputFolder = picture;
+    EXPECT_EQ(CheckRun(request).refusal.why, "output folder " + picture + ": not a folder");
+    request.outputFolder = folder.path();
+    request.conversionType = "png";
+    EXPECT_EQ(CheckRun(request).refusal.why, "conversion type png: not one of jpg (in lower case)");
+    request = Request(RunDoor::CommandLine);
 
     WatermarkImage(settings, folder.filePath("mark.broken"));
     EXPECT_EQ(CheckRun(request).refusal.why, "");
