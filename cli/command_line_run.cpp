@@ -31,14 +31,17 @@
 
 namespace {
 
-bool quietRun = false;
-bool fromStandardInput = false;  // "-i -"
-QString namedInput;  // the first input as named; standard input's path for "-i -"
+// The first input as the command line names it, once taken.
+struct NamedInput {
+    QString path;                // standard input's path for "-i -"
+    bool standardInput = false;  // "-i -"
+};
 
 // A status line from the language table; a quiet run looks nothing up.
-void Status(const char *group, const char *key, const QString &value1 = {}, const QString &value2 = {})
+void Status(bool quiet, const char *group, const char *key, const QString &value1 = {},
+            const QString &value2 = {})
 {
-    if (!quietRun)
+    if (!quiet)
         ConsolePrint(FillPlaceholders(Translate(group, key), value1, value2));
 }
 
@@ -66,20 +69,19 @@ QString FolderPart(const QString &path)
 
 // Several inputs, or a list: each file is checked, and without an output
 // option each output goes beside its own input.
-bool ManyFiles()
+bool ManyFiles(const NamedInput &input)
 {
-    return RunSwitches.inputs.size() > 1 || IsListFile(namedInput)
-        || StatusOf(namedInput).isFolder;
+    return RunSwitches.inputs.size() > 1 || IsListFile(input.path) || StatusOf(input.path).isFolder;
 }
 
 // "-o -": the one output goes to standard output, which then carries nothing
 // else; it is written first in the temporary folder, unnamed where the
 // system allows it.
-bool TakeStandardOutput(bool debug)
+bool TakeStandardOutput(const NamedInput &input, bool debug)
 {
     if (debug)
         ConsolePrint(QStringLiteral("Output: -"));
-    if (ManyFiles())
+    if (ManyFiles(input))
         return Fail(QStringLiteral("Error: Invalid output folder"),
                     QStringLiteral("-o -: standard output takes one file, and more are named"));
     if (StandardOutputIsTerminal())
@@ -91,7 +93,7 @@ bool TakeStandardOutput(bool debug)
 }
 
 // "-i -": standard input is the one input, read as a file.
-bool TakeStandardInput()
+bool TakeStandardInput(NamedInput &input)
 {
     const QString invalid = QStringLiteral("Error: Invalid input file");
     if (RunSwitches.inputs.size() > 1)
@@ -100,8 +102,8 @@ bool TakeStandardInput()
         return Fail(invalid, QStringLiteral("-i -: standard input is a terminal"));
     if (!StandardInputAsFile())
         return Fail(invalid, "-i -: standard input cannot be read: " + StreamError());
-    namedInput = kStandardInputPath;
-    if (!IsNonEmptyFile(namedInput))
+    input = {kStandardInputPath, true};
+    if (!IsNonEmptyFile(input.path))
         return Fail(invalid, QStringLiteral("-i -: standard input is empty"));
     return true;
 }
@@ -110,23 +112,23 @@ bool TakeStandardInput()
 // folder, ".." in it included, is relative to the working folder, as for
 // every tool of the system; the kernel resolves it, so a link on the way is
 // followed as the shell's own commands follow it.
-bool ResolveOutputFolder(bool debug)
+bool ResolveOutputFolder(const NamedInput &input, bool debug)
 {
     QString &folder = ConversionJob.outputFolder;
     if (folder == QLatin1String("-"))
-        return TakeStandardOutput(debug);
-    if (folder.isEmpty() && ManyFiles()) {
+        return TakeStandardOutput(input, debug);
+    if (folder.isEmpty() && ManyFiles(input)) {
         // Shown as for one file; the run leaves it empty, so that each output
         // goes beside its own input.
         if (debug)
-            ConsolePrint("Output: " + PrintablePath(QFileInfo(namedInput).absolutePath() + '/'));
+            ConsolePrint("Output: " + PrintablePath(QFileInfo(input.path).absolutePath() + '/'));
         return true;
     }
-    if (folder.isEmpty() && fromStandardInput) {
+    if (folder.isEmpty() && input.standardInput) {
         // Standard input has no folder: the output goes into the working folder.
         folder = WithTrailingSlash(QDir::currentPath());
     } else if (folder.isEmpty()) {
-        folder = FolderPart(namedInput);
+        folder = FolderPart(input.path);
         if (!folder.startsWith(QLatin1Char('/')))
             folder = WithTrailingSlash(QDir::cleanPath(QDir::current().absoluteFilePath(folder)));
     }
@@ -153,7 +155,7 @@ bool DrawingStageOn()
 
 // The first input as named: a folder, or a name with an extension that,
 // alone, is a file that holds something.
-bool TakeNamedInput()
+bool TakeNamedInput(NamedInput &input)
 {
     const QString invalid = QStringLiteral("Error: Invalid input file");
     const QString named = ConversionJob.commandLineInput;
@@ -162,26 +164,25 @@ bool TakeNamedInput()
     const bool folderInput = StatusOf(named).isFolder;
     if (!folderInput && FileExtension(named).isEmpty())
         return Fail(invalid, "input file " + PrintablePath(named) + QStringLiteral(": the name has no extension"));
-    namedInput = named;
+    input = {named, false};
     // With several inputs each one is checked when it is queued.
     if (RunSwitches.inputs.size() <= 1 && !folderInput && !IsNonEmptyFile(named))
         return Fail(invalid, "input file " + PrintablePath(named) + ": " + InputFileProblem(named));
     return true;
 }
 
-bool ValidateAndPrepare(bool debug)
+bool ValidateAndPrepare(NamedInput &input, bool debug)
 {
     if (debug)
         ConsolePrint("Input: " + PrintablePath(ConversionJob.commandLineInput));
-    fromStandardInput = ConversionJob.commandLineInput == QLatin1String("-");
-    if (fromStandardInput) {
+    if (ConversionJob.commandLineInput == QLatin1String("-")) {
         ConversionJob.commandLineInput.clear();
-        if (!TakeStandardInput())
+        if (!TakeStandardInput(input))
             return false;
-    } else if (!TakeNamedInput()) {
+    } else if (!TakeNamedInput(input)) {
         return false;
     }
-    if (!ResolveOutputFolder(debug))
+    if (!ResolveOutputFolder(input, debug))
         return false;
 
     if (ConversionJob.inputFormat.isEmpty() && !InputExtensions.isEmpty())
@@ -211,16 +212,16 @@ bool ValidateAndPrepare(bool debug)
 
 // Queues the inputs; the number of files queued. skipped counts the inputs
 // that were named but cannot be converted.
-int QueueInput(int &skipped, RunInputs &inputs)
+int QueueInput(const NamedInput &input, int &skipped, RunInputs &inputs)
 {
     skipped = 0;
-    if (ManyFiles() && !fromStandardInput)
+    if (ManyFiles(input) && !input.standardInput)
         return QueueInputs(RunSwitches.inputs, skipped, inputs);
     InputFileMap one;
-    if (fromStandardInput) {
+    if (input.standardInput) {
         one[kStandardInputPath] = InputFileEntry{1, QString()};
-    } else if (!QueueOnlyInput(one, namedInput)) {
-        PrintRefusedFile(namedInput, FileFault::NotInputExtension);
+    } else if (!QueueOnlyInput(one, input.path)) {
+        PrintRefusedFile(input.path, FileFault::NotInputExtension);
         return 0;
     }
     inputs = InputsOfFileList(one);
@@ -244,7 +245,7 @@ void PrintDebugLine(const QString &line)
     RunProgressLine([&] { ConsolePrint(line); });
 }
 
-RunResult RunWorker(int count, RunInputs &&inputs)
+RunResult RunWorker(int count, RunInputs &&inputs, bool quiet)
 {
     const GuiModuleTable *gui = DrawingStageOn() ? GuiModule() : nullptr;
     if (gui)
@@ -271,7 +272,7 @@ RunResult RunWorker(int count, RunInputs &&inputs)
             const ConversionRunResult ended = WaitForConversionRun(*run);
             result = RunResult{ended.convertedCount, ended.skipped, false};
         } else {
-            result = WatchConversionRun(*run, !quietRun);
+            result = WatchConversionRun(*run, !quiet);
         }
     }
     result.interrupted = Interrupted();
@@ -293,10 +294,8 @@ void PrintBanner()
 
 RunOutcome CommandLineRun(bool quiet)
 {
-    quietRun = quiet;
-    namedInput.clear();
     const bool debug = ConversionJob.runMode == QLatin1String("DEBUG");
-    Status("General", "Preparing");
+    Status(quiet, "General", "Preparing");
     // The first picture needs the image library: its load runs beside the
     // checks (a watermark's font among them), the queueing of the inputs and
     // the start of the workers. A run that draws opens the drawing module
@@ -305,14 +304,15 @@ RunOutcome CommandLineRun(bool quiet)
     if (DrawingStageOn())
         GuiModule();
     StartLoadingImageLibrary();
-    if (!ValidateAndPrepare(debug))
+    NamedInput input;
+    if (!ValidateAndPrepare(input, debug))
         return RunOutcome::Failed;
 
-    Status("General", "Importing");
+    Status(quiet, "General", "Importing");
     int skipped = 0;
     RunInputs inputs;
-    const int count = QueueInput(skipped, inputs);
-    Status("Msg", "Import complete", QString::number(count));
+    const int count = QueueInput(input, skipped, inputs);
+    Status(quiet, "Msg", "Import complete", QString::number(count));
     if (count == 0) {
         FreeWatermarkFontIfLoaded();
         ConsolePrint(Translate("Msg", "Conversion is not complete"));
@@ -324,28 +324,28 @@ RunOutcome CommandLineRun(bool quiet)
     CatchInterrupts();
     const bool dryRun = ConversionJob.dryRun;
     if (!dryRun)
-        Status("General", "Converting");
-    const RunResult result = RunWorker(count, std::move(inputs));
+        Status(quiet, "General", "Converting");
+    const RunResult result = RunWorker(count, std::move(inputs), quiet);
     const int32_t converted = result.converted;
     const int32_t leftAsTheyWere = result.skipped;
     // A run an interrupt stopped is not complete, whatever it converted first.
     const bool complete = converted > 0 && !result.interrupted;
     if (dryRun) {
-        if (!quietRun)
+        if (!quiet)
             ConsolePrint(QStringLiteral("Dry run: %1 of %2 files would be converted, %3 of them left as they are; "
                                         "nothing was written")
                              .arg(converted)
                              .arg(count)
                              .arg(leftAsTheyWere));
     } else if (complete) {
-        Status("Msg", "Conversion complete");
-        Status("Msg", "Files converted", QString::number(converted), QString::number(count));
-        if (leftAsTheyWere > 0 && !quietRun)
+        Status(quiet, "Msg", "Conversion complete");
+        Status(quiet, "Msg", "Files converted", QString::number(converted), QString::number(count));
+        if (leftAsTheyWere > 0 && !quiet)
             ConsolePrint(QStringLiteral("Files left as they were (their output was there): %1").arg(leftAsTheyWere));
     } else {
         ConsolePrint(Translate("Msg", "Conversion is not complete"));
         if (converted > 0)
-            Status("Msg", "Files converted", QString::number(converted), QString::number(count));
+            Status(quiet, "Msg", "Files converted", QString::number(converted), QString::number(count));
     }
     FreeWatermarkFontIfLoaded();
     if (result.interrupted)
