@@ -114,8 +114,8 @@ FileFault OpenOutputFolder(FolderHandle &folder, const RunRecord &run, const Fil
             errno = run.outputFolder->error;
     } else {
         // An empty output folder puts the output beside its input.
-        opened = OpenFolder(run.job.outputFolder.isEmpty() ? QFileInfo(job.inputPath).absolutePath() : run.job.outputFolder,
-                            folder);
+        const QString &chosen = run.job.outputFolder;
+        opened = OpenFolder(chosen.isEmpty() ? QFileInfo(job.inputPath).absolutePath() : chosen, folder);
     }
     if (opened && run.settings.AdvancedSettings.keepSubfolders && !job.relativeFolder.isEmpty()) {
         FolderHandle base = std::move(folder);
