@@ -11,8 +11,8 @@ class QComboBox;
 // replaces the window.
 void CreateMainWindow();
 
-// The format tables, the New command, the window shown and laid out, then
-// the scheduled update check.
+// The output format list filled, the New command, the window shown and laid
+// out, then the scheduled update check.
 void FinishMainWindow();
 
 // Serves every window until the user quits (the Exit command, the close box
