@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Pairs the product against another build of it (the tree before a change) on
-three of the benchmark's cases: the plain 6000 x 4000 conversion, the same
-with a set of stages, and 48 files of 1920 x 1080 in one run. The two take
+the benchmark's cases: the plain 6000 x 4000 conversion, the same with a set
+of stages on the streamed rows and with a resize (the whole-bitmap path), and
+48 files of 1920 x 1080 in one run. The two take
 turns, the first of a pair alternating, each timed as a whole process through
 the measure_child launcher; every pair gives a wall and a CPU ratio. The table
 shows the medians of the ratios and of the times, and whether both wrote the
@@ -20,6 +21,7 @@ import subprocess
 
 STAGES = ["--flip-horizontal", "--brightness=20", "--greyscale", "--fr-solid-left=20", "--fr-solid-right=20",
           "--fr-solid-top=20", "--fr-solid-bottom=20"]
+RESIZE = ["--width=50", "--width-unit=percent", "--height=50", "--height-unit=percent"]
 FILES = 48
 
 
@@ -58,7 +60,7 @@ def main():
     launcher = os.path.abspath(f"{args.build}/measure_child")
     # Each case's inputs and options.
     cases = {"plain 6000 x 4000": ([large], []), "6000 x 4000 with stages": ([large], STAGES),
-             f"{FILES} x 1920 x 1080 in one run": (batch, [])}
+             "6000 x 4000 resized to 50 %": ([large], RESIZE), f"{FILES} x 1920 x 1080 in one run": (batch, [])}
     sides = {"after": os.path.abspath(args.build), "before": os.path.abspath(args.before)}
     environments = {}
     for side in sides:
