@@ -119,13 +119,6 @@ FREE_IMAGE_FILTER ResizeFilter(ImageResizeAlgorithm algorithm)
     return FILTER_BICUBIC;
 }
 
-bool ResizeStageResizes(int width, int height, const RunRecord &run)
-{
-    int newWidth = 0;
-    int newHeight = 0;
-    return ResizedSize(width, height, newWidth, newHeight, run);
-}
-
 bool ResizedSize(int width, int height, int &newWidth, int &newHeight, const RunRecord &run)
 {
     const TransformSettings &t = run.settings.TransformSettings;

@@ -13,9 +13,8 @@ FIBITMAP *ReplaceBitmap(FIBITMAP *given, FIBITMAP *result);
 
 FIBITMAP *RotateStage(FIBITMAP *bitmap, const RunRecord &run);
 // Whether the stages would change a picture at all under the settings (the
-// resize for a picture of that size).
+// resize's answer for a picture of a size is ResizedSize's).
 bool RotateStageTurns(const RunRecord &run);
-bool ResizeStageResizes(int width, int height, const RunRecord &run);
 bool FlipStageFlips(const RunRecord &run);
 
 // The angle RotateStage turns by; 0 when it leaves the picture as it is.
