@@ -18,8 +18,7 @@ TEST(ImageLibraryTest, TheFirstPictureLoadsItNotTheStart)
     };
     for (const auto &c : cases) {
         const QString title = c.arguments.join(' ');
-        // The dynamic loader names every library it opens.
-        const ProcessResult result = RunMorvale(c.arguments, box.environment() << "LD_DEBUG=files");
+        const ProcessResult result = RunMorvale(c.arguments, box.environmentNamingLibraries());
         EXPECT_EQ(result.exitCode, 0) << title.toStdString();
         EXPECT_EQ(result.standardError.contains("libfreeimage.so"), c.loads) << title.toStdString();
     }

@@ -58,12 +58,7 @@ TEST(GuiModuleTest, OnlyARunThatDrawsLoadsQtGui)
         const QString mask = QString::fromLatin1(c.title).replace(' ', '_');
         const QStringList arguments =
             QStringList{"-q", "-i", input, "--filename-mask=" + mask + ".%ext%"} + c.options;
-        // The dynamic loader names every library it opens. Under LeakSanitizer a
-        // process with LD_DEBUG and no locale crashes in the leak scan at exit (it
-        // reads a bogus dynamic TLS range), so the run gets the UTF-8 locale a
-        // session has.
-        const ProcessResult result =
-            RunMorvale(arguments, box.environment() << "LD_DEBUG=files" << "LANG=C.UTF-8");
+        const ProcessResult result = RunMorvale(arguments, box.environmentNamingLibraries());
         EXPECT_EQ(result.exitCode, 0) << c.title;
         EXPECT_TRUE(QFileInfo::exists(box.path(mask + ".jpg"))) << c.title;
         EXPECT_EQ(result.standardError.contains("libQt6Gui.so"), c.draws) << c.title;

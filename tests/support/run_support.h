@@ -18,6 +18,14 @@ struct RunSandbox {
     {
         return {"XDG_CONFIG_HOME=" + config.path(), "XDG_RUNTIME_DIR=" + runtime.path()};
     }
+    // The same with the dynamic loader naming every library it opens
+    // (LD_DEBUG=files, on standard error). Under LeakSanitizer such a process
+    // with no locale can crash in the leak scan at exit (it reads a bogus
+    // dynamic TLS range), so it gets the UTF-8 locale a session has.
+    QStringList environmentNamingLibraries() const
+    {
+        return environment() << "LD_DEBUG=files" << "LANG=C.UTF-8";
+    }
     QString path(const QString &name) const { return work.filePath(name); }
 
     // A copy of a test fixture in the work folder.
