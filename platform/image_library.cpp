@@ -134,6 +134,7 @@ FORWARD(FIBITMAP *, FreeImage_Copy, (FIBITMAP *dib, int left, int top, int right
 FORWARD(FIBITMAP *, FreeImage_Dither, (FIBITMAP *dib, FREE_IMAGE_DITHER algorithm), (dib, algorithm))
 FORWARD(BOOL, FreeImage_FlipHorizontal, (FIBITMAP *dib), (dib))
 FORWARD(BOOL, FreeImage_FlipVertical, (FIBITMAP *dib), (dib))
+FORWARD(int, FreeImage_GetAdjustColorsLookupTable, (BYTE *LUT, double brightness, double contrast, double gamma, BOOL invert), (LUT, brightness, contrast, gamma, invert))
 FORWARD(unsigned, FreeImage_GetBPP, (FIBITMAP *dib), (dib))
 FORWARD(BYTE *, FreeImage_GetBits, (FIBITMAP *dib), (dib))
 FORWARD(unsigned, FreeImage_GetBlueMask, (FIBITMAP *dib), (dib))
