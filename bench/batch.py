@@ -9,7 +9,11 @@ the wall time, CPU time and peak memory (median over the runs) and the
 product's speed-up over each comparison per processor count, then the
 figures against the targets (bench/measure.py). With --before FOLDER the
 build in FOLDER (its morvale and libraries: the tree before a change) runs
-in the same turns; --parallel-only leaves out the floor loop and mogrify."""
+in the same turns; --parallel-only leaves out the floor loop and mogrify.
+Beside them runs the compute floor: the JPEG library alone, encoding the
+pixels of one of the files 48 times on as many threads as processors in one
+process, from memory (no process starts, no reading, no files): what no
+converter writing these bytes with that library can beat on this machine."""
 import argparse
 import os
 import shutil
@@ -24,6 +28,7 @@ PARALLEL_FLOOR = "bare FreeImage side by side (parallel floor)"
 PRODUCT = "morvale -q -i *.tga -o"
 MOGRIFY = "mogrify"
 BEFORE = "morvale before the change"
+LIBRARY_FLOOR = "the JPEG library alone, threads of one process (compute floor)"
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from measure import BATCH_PARALLEL_FLOOR_TARGET  # noqa: E402
@@ -54,6 +59,8 @@ def commands(build, inputs, out, flags, processors, before=None, parallel_only=F
         (MOGRIFY, [mogrify, "-path", f"{out}/mogrify", "-format", "jpg", "-quality", str(QUALITY),
                    "-sampling-factor", "1x1", *inputs], f"{out}/mogrify"),
     ]
+    named.append((LIBRARY_FLOOR, [f"{build}/library_floor", inputs[0], str(len(inputs)), str(processors)],
+                  f"{out}/library"))
     if before:
         named.append((BEFORE, ["env", f"LD_LIBRARY_PATH={before}", f"{before}/morvale", "-q", "-i", *inputs,
                                "-o", f"{out}/before"], f"{out}/before"))
@@ -123,6 +130,10 @@ def main():
         parallel = medians[(name, full)][0] / medians[(PARALLEL_FLOOR, full)][0]
         print(f"| {full} processors, {name}: wall / the parallel floor | {parallel:.2f} | "
               f"≤ {BATCH_PARALLEL_FLOOR_TARGET} on ext4 |")
+    compute = medians[(LIBRARY_FLOOR, full)][0]
+    print(f"| {full} processors: the compute floor / the parallel floor | "
+          f"{compute / medians[(PARALLEL_FLOOR, full)][0]:.2f} | – |")
+    print(f"| {full} processors, {PRODUCT}: wall / the compute floor | {medians[(PRODUCT, full)][0] / compute:.2f} | – |")
     peak = max(medians[(PRODUCT, n)][2] for n in counts)
     print(f"| peak memory of the product | {peak:.0f} MB | < 1536 MB |")
     print("\nScaling of the product (wall time against one processor):\n")

@@ -22,7 +22,7 @@ install_missing_packages "${packages[@]}"
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVALE_BENCH=ON -DMORVALE_TESTS=OFF
 fi
-cmake --build "$build" --target morvale make_bench_targa measure_child bare_freeimage bare_freeimage_qtcore pipeline_bench
+cmake --build "$build" --target morvale make_bench_targa measure_child bare_freeimage bare_freeimage_qtcore pipeline_bench library_floor
 
 data=$build/bench-data
 mkdir -p "$data/batch"

@@ -24,6 +24,10 @@ GREYSCALE = "morvale + greyscale"
 COLOUR = "morvale + colour adjustment"
 FLIPS = "morvale + both flips"
 IMAGE_WATERMARK = "morvale + image watermark"
+# The colour adjustment's own pixels converted plain: the adjusted picture
+# codes longer (about a fifth more bytes here), so this is the encoder's work
+# of the colour-adjusted run without the stage.
+COLOUR_PIXELS = "morvale, the adjusted pixels plain"
 PIPELINE = "morvale engine only (pipeline program)"
 MAGICK = "ImageMagick"
 
@@ -65,6 +69,14 @@ def morvale(build, tga, folder, *options):
     return [f"{build}/morvale", "-q", "-i", tga, "-o", folder, *options]
 
 
+def adjusted_targa(build, tga):
+    adjusted = tga[:-4] + "-adjusted.tga"
+    if not os.path.exists(adjusted):
+        values = [option.split("=")[1] for option in COLOUR_OPTIONS]
+        subprocess.check_call([f"{build}/adjusted_targa", tga, adjusted, *values])
+    return adjusted
+
+
 def tools(build, data, out, size, flags):
     tga, ppm = f"{data}/{size}.tga", f"{data}/{size}.ppm"
     magick = shutil.which("convert-im6.q16") or "/usr/bin/convert"
@@ -80,6 +92,7 @@ def tools(build, data, out, size, flags):
             (WATERMARK, morvale(build, tga, f"{out}/watermark", *WATERMARK_OPTIONS)),
             (GREYSCALE, morvale(build, tga, f"{out}/greyscale", "--greyscale")),
             (COLOUR, morvale(build, tga, f"{out}/colour", *COLOUR_OPTIONS)),
+            (COLOUR_PIXELS, morvale(build, adjusted_targa(build, tga), f"{out}/colour-pixels")),
             (FLIPS, morvale(build, tga, f"{out}/flips", "--flip-horizontal", "--flip-vertical")),
             (IMAGE_WATERMARK, morvale(build, tga, f"{out}/image-watermark", f"--wm-image={LOGO}",
                                       "--wm-image-opacity=128")),
@@ -186,6 +199,8 @@ def print_targets(large, small):
         measured = ratio(table, name, base, column)
         cpu = f"{ratio(table, name, base, CPU):.2f}" if column == WALL else "–"
         print(f"| {target} | {measured:.2f} | {'yes' if measured <= limit else 'no'} | {cpu} |")
+    print(f"\nThe colour adjustment against the plain conversion of its own pixels (the same encoder work): "
+          f"wall {ratio(large, COLOUR, COLOUR_PIXELS, WALL):.2f}, CPU {ratio(large, COLOUR, COLOUR_PIXELS, CPU):.2f}")
 
 
 def main():
