@@ -7,10 +7,12 @@
 // has painted the output. Memory is the peak resident size the preview
 // added, against the input's 24-bit bitmap.
 //   preview_bench IN.tga [CHANGES] [plain]
-// Last, the view switches to Actual Size: the time until the whole picture is
-// painted, and the longest the window's thread was held meanwhile.
+// Then the window is resized by hand in Fit to Window (ten steps): the longest
+// a step held the window's thread. Last, the view switches to Actual Size: the
+// time until the whole picture is painted, and the longest the window's thread
+// was held meanwhile.
 // prints: width height changes first_ms median_ms max_ms peak_added_bytes bitmap_bytes output_median_ms
-//         actual_size_ms window_stall_ms under_way_median_ms
+//         actual_size_ms window_stall_ms under_way_median_ms resize_step_max_ms
 #include "engine/records/job_record.h"
 #include "engine/settings/default_settings.h"
 #include "engine/settings/formats.h"
@@ -102,6 +104,27 @@ double AwaitActualSize(double &stall)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         stall = std::max(stall, double(clock.nsecsElapsed() - start) / 1e6);
     }
+}
+
+// Ten steps of a window resized by hand, each its resize and its paint; the
+// longest one. The exact fitting after the last step is waited for, untimed.
+double ResizeSteps()
+{
+    QWidget *window = PreviewWindow();
+    double longest = 0;
+    for (int step = 0; step < 10; ++step) {
+        QElapsedTimer clock;
+        clock.start();
+        window->resize(window->size() + QSize(8, 6));
+        QCoreApplication::processEvents();
+        PreviewWindowControls().viewport->repaint();
+        longest = std::max(longest, double(clock.nsecsElapsed()) / 1e6);
+    }
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return longest;
 }
 
 double Median(std::vector<double> times)
@@ -196,13 +219,14 @@ int main(int argc, char **argv)
         AwaitRepaint(clock);
     }
     const long long peak = StatusBytes("VmHWM");
+    const double resizeStep = ResizeSteps();
     double stall = 0;
     const double actualSize = AwaitActualSize(stall);
     ClosePreviewWindow();
     const double median = times.empty() ? first : Median(times);
     const double worst = times.empty() ? first : *std::max_element(times.begin(), times.end());
     const double exact = exactTimes.empty() ? first : Median(exactTimes);
-    std::printf("%d %d %d %.1f %.1f %.1f %lld %lld %.1f %.1f %.1f %.1f\n", width, height, changes, first, median, worst,
-                peak - before, bitmapBytes, exact, actualSize, stall, Median(underWay));
+    std::printf("%d %d %d %.1f %.1f %.1f %lld %lld %.1f %.1f %.1f %.1f %.1f\n", width, height, changes, first, median,
+                worst, peak - before, bitmapBytes, exact, actualSize, stall, Median(underWay), resizeStep);
     return 0;
 }

@@ -28,17 +28,18 @@ done
 # fitted view draws one); output_ms: change to the output's repaint; 1:1_ms:
 # the switch to Actual Size until its paint, stall_ms the longest the
 # window's thread was held meanwhile; under_way_ms: a change made while the
-# one before renders, to its first repaint.
-printf '%-24s %8s %10s %10s %10s %10s %14s %8s %9s %13s\n' picture first_ms median_ms max_ms output_ms \
-  peak_added x_bitmap 1:1_ms stall_ms under_way_ms
+# one before renders, to its first repaint; resize_ms: the longest a step of
+# a window resized by hand in the fitted view held the window's thread.
+printf '%-24s %8s %10s %10s %10s %10s %14s %8s %9s %13s %10s\n' picture first_ms median_ms max_ms output_ms \
+  peak_added x_bitmap 1:1_ms stall_ms under_way_ms resize_ms
 targets=()
 run() {
   local label=$1; shift
-  read -r w h n first median worst added bitmap exact actual stall underway \
+  read -r w h n first median worst added bitmap exact actual stall underway resize \
     < <(XDG_CONFIG_HOME=$(mktemp -d) "$build/preview_bench" "$@")
-  printf '%-24s %8s %10s %10s %10s %10s %14s %8s %9s %13s\n' "$label ${w}x${h}" "$first" "$median" "$worst" \
+  printf '%-24s %8s %10s %10s %10s %10s %14s %8s %9s %13s %10s\n' "$label ${w}x${h}" "$first" "$median" "$worst" \
     "$exact" "$((added / 1048576)) MiB" "$(python3 -c "print(f'{$added / $bitmap:.2f}')")" "$actual" "$stall" \
-    "$underway"
+    "$underway" "$resize"
   targets+=("$label $w $median")
 }
 run "frame+text" "$data/1920x1080.tga" "$changes"

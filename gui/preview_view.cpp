@@ -14,10 +14,14 @@ PreviewView::PreviewView(QWidget *parent) : QAbstractScrollArea(parent)
 {
     viewport()->setAutoFillBackground(false);
     setFrameShape(QFrame::StyledPanel);
+    refit.setSingleShot(true);
+    refit.setInterval(kRefitPause);
+    QObject::connect(&refit, &QTimer::timeout, this, [this] { Refit(); });
 }
 
 void PreviewView::Show(PreviewViewPicture picture, bool zoomedToOne)
 {
+    refit.stop();
     shown = std::move(picture);
     oneToOne = zoomedToOne;
     UpdateScrollBars();
@@ -51,6 +55,8 @@ void PreviewView::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
     UpdateScrollBars();
+    if (refit.isActive())
+        refit.start();  // the size has not held still yet
 }
 
 void PreviewView::scrollContentsBy(int, int)
@@ -126,13 +132,29 @@ void PreviewView::PaintText(QPainter &painter, const QRect &area, const QString 
     painter.drawText(area.adjusted(20, 20, -20, -20), Qt::AlignCenter | Qt::TextWordWrap, text);
 }
 
+void PreviewView::Refit()
+{
+    const QSize bounds = viewport()->size();
+    if (fitTo && !shown.size.isEmpty() && !oneToOne && shown.fitted.size() != FittedSize(shown.size, bounds)) {
+        shown.fitted = fitTo(bounds);
+        viewport()->update();
+    }
+}
+
 void PreviewView::PaintFitted(QPainter &painter, const QRect &area)
 {
-    if (shown.fitted.isNull() || shown.fitted.size() != FittedSize(shown.size, area.size())) {
-        if (fitTo)
-            shown.fitted = fitTo(area.size());
+    const QSize wanted = FittedSize(shown.size, area.size());
+    if (shown.fitted.isNull() && fitTo)
+        shown.fitted = fitTo(area.size());
+    QRect target(QPoint(0, 0), shown.fitted.size());
+    if (shown.fitted.size() != wanted && !wanted.isEmpty()) {
+        // The picture fitted to the size before, stretched until the exact
+        // one is made.
+        target.setSize(wanted);
+        if (!refit.isActive())
+            refit.start();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
     }
-    const QRect target(QPoint(0, 0), shown.fitted.size());
     painter.drawImage(target.translated(area.center() - target.center()), shown.fitted);
 }
 

@@ -6,6 +6,7 @@
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <QString>
+#include <QTimer>
 #include <functional>
 
 struct PreviewViewPicture {
@@ -26,8 +27,14 @@ public:
     const PreviewViewPicture &Shown() const { return shown; }
     bool OneToOne() const { return oneToOne; }
     // The picture fitted to other bounds, asked when the area's size changed;
-    // the window sets it.
+    // the window sets it. While the area is being resized the picture shown
+    // is stretched to the new size and the exact one asked once the size has
+    // held still for kRefitPause: fitting a large picture takes longer than
+    // a resizing hand waits between steps.
     std::function<QImage(QSize bounds)> fitTo;
+    static constexpr int kRefitPause = 120;  // ms
+    // Whether a stretched picture waits for its exact fitting.
+    bool RefitPending() const { return refit.isActive(); }
     // The picture area in device pixels: at 1:1 one picture pixel is one
     // pixel of the screen, on a scaled screen too.
     QSize AreaPixels() const;
@@ -46,10 +53,12 @@ protected:
 private:
     void UpdateScrollBars();
     void PaintFitted(QPainter &painter, const QRect &area);
+    void Refit();
     void PaintWhole(QPainter &painter, const QRect &area);
     void PaintText(QPainter &painter, const QRect &area, const QString &text);
 
     PreviewViewPicture shown;
+    QTimer refit;
     bool oneToOne = false;
     int repaints = 0;
     bool dragging = false;

@@ -9,6 +9,7 @@
 #include "engine/run/run_inputs.h"
 #include "engine/run/worker.h"
 #include "gui/preview_picture.h"
+#include "gui/preview_view.h"
 #include "gui/preview_window.h"
 #include "gui/window_job.h"
 #include "support/run_support.h"
@@ -431,6 +432,41 @@ TEST_F(PreviewWindowTest, ActualSizeAfterAFittedRenderDecodesOnTheRenderThread)
     QWidget *viewport = PreviewWindowControls().viewport;
     const QImage painted = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(painted, converted.copy(QRect(QPoint(), painted.size())));
+}
+
+// While the window is being resized in Fit to Window the picture fitted to
+// the size before is stretched at each step; it is fitted exactly, once,
+// after the size has held still, so a large picture's fitting never holds
+// the window's thread at every step of the hand.
+TEST_F(PreviewWindowTest, AResizeStretchesThePictureAndFitsItOnceTheSizeHoldsStill)
+{
+    ASSERT_TRUE(AddInputFile(PatternTarga(work.filePath("wide.tga"), 2000, 1500)));
+    OpenPreviewWindow();
+    PreviewWindow()->resize(400, 320);
+    QApplication::processEvents();
+    RefreshPreview();
+    ASSERT_TRUE(Rendered().hasAfter);
+    auto *view = static_cast<PreviewView *>(PreviewWindowControls().view);
+    QWidget *viewport = PreviewWindowControls().viewport;
+    int fittings = 0;
+    view->fitTo = [&fittings, fit = view->fitTo](QSize bounds) {
+        ++fittings;
+        return fit(bounds);
+    };
+    for (int step = 1; step <= 5; ++step) {
+        PreviewWindow()->resize(400 + 40 * step, 320 + 30 * step);
+        QApplication::processEvents();
+        viewport->repaint();
+    }
+    EXPECT_EQ(fittings, 0);
+    EXPECT_TRUE(view->RefitPending());
+    for (int waited = 0; view->RefitPending() && waited < 50; ++waited)
+        QTest::qWait(PreviewView::kRefitPause / 2);
+    QApplication::processEvents();
+    EXPECT_EQ(fittings, 1);
+    const QSize wanted = FittedSize(QSize(2000, 1500), viewport->size());
+    ASSERT_EQ(view->Shown().fitted.size(), wanted);
+    EXPECT_EQ(PaintedFitted(viewport, wanted), Rgb(view->Shown().fitted));
 }
 
 TEST_F(PreviewWindowTest, DraggingPansThePictureAtOneToOne)
