@@ -105,10 +105,6 @@ PictureResult ColourAdjust(FIBITMAP *bitmap, const RunRecord &run, Job &)
 {
     return Made(ColourAdjustStage(bitmap, run));
 }
-PictureResult ColourAdjustRows(FIBITMAP *band, const RowBand &, const RunRecord &run, Job &job)
-{
-    return ColourAdjust(band, run, job);
-}
 
 // Greyscale and threshold each make a copy of 8 and 1 bits.
 bool GreyscaleChanges(const Shape &, const RunRecord &run, const Job &)
@@ -121,10 +117,6 @@ uint64_t GreyscaleBytes(const Shape &shape, const RunRecord &, const Job &)
 }
 Shape Greyed(const Shape &shape, const RunRecord &, const Job &) { return {shape.width, shape.height, 8, shape.loadedBpp}; }
 PictureResult Greyscale(FIBITMAP *bitmap, const RunRecord &run, Job &) { return Made(GreyscaleStage(bitmap, run)); }
-PictureResult GreyscaleRows(FIBITMAP *band, const RowBand &, const RunRecord &run, Job &job)
-{
-    return Greyscale(band, run, job);
-}
 
 bool ThresholdChanges(const Shape &, const RunRecord &run, const Job &)
 {
@@ -136,10 +128,6 @@ uint64_t ThresholdBytes(const Shape &shape, const RunRecord &, const Job &)
 }
 Shape Thresholded(const Shape &shape, const RunRecord &, const Job &) { return {shape.width, shape.height, 1, shape.loadedBpp}; }
 PictureResult Threshold(FIBITMAP *bitmap, const RunRecord &run, Job &) { return Made(ThresholdStage(bitmap, run)); }
-PictureResult ThresholdRows(FIBITMAP *band, const RowBand &, const RunRecord &run, Job &job)
-{
-    return Threshold(band, run, job);
-}
 
 // The frame and the watermark are drawn in the GUI module; only a stage that
 // is set loads it. When it cannot be loaded the bitmap is unloaded and the
@@ -241,6 +229,14 @@ Shape AtOutputDepth(const Shape &shape, const RunRecord &run, const Job &)
 }
 PictureResult Depth(FIBITMAP *bitmap, const RunRecord &run, Job &job) { return Made(SetBitDepth(bitmap, run.job, job)); }
 
+// A stage that works on each pixel alone does to a band of rows what it does
+// to the whole picture.
+template <PictureResult (*Apply)(FIBITMAP *, const RunRecord &, Job &)>
+PictureResult OnBand(FIBITMAP *band, const RowBand &, const RunRecord &run, Job &job)
+{
+    return Apply(band, run, job);
+}
+
 using enum StageStreaming;
 
 const PixelStage kStages[] = {
@@ -250,9 +246,9 @@ const PixelStage kStages[] = {
     // row alone, so a band of rows gets what the whole picture gets.
     {"flip", FlipChanges, NoBytes, SameShape, Flip, Rows, FlipRows},
     {"colour adjustment", ColourAdjustChanges, ColourAdjustBytes, ColourAdjusted, ColourAdjust, Rows,
-     ColourAdjustRows},
-    {"greyscale", GreyscaleChanges, GreyscaleBytes, Greyed, Greyscale, Rows, GreyscaleRows},
-    {"threshold", ThresholdChanges, ThresholdBytes, Thresholded, Threshold, Rows, ThresholdRows},
+     OnBand<ColourAdjust>},
+    {"greyscale", GreyscaleChanges, GreyscaleBytes, Greyed, Greyscale, Rows, OnBand<Greyscale>},
+    {"threshold", ThresholdChanges, ThresholdBytes, Thresholded, Threshold, Rows, OnBand<Threshold>},
     // The frame touches the picture's edges only: each band gets its part.
     {"frame", FrameChanges, FrameBytes, At24Bits, Frame, Rows, FrameRows},
     // A watermark covers one rectangle: each band gets the rows of it it crosses.
